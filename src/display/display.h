@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "display/door_state.h"
+
+namespace vistrels {
+
+/// The arguments of Display after the text, in its order.
+struct DisplayOptions {
+  int fg = 15;
+  int bg = 0;
+  int blink = 0;
+  int beep = 0;
+  int row = 0;     // 0 keeps the current row
+  int column = 0;  // 0 keeps the current column
+  int newline = 0;
+  int centre = 0;     // exactly 1 centres
+  int case_mode = 0;  // 1 upper, -1 lower
+  int markup = 0;
+};
+
+/// Writes text to the caller (one send) and to the local console device.
+/// The case conversion is stored back into text.
+void Display(Door& door, std::string& text, const DisplayOptions& options);
+/// The same for a text the caller does not keep.
+void Display(Door& door, std::string_view text, const DisplayOptions& options);
+
+/// The ANSI foreground part (ESC and six characters) and background part.
+void BuildAnsiColour(const Door& door, int foreground, int background, std::string& foreground_part,
+                     std::string& background_part);
+/// Both parts together: the ten-character colour prefix.
+std::string ColourPrefix(const Door& door, int foreground, int background);
+
+/// Clears both screens; background is reduced into 0-7 and stored back.
+void ClearScreen(Door& door, int& background);
+inline void ClearScreen(Door& door) {
+  int background = 0;
+  ClearScreen(door, background);
+}
+
+/// Ends count lines on both screens.
+void NewLines(Door& door, int count);
+
+/// Removes prefixed marker combinations ("%*@", "*^", ...) from start (1-based) on.
+void StripMarkupPrefixes(std::string& text, size_t start);
+
+}  // namespace vistrels

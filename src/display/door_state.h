@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dropfiles/caller_record.h"
+#include "platform/clock.h"
+#include "platform/console_device.h"
+#include "platform/environment.h"
+#include "platform/input_wait.h"
+#include "platform/line.h"
+#include "platform/pc_screen.h"
+#include "platform/sysop_terminal.h"
+
+namespace vistrels {
+
+/// The services the door runs on; real ones in main, fakes in tests.
+struct Platform {
+  Line& line;
+  PcScreen& screen;
+  SysopTerminal* terminal;  // nullptr: headless, no local keys
+  Clock& clock;
+  InputWait& wait;
+  Environment& environment;
+};
+
+/// Current position of the next output and the markup switch.
+struct DisplayState {
+  int16_t row = 1;     // 1-23 after every Display
+  int16_t column = 1;  // 1-80 after every Display
+  int16_t markup_suppress = 0;
+  std::string escape = "\x1b";
+  std::string line_end = "\r\n";
+  std::string blank = " ";
+};
+
+/// The three strings the game sets before the door starts.
+struct DoorIdentity {
+  std::string title;
+  std::string base_name;
+  std::string version;
+};
+
+/// The state of DoorInput that outlives one call.
+struct InputState {
+  std::string text;            // the input text; "-1" after a time-out
+  int32_t last_key_time = 0;   // seconds since midnight
+  int16_t no_newline = 0;
+  int16_t keyboard_timeout = 0;
+};
+
+/// What the command line and the door configuration file set.
+struct DoorConfig {
+  std::string command_tail;
+  std::string config_path;
+  int16_t fossil = 0;
+  int16_t irq = 0;
+  std::string bbs_program_name;
+  std::string sysop_first_name, sysop_last_name;
+  /// The configuration file's lines after the door's own, for the game's
+  /// option lines; nullopt when the file was not opened (a local call).
+  std::optional<std::vector<std::string>> remaining_lines;
+};
+
+/// Sysop-side switches.
+struct SysopState {
+  int16_t chat = 0;
+  int16_t status_help = 0;
+};
+
+/// The one state object of a door run.
+struct Door {
+  explicit Door(Platform platform)
+      : platform(platform), console(platform.screen) {}
+
+  Platform platform;
+  ConsoleDevice console;  // "CONS:", the local ANSI console device
+  CallerRecord caller;
+  DisplayState display;
+  DoorIdentity identity;
+  InputState input;
+  DoorConfig config;
+  SysopState sysop;
+
+  Line& line() { return platform.line; }
+  PcScreen& screen() { return platform.screen; }
+  Clock& clock() { return platform.clock; }
+
+  /// Brings the sysop's terminal up to date with the PcScreen.
+  void Present() {
+    if (platform.terminal) platform.terminal->Render(platform.screen);
+  }
+  /// The door's wait of n seconds, with the sysop's screen shown first.
+  void Delay(double seconds) {
+    Present();
+    platform.clock.Delay(seconds);
+  }
+};
+
+}  // namespace vistrels

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "display/door_state.h"
+
+namespace vistrels {
+
+/// The name shown for an error code ("File not found", ..., "Undefined error").
+std::string ErrorName(int code);
+
+/// The error log line (without its line end) for a failure at a moment.
+std::string ErrorLogLine(int code, int line, const LocalTime& when);
+
+/// Shows the failure on the local screen, appends it to "TREVANE.ERR" and
+/// ends the program (throws ProgramEnd). Nothing goes to the caller.
+[[noreturn]] void ReportError(Door& door, int code, int line);
+
+}  // namespace vistrels

@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "display/door_state.h"
+
+namespace vistrels {
+
+struct BoxOptions {
+  int top = 1, left = 1, bottom = 1, right = 1;
+  int style = 1;
+  int frame_fg = 15, frame_bg = 0;
+  int fill_fg = 0, fill_bg = 0;
+  int fill_char = 32;
+  int shadow = 0;
+  int title_fg = 15, title_bg = 0;
+};
+
+/// A framed box on both screens; a title too long for the box is cleared in
+/// the caller's variable.
+void BoxIt(Door& door, const BoxOptions& box, std::string& title);
+
+/// Clears from (row, column) to the end of the line on both screens.
+void ClrEol(Door& door, int row, int column, int background);
+
+/// The local screen's 2000 cells, row by row: character in the low byte,
+/// attribute in the high byte.
+using SavedScreen = std::array<uint16_t, 2000>;
+SavedScreen SaveScreen(const Door& door);
+
+/// Block letters of the 8x8 font on the local screen only.
+void DrawBigText(Door& door, std::string_view text, std::string_view fill, int row, int column,
+                 uint8_t attribute);
+
+/// Blanks the local cell before the cursor; returns its 1-based position.
+void LocalBackspace(Door& door, int& row, int& column);
+
+/// foreground 0-31 (16-31 blink), background 0-7.
+uint8_t MakeAttribute(int foreground, int background);
+void SplitAttribute(uint8_t attribute, int& foreground, int& background);
+
+}  // namespace vistrels

@@ -1,0 +1,16 @@
+#pragma once
+#include "display/door_state.h"
+
+namespace vistrels {
+
+/// Reads the command line, the configuration file and the drop file, fills
+/// the caller record, draws the status line and opens the port.
+void DoorInit(Door& door);
+
+/// Asks the caller's terminal whether it understands ANSI cursor control.
+void DetectAnsi(Door& door);
+
+/// Opens the caller's port as the door does at start-up.
+void OpenPort(Door& door);
+
+}  // namespace vistrels

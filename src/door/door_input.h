@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "display/door_state.h"
+
+namespace vistrels {
+
+/// The arguments of DoorInput, in its order.
+struct InputOptions {
+  int max_length = 1;   // 0 = no limit
+  int32_t timeout = 0;  // seconds; 0 = none
+  int echo_fg = 15, echo_bg = 0;
+  int auto_enter = 0;
+  std::string prompt;
+  int prompt_fg = 15, prompt_bg = 0;
+  int prompt_row = 0, prompt_column = 0;
+  int echo = 1;
+};
+
+/// The game's one-key menu input and its 25-character guess.
+InputOptions MenuInput();
+InputOptions GuessInput();
+
+/// Prompted line input from the caller and the sysop's keyboard, with the
+/// watchdogs running on every poll. The result is left in door.input.text
+/// and also returned.
+std::string DoorInput(Door& door, const InputOptions& options);
+
+/// The door's continue prompt on row 23; waits for one key.
+void PressEnter(Door& door);
+
+/// Inactivity, time limit and the idle port re-open.
+void CheckTimeLimits(Door& door, int32_t& last_key_time);
+
+/// Ends the call after a lost carrier. Never returns.
+[[noreturn]] void CarrierLost(Door& door);
+
+/// First character's code + 256 x the second's (a missing one counts 0).
+int KeyCode(const std::string& key);
+
+/// Delivers a pending carrier-loss event: a check point of the door and game.
+void CheckCarrierEvent(Door& door);
+
+}  // namespace vistrels

@@ -1,0 +1,144 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vistrels {
+
+/// Drop-file format codes: which reader filled the record and which writer
+/// writes it back.
+enum DropFileFormat : int16_t {
+  kNoDropFile = 0,
+  kPcboardSys = 1,
+  kUsersSys = 2,
+  kDoorSys = 3,
+  kCallInfo = 4,
+  kChainTxt = 5,
+  kDorInfo = 6,
+  kSfDoors = 7,
+  kUserInfo = 8,
+  kGtUser = 9,
+  kTriBbs = 10,
+};
+
+/// Values a reader takes only so that the write-back can return them.
+struct CarriedValues {
+  // The caller.
+  std::string last_name, alias, password;
+  int16_t user_record_number = 0;
+  std::string city, home_phone, data_phone, birth_date;
+  int16_t page_length = 0;
+  std::string expert_mode, default_protocol, comment, expiration_date, last_scan_date;
+  // The BBS and its sysop.
+  std::string bbs_name, dropfile_sysop_name, dropfile_sysop_first_name, dropfile_sysop_last_name;
+  // The connection and the terminal.
+  std::string port_rate, baud_line, com_port_name, doorsys_baud_text;
+  int16_t data_bits = 0;
+  std::string graphics_text, ansi_text, sfdoors_ansi_text;
+  int16_t default_colour = 0;
+  // Time.
+  int32_t logon_second = 0;
+  std::string seconds_left_text;
+  int16_t time_credits = 0;
+  std::string event_time, last_call_time;
+  int16_t elapsed_minutes_today = 0;
+  // Transfers and activity.
+  int32_t upload_k = 0, download_k = 0, download_k_today = 0, daily_download_limit = 0,
+          files_today = 0;
+  int16_t daily_file_limit = 0;
+  int32_t download_byte_limit = 0;
+  int16_t doors_opened = 0, messages_left = 0;
+  // Sysop console and PCBoard values.
+  std::string pcboard_byte12, conference, conferences;
+  int16_t conference_number = 0;
+  std::string pcboard_offset80_text, main_directory, gen_directory;
+  // Paths.
+  std::string users_file_path;
+
+  // Pass-through lines, named by format and line.
+  std::string callinfo_line10, callinfo_line11;
+  int32_t callinfo_line16 = 0;
+  std::string callinfo_line18, callinfo_line24, callinfo_line27, callinfo_line28,
+      callinfo_line32, callinfo_line33, callinfo_line34, callinfo_line36;
+  std::string doorsys_line40;
+  std::string dorinfo_line6, dorinfo_line13;
+  int32_t sfdoors_line8 = 0;
+  std::string sfdoors_line9;
+  int32_t sfdoors_line16 = 0;
+  std::string sfdoors_line17, sfdoors_line18, sfdoors_line19, sfdoors_line20, sfdoors_line22,
+      sfdoors_line23;
+  int32_t sfdoors_line25 = 0;
+  std::string sfdoors_line33;
+  std::string tribbs_line15;
+  std::string userinfo_line3, userinfo_line6, userinfo_line7, userinfo_line9;
+  int16_t userinfo_line10 = 0, userinfo_line11 = 0;
+  std::string userinfo_line12;
+  int16_t userinfo_line13 = 0;
+  std::string userinfo_line14, userinfo_line16;
+  int32_t userinfo_line17 = 0, userinfo_line18 = 0;
+
+  // Record images of the PCBoard files, held whole from read to write-back.
+  std::string pcboard_sys_image;   // 128 bytes
+  std::string users_record_image;  // 400 bytes
+  std::string users_sys_image;     // 258 bytes
+};
+
+/// The one record of the caller and the call.
+struct CallerRecord {
+  // The caller.
+  std::string user_name, first_name;
+  int32_t security_level = 0;
+  int16_t times_on = 0;
+  std::string last_call_date;
+  // The BBS and its sysop.
+  std::string sysop_name;
+  // The connection and the terminal.
+  std::string baud_rate;
+  int16_t com_port = 0;
+  int16_t local_flag = 0;        // 1 = local call
+  int16_t error_correction = 0;  // 1 or -1 by format
+  int16_t node_number = 0;
+  int16_t colour_flag = 0;  // -1 = colour
+  int16_t ansi_flag = 0;    // -1 = ANSI
+  // Time, in minutes.
+  int16_t time_allowed = 0;
+  int16_t logon_minute = 0;
+  std::string logon_time;
+  int16_t minutes_on = 0;
+  int16_t time_left = 0;
+  int16_t door_start_minute = 0;
+  int16_t time_adjustment = 0;
+  // Transfers.
+  int32_t uploads = 0, downloads = 0;
+  // Sysop console and PCBoard values; flags -1 on, 0 off.
+  int16_t display_flag = 0, printer_flag = 0, page_bell_flag = 0, caller_alarm_flag = 0;
+  std::string pcboard_sysop_flag;
+  // Paths and format.
+  std::string drop_file_path;
+  int16_t drop_file_format = kNoDropFile;
+  /// The line end the text drop file was read with ("\r\n" or "\n").
+  std::string drop_file_line_end = "\r\n";
+
+  CarriedValues carried;
+};
+
+/// The number at the start of a text: optional blanks, sign, digits, point and
+/// fraction; anything after is ignored; no number gives 0.
+double LeadingNumber(std::string_view text);
+
+/// A value rounded to the nearest integer, halves to the even neighbour, and
+/// clamped into the field's range so that it never wraps.
+int16_t RoundToInt16(double value);
+int32_t RoundToInt32(double value);
+
+/// Text to number as the readers do it.
+inline int16_t TextToInt16(std::string_view text) { return RoundToInt16(LeadingNumber(text)); }
+inline int32_t TextToInt32(std::string_view text) { return RoundToInt32(LeadingNumber(text)); }
+
+/// Number to text as the writers do it: "-" for negatives, nothing before positives.
+std::string NumberText(int64_t value);
+
+/// Number as BASIC prints it: a blank or "-", the digits, one trailing blank.
+std::string PrintNumber(int64_t value);
+
+}  // namespace vistrels

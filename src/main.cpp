@@ -1,0 +1,3 @@
+#include "game/game.h"
+
+int main(int argc, char** argv) { return vistrels::RunVistrels(argc, argv); }

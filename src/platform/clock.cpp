@@ -1,0 +1,29 @@
+#include "platform/clock.h"
+
+#include <cstdio>
+
+namespace vistrels {
+
+int32_t SecondsSinceMidnight(const Clock& clock) {
+  LocalTime t = clock.Now();
+  return t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+double TimeOfDay(const Clock& clock) {
+  LocalTime t = clock.Now();
+  return t.hour * 3600 + t.minute * 60 + t.second + t.fraction;
+}
+
+std::string TimeText(const LocalTime& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+  return text;
+}
+
+std::string DateText(const LocalTime& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", t.month % 100, t.day % 100, t.year % 10000);
+  return text;
+}
+
+}  // namespace vistrels

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vistrels {
+
+/// A moment of the local clock.
+struct LocalTime {
+  int year = 2000, month = 1, day = 1;
+  int hour = 0, minute = 0, second = 0;
+  double fraction = 0.0;  // of the current second, 0 <= fraction < 1
+};
+
+/// The door's clock and its waits.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalTime Now() const = 0;
+  /// Waits n seconds (n <= 0 returns at once).
+  virtual void Delay(double seconds) = 0;
+};
+
+/// hours x 3600 + minutes x 60 + seconds of the clock.
+int32_t SecondsSinceMidnight(const Clock& clock);
+/// Seconds since midnight with the fraction of the current second.
+double TimeOfDay(const Clock& clock);
+/// "hh:mm:ss", 24-hour clock.
+std::string TimeText(const LocalTime& t);
+/// "mm-dd-yyyy".
+std::string DateText(const LocalTime& t);
+
+}  // namespace vistrels

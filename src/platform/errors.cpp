@@ -1,0 +1,25 @@
+#include "platform/errors.h"
+
+#include <cerrno>
+
+namespace vistrels {
+
+int ErrorCodeForErrno(int error_number) {
+  switch (error_number) {
+    case ENOENT: return 53;
+    case ENOSPC:
+    case EDQUOT: return 61;
+    case ENOTDIR: return 76;
+    case EACCES:
+    case EPERM:
+    case EROFS: return 70;
+    case EEXIST: return 58;
+    case ENAMETOOLONG: return 64;
+    case ETIMEDOUT: return 24;
+    case ENXIO:
+    case ENODEV: return 68;
+    default: return 57;
+  }
+}
+
+}  // namespace vistrels

@@ -1,0 +1,58 @@
+#pragma once
+#include <string_view>
+
+namespace vistrels {
+
+/// How the door asks for its port to be opened.
+struct PortSettings {
+  int com_port = 1;    // 1 = COM1
+  bool fossil = false; // FOSSIL mode (/FD): the BBS's connection on stdin/stdout
+  int irq = 0;         // direct mode only; 0 = the port's usual line
+};
+
+/// The answer a FOSSIL driver gives to its initialise call.
+inline constexpr int kFossilAnswer = 0x1954;
+
+/// The caller's connection. Besides the serial-library operations it carries
+/// the carrier-loss event: a line that finds carrier gone while checking for
+/// input or sending raises it, and the door delivers it at its next check point.
+class Line {
+ public:
+  virtual ~Line() = default;
+
+  /// Opens (or re-attaches) the port. Returns the FOSSIL answer in FOSSIL
+  /// mode (kFossilAnswer when a driver answers), 0 in direct mode.
+  virtual int Open(const PortSettings& settings) = 0;
+  /// Detaches from the port; never hangs up the caller. Harmless when not open.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  virtual void PurgeInput() = 0;
+  /// True when a received byte waits. May raise the carrier-loss event.
+  virtual bool CharWaiting() = 0;
+  /// The next received byte, 0 at once when none waits.
+  virtual int ReadChar() = 0;
+  /// Sends every byte; does nothing while no port is open. May raise the event.
+  virtual void Send(std::string_view bytes) = 0;
+  /// True when carrier is gone; false when no port is open.
+  virtual bool NoCarrier() = 0;
+  /// A descriptor to wait on for received bytes, or -1.
+  virtual int PollFd() const = 0;
+
+  void EnableCarrierEvent(bool enabled) { event_enabled_ = enabled; }
+  bool CarrierEventEnabled() const { return event_enabled_; }
+  /// True once when an enabled event is pending; clears it.
+  bool TakeCarrierEvent() {
+    if (!event_enabled_ || !event_raised_) return false;
+    event_raised_ = false;
+    return true;
+  }
+
+ protected:
+  void RaiseCarrierLoss() { event_raised_ = true; }
+
+ private:
+  bool event_enabled_ = false;
+  bool event_raised_ = false;
+};
+
+}  // namespace vistrels

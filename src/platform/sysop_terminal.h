@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "platform/pc_screen.h"
+
+namespace vistrels {
+
+/// The sysop's terminal: shows the PcScreen and reads the local keyboard.
+/// Keys come as the PC reports them: one character, or character 0 followed
+/// by the scan code for extended keys (arrows, Home, F1-F10, Alt+letter).
+class SysopTerminal {
+ public:
+  virtual ~SysopTerminal() = default;
+  /// Brings the terminal up to date with the screen.
+  virtual void Render(const PcScreen& screen) = 0;
+  /// The next key without waiting: "" when none.
+  virtual std::string ReadKey() = 0;
+  /// A descriptor to wait on for keys, or -1.
+  virtual int PollFd() const = 0;
+  /// Gives the terminal back in its normal mode (for the sysop's shell)...
+  virtual void Suspend() = 0;
+  /// ...and takes it again afterwards.
+  virtual void Resume() = 0;
+};
+
+}  // namespace vistrels

@@ -1,0 +1,105 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/input_wait.h"
+#include "platform/line.h"
+#include "platform/sysop_terminal.h"
+
+namespace vistrels::testing {
+
+/// A clock that moves only when told or when the code waits.
+class FakeClock : public Clock {
+ public:
+  explicit FakeClock(LocalTime start = {1996, 3, 1, 10, 0, 0, 0.0});
+  LocalTime Now() const override;
+  void Delay(double seconds) override;
+  void Advance(double seconds) { elapsed_ += seconds; }
+  void Set(int hour, int minute, int second);
+  double Elapsed() const { return elapsed_; }
+  double total_delay = 0;  // seconds the code waited through Delay
+
+ private:
+  LocalTime start_;
+  double elapsed_ = 0;
+};
+
+/// Bytes or keys that become available at a moment of the fake clock.
+struct Scheduled {
+  double at;
+  std::string bytes;
+};
+
+/// The caller's line: queued received bytes, a record of every send, a
+/// carrier switch.
+class FakeLine : public Line {
+ public:
+  explicit FakeLine(const FakeClock& clock) : clock_(clock) {}
+  int Open(const PortSettings& settings) override;
+  void Close() override { open_ = false; }
+  bool IsOpen() const override { return open_; }
+  void PurgeInput() override;
+  bool CharWaiting() override;
+  int ReadChar() override;
+  void Send(std::string_view bytes) override;
+  bool NoCarrier() override { return open_ && !carrier; }
+  int PollFd() const override { return -1; }
+
+  /// Received bytes, available now or after `delay` seconds of fake time.
+  void Receive(const std::string& bytes, double delay = 0);
+  /// The earliest fake time at which more input becomes available, or -1.
+  double NextInputAt() const;
+
+  std::string sent;
+  bool carrier = true;
+  bool fossil_answers = true;
+  int opens = 0, closes_seen = 0;
+  PortSettings last_settings;
+
+ private:
+  bool Available() const;
+  const FakeClock& clock_;
+  std::deque<Scheduled> incoming_;
+  bool open_ = false;
+};
+
+/// The sysop's keyboard and the screen renders it was asked for.
+class FakeTerminal : public SysopTerminal {
+ public:
+  explicit FakeTerminal(const FakeClock& clock) : clock_(clock) {}
+  void Render(const PcScreen&) override { ++renders; }
+  std::string ReadKey() override;
+  int PollFd() const override { return -1; }
+  void Suspend() override { ++suspends; }
+  void Resume() override { ++resumes; }
+
+  /// A key ("x", or "\0" + scan code), available after `delay` seconds.
+  void Press(const std::string& key, double delay = 0);
+  /// Extended key by scan code (e.g. 0x48 Up, 0x44 F10).
+  void PressExtended(int scan_code, double delay = 0);
+  double NextKeyAt() const;
+
+  int renders = 0, suspends = 0, resumes = 0;
+
+ private:
+  const FakeClock& clock_;
+  std::deque<Scheduled> keys_;
+};
+
+/// Waits by moving the fake clock up to the next scheduled input.
+class FakeInputWait : public InputWait {
+ public:
+  FakeInputWait(FakeClock& clock, FakeLine& line, FakeTerminal& terminal)
+      : clock_(clock), line_(line), terminal_(terminal) {}
+  void WaitForInput(double max_seconds) override;
+  int waits = 0;
+
+ private:
+  FakeClock& clock_;
+  FakeLine& line_;
+  FakeTerminal& terminal_;
+};
+
+}  // namespace vistrels::testing

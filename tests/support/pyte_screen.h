@@ -1,0 +1,29 @@
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vistrels::testing {
+
+/// A cell as the independent terminal emulator shows it.
+struct TerminalCell {
+  char32_t ch = U' ';
+  std::string fg = "default", bg = "default";
+  bool bold = false, blink = false;
+};
+
+/// The caller's screen after the bytes were fed to pyte (25 x 80).
+struct TerminalScreen {
+  std::vector<std::u32string> rows;  // rows[0] is row 1
+  std::map<std::pair<int, int>, TerminalCell> cells;
+  int cursor_row = 1, cursor_column = 1;
+  TerminalCell At(int row, int column) const;
+  /// Row text as UTF-8.
+  std::string RowText(int row) const;
+};
+
+/// Feeds the bytes (CP437, as an ANSI-BBS terminal reads them) to pyte.
+TerminalScreen RenderInTerminal(const std::string& bytes);
+
+}  // namespace vistrels::testing
