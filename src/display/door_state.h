@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,13 @@ struct Door {
   InputState input;
   DoorConfig config;
   SysopState sysop;
+  /// The plain top-ten bulletin's path, as the data file's first line gave it.
+  std::string plain_bulletin_path;
+  /// Seconds DetectAnsi waits for the terminal's reply.
+  double ansi_reply_wait = 2.0;
+  /// Opens the terminal the door was started from, for a call that turns out
+  /// local with no sysop terminal named; nullptr when there is none.
+  std::function<SysopTerminal*()> open_local_terminal;
 
   Line& line() { return platform.line; }
   PcScreen& screen() { return platform.screen; }

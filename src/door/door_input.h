@@ -12,7 +12,7 @@ struct InputOptions {
   int32_t timeout = 0;  // seconds; 0 = none
   int echo_fg = 15, echo_bg = 0;
   int auto_enter = 0;
-  std::string prompt;
+  std::string prompt = "";
   int prompt_fg = 15, prompt_bg = 0;
   int prompt_row = 0, prompt_column = 0;
   int echo = 1;

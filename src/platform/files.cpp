@@ -149,6 +149,26 @@ void RewriteFile(std::string_view dos_path, std::string_view bytes) {
   }
 }
 
+void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
+  std::string path = ResolveDosPath(dos_path);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) FailWithErrno();
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done,
+                       static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int saved = errno;
+      close(fd);
+      errno = saved;
+      FailWithErrno();
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) FailWithErrno();
+}
+
 void AppendFile(std::string_view dos_path, std::string_view bytes) {
   std::string path = ResolveDosPath(dos_path);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

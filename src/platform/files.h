@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ std::optional<std::string> ReadFileBytes(std::string_view dos_path);
 /// Replaces the file through a temporary file renamed into place, so a
 /// failure part-way leaves the old file whole. Throws RuntimeError.
 void RewriteFile(std::string_view dos_path, std::string_view bytes);
+
+/// Writes bytes at a byte offset of the file, in place, creating the file
+/// when missing: the record update of a file with many records that other
+/// programs share (a rewrite would lose their changes). Throws RuntimeError.
+void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes);
 
 /// Appends to a file, creating it when missing. Throws RuntimeError.
 void AppendFile(std::string_view dos_path, std::string_view bytes);

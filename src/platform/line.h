@@ -37,6 +37,9 @@ class Line {
   virtual bool NoCarrier() = 0;
   /// A descriptor to wait on for received bytes, or -1.
   virtual int PollFd() const = 0;
+  /// True when received bytes wait in the line's own buffer, where waiting
+  /// on PollFd would not see them.
+  virtual bool InputBuffered() const { return false; }
 
   void EnableCarrierEvent(bool enabled) { event_enabled_ = enabled; }
   bool CarrierEventEnabled() const { return event_enabled_; }

@@ -18,6 +18,7 @@ void PcScreen::Put(int row, int column, Cell cell) {
 }
 
 void PcScreen::MoveCursor(int row, int column) {
+  wrap_pending_ = false;
   cursor_row_ = std::clamp(row, 1, kRows);
   cursor_column_ = std::clamp(column, 1, kColumns);
 }
@@ -51,18 +52,25 @@ void PcScreen::LineFeed() {
 
 void PcScreen::Write(uint8_t byte) {
   switch (byte) {
-    case '\r': cursor_column_ = 1; return;
-    case '\n': LineFeed(); return;
+    case '\r': wrap_pending_ = false; cursor_column_ = 1; return;
+    case '\n': wrap_pending_ = false; LineFeed(); return;
     case 7: Bell(); return;
     case 8:
+      wrap_pending_ = false;
       if (cursor_column_ > 1) --cursor_column_;
       return;
     default: break;
   }
-  Put(cursor_row_, cursor_column_, Cell{byte, text_attr_});
-  if (++cursor_column_ > kColumns) {
+  if (wrap_pending_) {
+    wrap_pending_ = false;
     cursor_column_ = 1;
     LineFeed();
+  }
+  Put(cursor_row_, cursor_column_, Cell{byte, text_attr_});
+  if (cursor_column_ < kColumns) {
+    ++cursor_column_;
+  } else {
+    wrap_pending_ = true;
   }
 }
 

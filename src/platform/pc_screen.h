@@ -41,7 +41,9 @@ class PcScreen {
   /// Text colour as the PC sets it: foreground 0-31 (16-31 blink), background 0-7.
   void SetTextColour(int foreground, int background);
 
-  /// Teletype output at the cursor: CR, LF, BS and BEL act, other bytes are glyphs.
+  /// Teletype output at the cursor: CR, LF, BS and BEL act, other bytes are
+  /// glyphs. A glyph in column 80 leaves the cursor there and the next glyph
+  /// wraps first, as the callers' terminals do, so both screens stay alike.
   void Write(uint8_t byte);
   void Write(const char* text);
   /// Clears the text window in the text attribute and homes the cursor there.
@@ -68,6 +70,7 @@ class PcScreen {
   int window_bottom_ = kRows;
   uint8_t text_attr_ = 0x07;
   int bells_ = 0;
+  bool wrap_pending_ = false;
 };
 
 }  // namespace vistrels

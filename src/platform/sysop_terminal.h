@@ -17,10 +17,16 @@ class SysopTerminal {
   virtual std::string ReadKey() = 0;
   /// A descriptor to wait on for keys, or -1.
   virtual int PollFd() const = 0;
+  /// True when keys already read from the terminal wait to be taken, where
+  /// waiting on PollFd would not see them.
+  virtual bool KeyBuffered() const { return false; }
   /// Gives the terminal back in its normal mode (for the sysop's shell)...
   virtual void Suspend() = 0;
   /// ...and takes it again afterwards.
   virtual void Resume() = 0;
+  /// Runs the sysop's login shell ($SHELL, else /bin/sh) interactively on
+  /// this terminal, in its normal mode, and waits until the sysop leaves it.
+  virtual void RunShell() = 0;
 };
 
 }  // namespace vistrels

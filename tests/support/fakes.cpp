@@ -88,6 +88,7 @@ void FakeLine::Receive(const std::string& bytes, double delay) {
 double FakeLine::NextInputAt() const { return incoming_.empty() ? -1 : incoming_.front().at; }
 
 std::string FakeTerminal::ReadKey() {
+  if (on_read) on_read();
   if (keys_.empty() || keys_.front().at > clock_.Elapsed()) return "";
   std::string key = keys_.front().bytes;
   keys_.pop_front();

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,10 @@ class FakeTerminal : public SysopTerminal {
   int PollFd() const override { return -1; }
   void Suspend() override { ++suspends; }
   void Resume() override { ++resumes; }
+  void RunShell() override {
+    ++shells;
+    if (on_shell) on_shell();
+  }
 
   /// A key ("x", or "\0" + scan code), available after `delay` seconds.
   void Press(const std::string& key, double delay = 0);
@@ -81,7 +86,12 @@ class FakeTerminal : public SysopTerminal {
   void PressExtended(int scan_code, double delay = 0);
   double NextKeyAt() const;
 
-  int renders = 0, suspends = 0, resumes = 0;
+  int renders = 0, suspends = 0, resumes = 0, shells = 0;
+  /// Runs on every ReadKey, before the key is taken: lets a test act at a
+  /// moment inside a wait.
+  std::function<void()> on_read;
+  /// Runs inside RunShell.
+  std::function<void()> on_shell;
 
  private:
   const FakeClock& clock_;

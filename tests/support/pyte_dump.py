@@ -28,7 +28,7 @@ def main():
             if cell.data == " " and cell.fg == "default" and cell.bg == "default":
                 continue
             out.append("C %d %d %d %s %s %d %d" % (row + 1, col + 1, ord(cell.data), cell.fg,
-                                                  cell.bg, int(cell.bold), int(cell.blink)))
+                                                  cell.bg, int(cell.bold), int(getattr(cell, "blink", False))))
     out.append("K %d %d" % (screen.cursor.y + 1, screen.cursor.x + 1))
     sys.stdout.buffer.write(("\n".join(out) + "\n").encode("utf-8"))
 

@@ -1,0 +1,41 @@
+#!/bin/sh
+# Fuzzes every drop-file reader's pure parse and serialise with libFuzzer
+# (clang, AddressSanitizer, UndefinedBehaviorSanitizer), all readers at once.
+#   bench/fuzz_dropfiles.sh [seconds per reader, default 60]
+# BUILD_DIR picks the build directory (default build-fuzz). The corpora in
+# tests/fuzz/corpus/<reader>/ are the seeds; new inputs go to a scratch copy,
+# so the kept corpora stay small. A crash leaves its input in the scratch
+# directory and makes the script fail; copy it into the corpus to keep it
+# as a regression case.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=${BUILD_DIR:-$root/build-fuzz}
+scratch=$build/fuzz-work
+readers="door_sys callinfo chain_txt dorinfo sfdoors userinfo gtuser tribbs pcboard_sys users_sys pcboard_dat"
+
+CXX=clang++ cmake -S "$root" -B "$build" -DVISTRELS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+for reader in $readers; do targets="${targets:-} fuzz_$reader"; done
+make -C "$build" -j8 $targets >/dev/null
+
+rm -rf "$scratch"
+for reader in $readers; do
+  mkdir -p "$scratch/$reader/corpus" "$scratch/$reader/crashes"
+  cp "$root/tests/fuzz/corpus/$reader/"* "$scratch/$reader/corpus/"
+  "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="$scratch/$reader/crashes/" \
+    "$scratch/$reader/corpus" >"$scratch/$reader/log" 2>&1 &
+done
+wait || true
+
+status=0
+for reader in $readers; do
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/$reader/log" | grep -o '[0-9]*$' || echo "?")
+  if ls "$scratch/$reader/crashes/"* >/dev/null 2>&1 || ! grep -q 'Done [0-9]* runs' "$scratch/$reader/log"; then
+    echo "$reader: FAILED after $runs runs, see $scratch/$reader/log"
+    status=1
+  else
+    echo "$reader: $runs runs, no finding"
+  fi
+done
+exit $status

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds and runs every test: unit tests, scripted sessions, the fuzz corpora
+# and the end-to-end tests of the real binary.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/build.sh"
+cd "$top/build"
+ctest --output-on-failure -j "$(nproc)" --timeout 900

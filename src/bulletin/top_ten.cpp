@@ -1,0 +1,115 @@
+#include "bulletin/top_ten.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "bulletin/bulletin_files.h"
+#include "bulletin/name_case.h"
+#include "display/error_reporter.h"
+#include "dropfiles/caller_record.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace vistrels {
+namespace {
+
+constexpr size_t kPlaces = 10;
+constexpr size_t kShortestWholeFile = 10;  // bytes; anything shorter is replaced
+
+void SortBestFirst(TopTenList& list) {
+  std::array<size_t, kPlaces> order;
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return list.scores[a] > list.scores[b]; });
+  TopTenList sorted = list;
+  for (size_t i = 0; i < kPlaces; ++i) {
+    sorted.scores[i] = list.scores[order[i]];
+    sorted.names[i] = list.names[order[i]];
+  }
+  list = std::move(sorted);
+}
+
+}  // namespace
+
+std::string TopTenDataName(const Door& door) { return Trim(door.identity.base_name) + ".BUL"; }
+
+std::vector<std::string> SplitTextLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string line(bytes.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+TopTenList ParseTopTen(std::string_view bytes) {
+  std::vector<std::string> lines = SplitTextLines(bytes);
+  if (lines.size() < kPlaces + 1) throw RuntimeError(62, __LINE__);
+  TopTenList list;
+  list.bulletin_path = lines[0];
+  for (size_t i = 0; i < kPlaces; ++i) {
+    const std::string& line = lines[i + 1];
+    size_t comma = line.find(',');
+    if (comma == std::string::npos) continue;
+    list.scores[i] = TextToInt32(std::string_view(line).substr(0, comma));
+    list.names[i] = line.substr(comma + 1);
+  }
+  return list;
+}
+
+std::string FormatTopTenData(const TopTenList& list) {
+  std::string bytes = list.bulletin_path + "\r\n";
+  for (size_t i = 0; i < kPlaces; ++i)
+    bytes += PrintNumber(list.scores[i]) + "," + list.names[i] + "\r\n";
+  return bytes;
+}
+
+std::string DefaultTopTenData(std::string_view base_name) {
+  std::string bytes = std::string(base_name) + ".BLT\r\n";
+  for (size_t i = 0; i < kPlaces; ++i) bytes += "0,NO NAME\r\n";
+  return bytes;
+}
+
+TopTenList ReadTopTen(Door& door) {
+  std::string data_name = TopTenDataName(door);
+  std::optional<std::string> bytes = ReadFileBytes(data_name);
+  if (!bytes || bytes->size() < kShortestWholeFile) {
+    bytes = DefaultTopTenData(Trim(door.identity.base_name));
+    RewriteFile(data_name, *bytes);
+  }
+  return ParseTopTen(*bytes);
+}
+
+void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score) {
+  std::string wanted = UpperCasePc(user_name);
+  auto place = std::find_if(list.names.begin(), list.names.end(),
+                            [&](const std::string& name) { return UpperCasePc(name) == wanted; });
+  if (place != list.names.end()) {
+    list.scores[static_cast<size_t>(place - list.names.begin())] = score;
+  } else if (list.scores[kPlaces - 1] < score) {
+    list.scores[kPlaces - 1] = score;
+    list.names[kPlaces - 1] = std::string(user_name);
+    ProperName(list.names[kPlaces - 1]);
+  }
+  SortBestFirst(list);
+}
+
+void UpdateTopTen(Door& door, int32_t score) {
+  try {
+    std::string data_name = TopTenDataName(door);
+    FileLock lock(data_name);
+    TopTenList list = ReadTopTen(door);
+    MergeCaller(list, door.caller.user_name, score);
+    WriteBulletin(door, data_name, list);
+  } catch (const RuntimeError& failure) {
+    ReportError(door, failure.code, failure.line);
+  }
+}
+
+}  // namespace vistrels

@@ -1,0 +1,106 @@
+#include "display/display.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "display/markup.h"
+#include "display/status_line.h"
+
+namespace vistrels {
+namespace {
+
+constexpr int kLastTextRow = 23;
+constexpr int kLastColumn = 80;
+
+// Step 9 of Display: the column that centres a plain copy of this length, or
+// the given column when the text is too long to centre.
+int CentredColumn(size_t length, int column) {
+  if (length > static_cast<size_t>(kLastColumn)) return column;
+  const int spare = kLastColumn - static_cast<int>(length);
+  return spare >= 2 ? spare / 2 : 1;
+}
+
+std::string OutputString(const Door& door, const MarkedCopies& copies) {
+  const CallerRecord& caller = door.caller;
+  if (caller.ansi_flag != -1) return copies.plain;
+  return door.display.escape + "[" + std::to_string(door.display.row) + ";" +
+         std::to_string(door.display.column) + "f" +
+         (caller.colour_flag == -1 ? copies.coloured : copies.plain) + door.display.escape + "[0m";
+}
+
+void WriteToConsole(Door& door, int row, int column, std::string_view bytes) {
+  door.screen().MoveCursor(row, column);
+  door.console.Write(bytes);
+}
+
+}  // namespace
+
+void Display(Door& door, std::string& text, const DisplayOptions& options) {
+  DisplayState& state = door.display;
+  int row = options.row != 0 ? options.row : state.row;
+  int column = options.column != 0 ? options.column : state.column;
+
+  text = ConvertCase(std::move(text), options.case_mode);
+  MarkedCopies copies{ColourPrefix(door, options.fg, options.bg) + text, text};
+  if (options.blink != 0)
+    copies.coloured = ApplyBlink(door, std::move(copies.coloured), options.fg, options.bg);
+  if (options.markup != 0) ProcessMarkup(door, copies, options.fg, options.bg, options.blink != 0);
+
+  row = std::clamp(row, 1, kLastTextRow);
+  column = std::clamp(column, 1, kLastColumn);
+  if (options.centre == 1) column = CentredColumn(copies.plain.size(), column);
+  state.row = static_cast<int16_t>(row);
+  state.column = static_cast<int16_t>(column);
+
+  std::string output = OutputString(door, copies);
+  if (door.caller.display_flag == -1) WriteToConsole(door, row, column, output);
+  if (door.caller.local_flag == 0) {
+    if (options.beep != 0) output += '\a';
+    door.line().Send(output);
+  }
+
+  const size_t advanced = static_cast<size_t>(column) + copies.plain.size();
+  state.column = static_cast<int16_t>(std::min<size_t>(advanced, kLastColumn));
+  if (options.newline != 0) NewLines(door, 1);
+  door.screen().SetTextColour(15, 0);
+  state.markup_suppress = 0;
+}
+
+void Display(Door& door, std::string_view text, const DisplayOptions& options) {
+  std::string copy(text);
+  Display(door, copy, options);
+}
+
+void ClearScreen(Door& door, int& background) {
+  door.display.row = 1;
+  door.display.column = 1;
+  if (background > 31) {
+    background = 0;
+  } else if (background >= 8) {
+    background %= 8;
+  }
+
+  const std::string clear = ColourPrefix(door, 15, background) + door.display.escape + "[2J";
+  if (door.caller.local_flag == 0) door.line().Send(door.caller.ansi_flag == -1 ? clear : "\f");
+  if (door.caller.display_flag == -1) {
+    WriteToConsole(door, 1, 1, clear + door.display.line_end);
+    DrawStatusLine(door);
+  }
+}
+
+void NewLines(Door& door, int count) {
+  if (count < 1) return;
+  DisplayState& state = door.display;
+  for (int i = 0; i < count; ++i) {
+    if (door.caller.local_flag == 0) door.line().Send(state.line_end);
+    if (door.caller.display_flag == -1) door.screen().Write(state.line_end.c_str());
+    if (++state.row > kLastTextRow) {
+      // The caller's screen scrolls once more, except after an input of a lone CR.
+      if (door.input.text != "\r") door.line().Send(state.line_end);
+      state.row = kLastTextRow;
+    }
+  }
+  state.column = 1;
+}
+
+}  // namespace vistrels

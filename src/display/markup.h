@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "display/door_state.h"
+
+namespace vistrels {
+
+/// True for the seven colour-code marker characters.
+bool IsMarker(char c);
+/// The colour a marker selects (9-15).
+int MarkerColour(char marker);
+
+/// The blink rule for a string that starts with the colour prefix of
+/// (colour, background): it gains ESC[5 blinking, bright colours keep their
+/// intensity through a second prefix.
+std::string ApplyBlink(const Door& door, std::string s, int colour, int background);
+
+/// The colour-code pairs of the coloured copy turned into colour prefixes and
+/// their markers removed from the plain copy.
+struct MarkedCopies {
+  std::string coloured;
+  std::string plain;
+};
+void ProcessMarkup(const Door& door, MarkedCopies& copies, int foreground, int background,
+                   bool blink);
+
+/// Upper (mode 1) or lower (mode -1) case of the ASCII and CP437 letters.
+std::string ConvertCase(std::string text, int mode);
+
+}  // namespace vistrels

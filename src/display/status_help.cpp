@@ -1,0 +1,39 @@
+#include <string>
+
+#include "display/status_rows.h"
+
+namespace vistrels {
+namespace {
+
+constexpr char kUpArrow = 24, kDownArrow = 25, kRightArrow = 26;
+
+std::string KeysText(const Door& door) {
+  const std::string up(1, kUpArrow), down(1, kDownArrow), right(1, kRightArrow);
+  const std::string& left = door.display.escape;  // character 27 is the left arrow
+  const int16_t format = door.caller.drop_file_format;
+  if (format == kPcboardSys || format == kUsersSys) {
+    return "ALT-N = NEXT   ALT-X = DOS    " + up + " = Time+   " + down + " = Time-   " + right +
+           " = Level+   " + left + " = Level-";
+  }
+  return " " + up + " = Add Time     " + down + " = Subtract Time     " + right +
+         " = Add Level     " + left + " = Subtract Level ";
+}
+
+std::string_view YesNo(int16_t flag) { return flag == -1 ? "Y" : "N"; }
+
+}  // namespace
+
+void DrawStatusHelp(Door& door) {
+  PcScreen& screen = door.screen();
+  BeginStatusRows(door);
+  WriteStatusText(screen, 24, DrawNodeNumber(door), KeysText(door), kStatusAttribute);
+  WriteStatusText(screen, 25, 1,
+                  "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
+                  kStatusAttribute);
+  WriteStatusText(screen, 25, 12, YesNo(door.caller.printer_flag), kStatusAttribute);
+  WriteStatusText(screen, 25, 24, YesNo(door.caller.page_bell_flag), kStatusAttribute);
+  WriteStatusText(screen, 25, 47, YesNo(door.caller.caller_alarm_flag), kStatusAttribute);
+  EndStatusRows(door);
+}
+
+}  // namespace vistrels

@@ -1,0 +1,108 @@
+#include "display/status_line.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "display/status_rows.h"
+
+namespace vistrels {
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+constexpr int kTitleCentreWidth = 79;
+
+int16_t ToInt16(int value) {
+  return static_cast<int16_t>(std::clamp<int>(value, std::numeric_limits<int16_t>::min(),
+                                              std::numeric_limits<int16_t>::max()));
+}
+
+void UpdateTimeCounters(Door& door) {
+  CallerRecord& caller = door.caller;
+  const LocalTime time = door.clock().Now();
+  int now = time.hour * 60 + time.minute;
+  if (caller.door_start_minute > now) now += kMinutesPerDay;  // the call passed midnight
+  const int minutes_in_door = now - caller.door_start_minute;
+  int minutes_on = now - caller.logon_minute;
+  if (minutes_on < 0) minutes_on += kMinutesPerDay;
+  int time_left = caller.time_allowed - caller.time_adjustment - minutes_in_door;
+  if (time_left < 1) time_left = 0;
+  caller.minutes_on = ToInt16(minutes_on);
+  caller.time_left = ToInt16(time_left);
+}
+
+// Minutes right-aligned so that the field ends in column 73 either way.
+void WriteMinutes(PcScreen& screen, int row, int minutes) {
+  if (minutes > 999) {
+    WriteStatusText(screen, row, 70, PrintUsing(minutes, "####"), kStatusAttribute);
+  } else {
+    WriteStatusText(screen, row, 71, PrintUsing(minutes, "###"), kStatusAttribute);
+  }
+}
+
+std::string TimesOnText(int times_on) {
+  if (times_on > 9999) return PrintUsing(times_on, "##,###");
+  if (times_on > 999) return PrintUsing(times_on, "#,###");
+  if (times_on > 99) return PrintUsing(times_on, "###");
+  if (times_on > 9) return PrintUsing(times_on, "##");
+  return PrintNumber(times_on);
+}
+
+void DrawCallerRow(Door& door) {
+  PcScreen& screen = door.screen();
+  const CallerRecord& caller = door.caller;
+  const bool corrected = caller.local_flag == 0 && caller.error_correction != 0;
+  std::string who = "(" + caller.baud_rate + (corrected ? "E" : "") + ") " + caller.user_name;
+  const int after_name = WriteStatusText(screen, 24, DrawNodeNumber(door), who, kStatusAttribute);
+
+  const std::string title = door.identity.title + door.identity.version;
+  int title_column = std::max(1, (kTitleCentreWidth - static_cast<int>(title.size())) / 2);
+  if (after_name > title_column) title_column = after_name + 2;
+  WriteStatusText(screen, 24, title_column, title, kStatusAttribute);
+
+  WriteMinutes(screen, 24, caller.minutes_on);
+  if (caller.drop_file_format == kPcboardSys || caller.drop_file_format == kUsersSys)
+    WriteStatusText(screen, 24, 74, caller.pcboard_sysop_flag.substr(0, 1), kSysopFlagAttribute);
+  WriteStatusText(screen, 24, 75, caller.logon_time, kStatusAttribute);
+}
+
+void DrawCallRow(Door& door) {
+  PcScreen& screen = door.screen();
+  const CallerRecord& caller = door.caller;
+  WriteStatusText(screen, 25, 1, caller.ansi_flag == -1 ? "G" : "A", kStatusAttribute);
+  WriteStatusText(screen, 25, 3, "(" + caller.last_call_date + ")  ", kStatusAttribute);
+  // The layout reserves the number after "Sec("; nothing gives it a meaning.
+  WriteStatusText(screen, 25, 15, "Sec(0)=" + NumberText(caller.security_level), kStatusAttribute);
+  const std::string activity = "Times On=" + TimesOnText(caller.times_on) +
+                               "  Up:Dn=" + NumberText(caller.uploads) + ":" +
+                               NumberText(caller.downloads);
+  WriteStatusText(screen, 25, 27, activity, kStatusAttribute);
+  WriteStatusText(screen, 25, 60, "HOME=Help", kStatusAttribute);
+  WriteMinutes(screen, 25, caller.time_left);
+  WriteStatusText(screen, 25, 75, TimeText(door.clock().Now()).substr(0, 5), kStatusAttribute);
+}
+
+}  // namespace
+
+void DrawStatusLine(Door& door) {
+  UpdateTimeCounters(door);
+  if (door.caller.display_flag != -1) return;
+  door.sysop.status_help = 0;
+  BeginStatusRows(door);
+  DrawCallerRow(door);
+  DrawCallRow(door);
+  EndStatusRows(door);
+}
+
+void ToggleStatusHelp(Door& door) {
+  if (door.sysop.status_help == 0) {
+    door.sysop.status_help = 1;
+    if (door.caller.display_flag == -1) DrawStatusHelp(door);
+  } else if (door.sysop.status_help == 1) {
+    door.sysop.status_help = 0;
+    if (door.caller.display_flag == -1) DrawStatusLine(door);
+  }
+}
+
+}  // namespace vistrels

@@ -1,0 +1,77 @@
+#include "door/door_exit.h"
+
+#include <cmath>
+#include <string>
+
+#include "display/display.h"
+#include "display/error_reporter.h"
+#include "display/screen_helpers.h"
+#include "platform/text.h"
+#include "dropfiles/drop_file.h"
+#include "platform/errors.h"
+
+namespace vistrels {
+namespace {
+
+// (80 - length of t) / 2, halves to the even neighbour, t cut to 78.
+std::string GoodbyeIndent(const std::string& t) {
+  size_t length = t.size() > 78 ? 78 : t.size();
+  double indent = std::nearbyint((80.0 - static_cast<double>(length)) / 2.0);
+  return std::string(static_cast<size_t>(indent), ' ');
+}
+
+void ShowGoodbye(Door& door) {
+  bool ansi = door.caller.ansi_flag == -1;
+  const std::string& title = door.identity.title;
+  std::string bbs = Trim(door.config.bbs_program_name);
+  NewLines(door, 1);
+  std::string thanks = "Thank you for using ^" + title + "^";
+  if (!ansi) thanks = GoodbyeIndent("Thank you for using " + title) + thanks;
+  Display(door, thanks, {.fg = 14, .newline = 1, .centre = ansi ? 1 : 0, .markup = 1});
+  NewLines(door, 1);
+  std::string wait = "Please wait while |" + bbs + "| reloads.";
+  if (!ansi) wait = GoodbyeIndent("Please wait while " + bbs + " RELOADS.") + wait;
+  Display(door, wait, {.fg = 11, .centre = ansi ? 1 : 0, .markup = 1});
+  Display(door, " ", {.newline = 1});
+}
+
+void ShowWriteBackFailure(Door& door) {
+  PcScreen& screen = door.screen();
+  screen.Bell();
+  screen.ClearWindow();
+  DrawBigText(door, "ERROR!", "#", 8, 20, MakeAttribute(31, 4));
+  screen.MoveCursor(20, 20);
+  screen.SetTextColour(15, 0);
+  screen.Write("Error writing System File!!");
+  door.Delay(4);
+}
+
+void WriteBack(Door& door) {
+  try {
+    if (!WriteDropFile(door.caller, door.clock().Now())) ShowWriteBackFailure(door);
+  } catch (const RuntimeError& failure) {
+    ReportError(door, failure.code, failure.line);
+  }
+}
+
+}  // namespace
+
+void DoorExit(Door& door, std::string_view mode) {
+  door.config.remaining_lines.reset();
+  if (Contains(door.config.command_tail, "LOCAL")) {
+    door.screen().Write("\r\nReturning you to DOS");
+  } else {
+    if (UpperCase(std::string(mode)) == "Y") ShowGoodbye(door);
+    WriteBack(door);
+    if (door.caller.local_flag == 0) door.line().Close();
+  }
+  door.Present();
+  throw ProgramEnd{};
+}
+
+void DoorCoreFailure(Door& door, int code, int line) {
+  door.screen().ClearWindow();
+  ReportError(door, code, line);
+}
+
+}  // namespace vistrels

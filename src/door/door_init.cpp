@@ -1,0 +1,199 @@
+#include "door/door_init.h"
+
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "display/error_reporter.h"
+#include "display/screen_helpers.h"
+#include "display/status_line.h"
+#include "door/door_exit.h"
+#include "door/drop_file_choice.h"
+#include "dropfiles/caller_record.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace vistrels {
+namespace {
+
+int16_t MinuteOfDay(const LocalTime& t) { return static_cast<int16_t>(t.hour * 60 + t.minute); }
+
+std::string TwoDigits(int value) {
+  std::string text = std::to_string(value % 100);
+  return text.size() < 2 ? "0" + text : text;
+}
+
+void ReadCommandTail(Door& door) {
+  std::string tail = door.platform.environment.CommandTail();
+  size_t first = tail.find_first_not_of(' ');
+  tail = UpperCase(first == std::string::npos ? "" : tail.substr(first));
+  DoorConfig& config = door.config;
+  config.command_tail = tail;
+  if (Contains(tail, "/") || Contains(tail, "*")) {
+    if (Contains(tail, "%IRQ%")) {
+      config.irq = TextToInt16(door.platform.environment.GetOr("IRQ"));
+    } else {
+      size_t slash = tail.find('/');
+      size_t from = slash == std::string::npos ? 0 : slash + 1;
+      config.irq = TextToInt16(from < tail.size() ? tail.substr(from, 2) : "");
+    }
+  }
+  if (Contains(tail, "/FD")) config.fossil = 1;
+  size_t blank = tail.find(' ');
+  config.config_path = blank == std::string::npos ? tail : tail.substr(0, blank + 1);
+}
+
+void FillLocalCallDefaults(Door& door) {
+  CallerRecord& caller = door.caller;
+  LocalTime now = door.clock().Now();
+  caller.user_name = caller.first_name = "SysOp";
+  caller.time_allowed = 999;
+  caller.times_on = 1;
+  door.config.bbs_program_name = "Local";
+  caller.com_port = 1;
+  caller.local_flag = 1;
+  caller.node_number = 1;
+  caller.display_flag = -1;
+  caller.logon_time = TimeText(now).substr(0, 5);
+  caller.logon_minute = MinuteOfDay(now);
+  caller.last_call_date = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
+  caller.baud_rate = caller.carried.port_rate = "LOCAL";
+  caller.ansi_flag = caller.colour_flag = -1;
+}
+
+[[noreturn]] void NoConfigurationFile(Door& door) {
+  PcScreen& screen = door.screen();
+  screen.ClearWindow();
+  screen.Bell();
+  DrawBigText(door, "ERROR!", "#", 8, 20, MakeAttribute(31, 4));
+  screen.MoveCursor(20, 20);
+  screen.SetTextColour(15, 0);
+  screen.Write("No Configuration file has been specified!");
+  door.Delay(3);
+  door.Present();
+  throw ProgramEnd{};
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string ReplaceFirst(std::string text, const std::string& token, const std::string& value) {
+  size_t at = text.find(token);
+  if (at != std::string::npos) text.replace(at, token.size(), value);
+  return text;
+}
+
+std::string ExpandTokens(const Door& door, std::string path) {
+  const Environment& environment = door.platform.environment;
+  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"})
+    path = ReplaceFirst(path, "%" + std::string(name) + "%", environment.GetOr(name));
+  return path;
+}
+
+void ReadConfiguration(Door& door) {
+  std::optional<std::string> bytes = ReadFileBytes(Trim(door.config.config_path));
+  if (!bytes) throw RuntimeError(53);
+  std::vector<std::string> lines = SplitLines(*bytes);
+  if (lines.size() < 4) throw RuntimeError(62);
+  DoorConfig& config = door.config;
+  door.caller.drop_file_path = ExpandTokens(door, UpperCase(Trim(lines[0])));
+  config.bbs_program_name = Trim(lines[1]);
+  config.sysop_first_name = Trim(lines[2]);
+  config.sysop_last_name = Trim(lines[3]);
+  door.caller.sysop_name = config.sysop_first_name + " " + config.sysop_last_name;
+  config.remaining_lines = std::vector<std::string>(lines.begin() + 4, lines.end());
+}
+
+void DeriveFirstNameAndLocalFlag(CallerRecord& caller) {
+  size_t blank = caller.user_name.find(' ');
+  if (caller.first_name.empty() && blank != std::string::npos)
+    caller.first_name = caller.user_name.substr(0, blank);
+  caller.local_flag = caller.baud_rate == "LOCAL" ? 1 : 0;
+}
+
+void StartDoor(Door& door) {
+  LocalTime now = door.clock().Now();
+  door.caller.time_adjustment = 0;
+  door.display = DisplayState{};
+  door.caller.door_start_minute = MinuteOfDay(now);
+  door.input.last_key_time = SecondsSinceMidnight(door.clock());
+  ReadCommandTail(door);
+  if (Contains(door.config.command_tail, "LOCAL")) {
+    FillLocalCallDefaults(door);
+  } else {
+    if (Trim(door.config.config_path).empty()) NoConfigurationFile(door);
+    ReadConfiguration(door);
+    ReadChosenDropFile(door);
+  }
+  DeriveFirstNameAndLocalFlag(door.caller);
+  DrawStatusLine(door);
+  door.display.row = static_cast<int16_t>(door.screen().CursorRow());
+  door.display.column = static_cast<int16_t>(door.screen().CursorColumn());
+}
+
+// Reads the rest of the terminal's cursor report after its "[", so that
+// none of it arrives later as the caller's typing.
+void DiscardReplyRest(Door& door, double deadline) {
+  Line& line = door.line();
+  while (TimeOfDay(door.clock()) < deadline) {
+    while (line.CharWaiting())
+      if (line.ReadChar() == 'R') return;
+    door.platform.wait.WaitForInput(0.05);
+  }
+}
+
+}  // namespace
+
+void DoorInit(Door& door) {
+  try {
+    StartDoor(door);
+  } catch (const RuntimeError& failure) {
+    DoorCoreFailure(door, failure.code, failure.line);
+  }
+  if (door.caller.local_flag == 1) {
+    if (!door.platform.terminal && door.open_local_terminal)
+      door.platform.terminal = door.open_local_terminal();
+    return;
+  }
+  OpenPort(door);
+}
+
+void DetectAnsi(Door& door) {
+  if (door.caller.local_flag == 1) {
+    door.caller.ansi_flag = -1;
+    return;
+  }
+  Line& line = door.line();
+  line.PurgeInput();
+  line.Send(" ");
+  line.Send(door.display.escape + "[6n");
+  double start = TimeOfDay(door.clock());
+  double deadline = start + door.ansi_reply_wait;
+  for (;;) {
+    while (line.CharWaiting()) {
+      if (line.ReadChar() != '[') continue;
+      door.caller.ansi_flag = -1;
+      DiscardReplyRest(door, TimeOfDay(door.clock()) + 0.5);
+      line.PurgeInput();
+      return;
+    }
+    double now = TimeOfDay(door.clock());
+    if (now < start) now += 86400;  // the wait crossed midnight
+    if (now >= deadline) return;
+    door.platform.wait.WaitForInput(deadline - now < 0.1 ? deadline - now : 0.1);
+  }
+}
+
+}  // namespace vistrels

@@ -1,0 +1,350 @@
+#include "door/door_input.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "display/display.h"
+#include "display/screen_helpers.h"
+#include "display/status_line.h"
+#include "door/door_exit.h"
+#include "door/idle_reopen.h"
+#include "door/sysop_keys.h"
+
+namespace vistrels {
+namespace {
+
+constexpr int32_t kSecondsPerDay = 86400;
+// Longest single wait of a poll: short enough for exact watchdogs.
+constexpr double kLongestWait = 0.25;
+
+// Seconds from `since` to `now`, both seconds since midnight; an interval
+// that crosses midnight counts on instead of going negative.
+int32_t SecondsBetween(int32_t since, int32_t now) {
+  int32_t elapsed = now - since;
+  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
+}
+
+// The line pieces one input has wrapped onto earlier rows.
+struct WrappedLines {
+  std::vector<std::string> lines;
+  size_t length = 0;
+  void Push(std::string piece) {
+    length += piece.size();
+    lines.push_back(std::move(piece));
+  }
+  std::string Pop() {
+    std::string piece = std::move(lines.back());
+    lines.pop_back();
+    length -= piece.size();
+    return piece;
+  }
+  std::string Joined() const {
+    std::string all;
+    for (const std::string& piece : lines) all += piece;
+    return all;
+  }
+};
+
+// One poll's keys: the caller's byte (0 when none) and the sysop's key.
+struct PolledKeys {
+  int remote = 0;
+  std::string local;
+  int LocalChar() const { return local.empty() ? -1 : static_cast<unsigned char>(local[0]); }
+};
+
+class InputSession {
+ public:
+  InputSession(Door& door, const InputOptions& options) : door_(door), options_(options) {}
+  std::string Run();
+
+ private:
+  void Begin();
+  PolledKeys Poll();
+  void RefreshStatusEvery30Seconds();
+  void Backspace();
+  void StepBackOneCell();
+  void RejoinWrappedLine();
+  // Returns true when the input is complete.
+  bool TypeCharacter(const PolledKeys& keys);
+  void WrapAtRightEdge();
+  bool TimedOut() const;
+  void Complete();
+  void WaitForMore();
+
+  Door& door_;
+  const InputOptions& options_;
+  WrappedLines wrapped_;
+  int32_t start_time_ = 0;
+  int start_column_ = 1;
+  bool status_refreshed_ = false;
+};
+
+void InputSession::Begin() {
+  InputState& input = door_.input;
+  input.text.clear();
+  input.last_key_time = SecondsSinceMidnight(door_.clock());
+  start_time_ = input.last_key_time;
+  start_column_ = door_.display.column;
+  Display(door_, options_.prompt,
+          {.fg = options_.prompt_fg, .bg = options_.prompt_bg, .row = options_.prompt_row,
+           .column = options_.prompt_column, .markup = 1});
+}
+
+void InputSession::RefreshStatusEvery30Seconds() {
+  int32_t now = SecondsSinceMidnight(door_.clock());
+  if (now % 30 != 0) {
+    status_refreshed_ = false;
+  } else if (!status_refreshed_) {
+    DrawStatusLine(door_);
+    status_refreshed_ = true;
+  }
+}
+
+PolledKeys InputSession::Poll() {
+  CheckTimeLimits(door_, door_.input.last_key_time);
+  RefreshStatusEvery30Seconds();
+  CheckCarrierEvent(door_);
+  PolledKeys keys;
+  if (door_.caller.local_flag == 0) {
+    if (door_.line().NoCarrier()) CarrierLost(door_);
+    if (door_.line().CharWaiting()) keys.remote = door_.line().ReadChar();
+    CheckCarrierEvent(door_);
+  }
+  if (door_.platform.terminal) keys.local = door_.platform.terminal->ReadKey();
+  return keys;
+}
+
+// Without the local display the local cursor does not follow the echo, so
+// the position moves back here to keep the caller's echo in its place.
+void InputSession::StepBackOneCell() {
+  DisplayState& display = door_.display;
+  if (display.column > 1) {
+    --display.column;
+  } else if (display.row > 1) {
+    --display.row;
+    display.column = PcScreen::kColumns;
+  }
+}
+
+void InputSession::RejoinWrappedLine() {
+  DisplayState& display = door_.display;
+  InputState& input = door_.input;
+  input.text = wrapped_.Pop();
+  int base = wrapped_.lines.empty() ? start_column_ : 1;
+  display.column = static_cast<int16_t>(input.text.size() + base);
+  display.row = static_cast<int16_t>(display.row - 1);
+  Display(door_, "", {.row = display.row, .column = display.column});
+}
+
+void InputSession::Backspace() {
+  InputState& input = door_.input;
+  if (!input.text.empty()) {
+    if (door_.caller.display_flag == -1) {
+      int row = 0, column = 0;
+      LocalBackspace(door_, row, column);
+      door_.display.row = static_cast<int16_t>(row);
+      door_.display.column = static_cast<int16_t>(column);
+    } else {
+      StepBackOneCell();
+    }
+    if (door_.caller.local_flag == 0) door_.line().Send("\b \b");
+    input.text.pop_back();
+    door_.screen().MoveCursor(door_.display.row, door_.display.column);
+    door_.screen().ShowCursor(true);
+  }
+  if (input.text.empty() && !wrapped_.lines.empty()) RejoinWrappedLine();
+}
+
+void InputSession::WrapAtRightEdge() {
+  InputState& input = door_.input;
+  DisplayState& display = door_.display;
+  size_t blank = input.text.rfind(' ');
+  if (blank == std::string::npos) return;
+  std::string tail = input.text.substr(blank + 1);
+  wrapped_.Push(input.text.substr(0, blank + 1));
+  display.column = static_cast<int16_t>(blank + 1 + display.column - input.text.size());
+  DisplayOptions echo{.fg = options_.echo_fg, .bg = options_.echo_bg};
+  display.markup_suppress = 1;
+  DisplayOptions erase = echo;
+  erase.row = display.row;
+  erase.column = display.column;
+  erase.newline = 1;
+  Display(door_, std::string(tail.size(), ' '), erase);
+  display.markup_suppress = 1;
+  DisplayOptions rewrite = echo;
+  rewrite.row = display.row;
+  rewrite.column = display.column;
+  Display(door_, tail, rewrite);
+  input.text = tail;
+}
+
+bool InputSession::TypeCharacter(const PolledKeys& keys) {
+  InputState& input = door_.input;
+  input.last_key_time = SecondsSinceMidnight(door_.clock());
+  door_.display.markup_suppress = 1;
+  size_t typed = input.text.size() + wrapped_.length;
+  if (options_.max_length > 0 && typed == static_cast<size_t>(options_.max_length) &&
+      options_.auto_enter == 0) {
+    Display(door_, "", {.beep = 1});
+    return false;
+  }
+  int local = keys.LocalChar();
+  char key = static_cast<char>(local > 31 && local < 127 ? local : keys.remote);
+  if (options_.echo == 1)
+    Display(door_, std::string(1, key), {.fg = options_.echo_fg, .bg = options_.echo_bg});
+  door_.display.markup_suppress = 0;
+  input.text += key;
+  if (door_.display.column >= PcScreen::kColumns) WrapAtRightEdge();
+  typed = input.text.size() + wrapped_.length;
+  return options_.max_length > 0 && typed >= static_cast<size_t>(options_.max_length) &&
+         options_.auto_enter == 1;
+}
+
+bool InputSession::TimedOut() const {
+  if (options_.timeout == 0) return false;
+  int32_t elapsed = SecondsBetween(start_time_, SecondsSinceMidnight(door_.clock()));
+  return elapsed > std::abs(options_.timeout);
+}
+
+void InputSession::Complete() {
+  InputState& input = door_.input;
+  if (input.no_newline == 1) {
+    input.no_newline = 0;
+  } else {
+    NewLines(door_, 1);
+  }
+  if (!wrapped_.lines.empty()) input.text = wrapped_.Joined() + input.text;
+}
+
+void InputSession::WaitForMore() {
+  door_.Present();
+  // Wake just after each whole second so the 30-second refresh is exact.
+  double to_next_second = 1.0 - door_.clock().Now().fraction + 0.001;
+  door_.platform.wait.WaitForInput(to_next_second < kLongestWait ? to_next_second : kLongestWait);
+}
+
+std::string InputSession::Run() {
+  Begin();
+  for (;;) {
+    PolledKeys keys = Poll();
+    int local = keys.LocalChar();
+    bool printable_local = local > 31 && local < 127;
+    bool printable_remote = keys.remote > 31 && keys.remote < 127;
+    // DEL is what today's terminals send for their Backspace key.
+    if (keys.remote == 8 || keys.remote == 127 || local == 8) {
+      Backspace();
+    } else if (keys.remote == 13 || local == 13) {
+      break;
+    } else if ((printable_local || printable_remote) && keys.remote < 128 && local < 128) {
+      if (TypeCharacter(keys)) break;
+    }
+    if (!keys.local.empty()) {
+      door_.input.last_key_time = SecondsSinceMidnight(door_.clock());
+      if (HandleSysopKey(door_, KeyCode(keys.local)) == SysopKeyResult::kEndInputWithEscape) {
+        door_.input.text = "\x1b";
+        return door_.input.text;
+      }
+    }
+    if (TimedOut()) {
+      door_.input.text = "-1";
+      return door_.input.text;
+    }
+    if (keys.remote == 0 && keys.local.empty()) WaitForMore();
+  }
+  Complete();
+  return door_.input.text;
+}
+
+std::string KeyboardTimeoutMessage(int timeout_seconds) {
+  return "Keyboard timeout after " + std::to_string(timeout_seconds / 60) + "." +
+         std::to_string(timeout_seconds % 60 * 100 / 60) + " minutes . . .";
+}
+
+}  // namespace
+
+InputOptions MenuInput() { return InputOptions{}; }
+
+InputOptions GuessInput() {
+  InputOptions options;
+  options.max_length = 25;
+  return options;
+}
+
+std::string DoorInput(Door& door, const InputOptions& options) {
+  return InputSession(door, options).Run();
+}
+
+void PressEnter(Door& door) {
+  DisplayState& display = door.display;
+  if (display.row == 23) {
+    NewLines(door, 1);
+  } else {
+    ClrEol(door, 23, 1, 0);
+  }
+  int16_t saved_row = display.row, saved_column = display.column;
+  if (door.caller.ansi_flag == -1) {
+    Display(door, " Press (%}ENTER}) to Continue ",
+            {.fg = 12, .row = 23, .column = 1, .centre = 1, .markup = 1});
+  } else {
+    if (display.row < 23) NewLines(door, 1);
+    Display(door, std::string(27, ' ') + " Press (ENTER) to Continue ", {.newline = 1});
+  }
+  door.input.no_newline = 1;
+  InputOptions any_key{.max_length = 1, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11,
+                       .echo = 0};
+  DoorInput(door, any_key);
+  if (door.caller.ansi_flag == -1) {
+    ClrEol(door, 23, 1, 0);
+    display.row = saved_row;
+    display.column = saved_column;
+  }
+}
+
+void CheckTimeLimits(Door& door, int32_t& last_key_time) {
+  int32_t now = SecondsSinceMidnight(door.clock());
+  if (last_key_time < 1) last_key_time = now;
+  int32_t idle = SecondsBetween(last_key_time, now);
+  InputState& input = door.input;
+  if (input.keyboard_timeout < 60) input.keyboard_timeout = 300;
+  if (idle > input.keyboard_timeout) {
+    NewLines(door, 2);
+    Display(door, KeyboardTimeoutMessage(input.keyboard_timeout),
+            {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
+    door.Delay(3);
+    DoorExit(door, "Y");
+  }
+  if (door.caller.time_left < 2) {
+    NewLines(door, 1);
+    Display(door, "Sorry, but your time has expired!",
+            {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
+    DoorExit(door, "Y");
+  }
+  door.screen().MoveCursor(door.display.row, door.display.column);
+  bool in_reopen_window = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
+  bool remote = door.caller.local_flag == 0 || door.caller.baud_rate != "LOCAL";
+  if (in_reopen_window && remote) ReopenIdlePort(door);
+}
+
+void CarrierLost(Door& door) {
+  if (door.caller.display_flag == -1) {
+    ClearScreen(door);
+    PcScreen& screen = door.screen();
+    screen.MoveCursor(10, 20);
+    screen.SetTextColour(12, 0);
+    screen.Write("Carrier lost ...");
+    screen.SetTextColour(11, 0);
+    screen.Write((" Loading " + door.config.bbs_program_name + "\r\n").c_str());
+  }
+  DoorExit(door, "N");
+}
+
+int KeyCode(const std::string& key) {
+  std::string padded = key + std::string(2, '\0');
+  return static_cast<unsigned char>(padded[0]) + 256 * static_cast<unsigned char>(padded[1]);
+}
+
+void CheckCarrierEvent(Door& door) {
+  if (door.line().TakeCarrierEvent()) CarrierLost(door);
+}
+
+}  // namespace vistrels

@@ -1,0 +1,11 @@
+#pragma once
+#include "display/door_state.h"
+
+namespace vistrels {
+
+/// Closes and re-opens an idle caller's port (it only detaches and
+/// re-attaches the connection), with the carrier-loss event held off while
+/// the port is closed.
+void ReopenIdlePort(Door& door);
+
+}  // namespace vistrels

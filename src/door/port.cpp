@@ -1,0 +1,43 @@
+#include <string>
+
+#include "display/display.h"
+#include "door/door_exit.h"
+#include "door/door_init.h"
+#include "door/door_input.h"
+#include "door/idle_reopen.h"
+
+namespace vistrels {
+namespace {
+
+// Opens the port; a FOSSIL open that gets no driver answer ends the call.
+void OpenAndCheckFossil(Door& door) {
+  PortSettings settings{door.caller.com_port, door.config.fossil == 1, door.config.irq};
+  int answer = door.line().Open(settings);
+  if (settings.fossil && answer != kFossilAnswer) {
+    ClearScreen(door);
+    Display(door, "Fossil driver not initialized!",
+            {.fg = 12, .blink = 1, .row = 10, .column = 1, .newline = 1, .centre = 1});
+    door.Delay(5);
+    DoorExit(door, "Y");
+  }
+}
+
+}  // namespace
+
+void OpenPort(Door& door) {
+  OpenAndCheckFossil(door);
+  door.line().EnableCarrierEvent(true);
+}
+
+void ReopenIdlePort(Door& door) {
+  Line& line = door.line();
+  line.EnableCarrierEvent(false);
+  line.Close();
+  door.Delay(2);
+  OpenAndCheckFossil(door);
+  if (line.NoCarrier()) CarrierLost(door);
+  line.EnableCarrierEvent(true);
+  door.caller.local_flag = 0;
+}
+
+}  // namespace vistrels

@@ -1,0 +1,83 @@
+#include "door/sysop_keys.h"
+
+#include "display/status_line.h"
+#include "door/door_exit.h"
+#include "door/sysop_session.h"
+
+namespace vistrels {
+namespace {
+
+enum KeyCodes : int {
+  kUp = 0x4800,
+  kDown = 0x5000,
+  kRight = 0x4D00,
+  kLeft = 0x4B00,
+  kHome = 0x4700,
+  kF3 = 0x3D00,
+  kF4 = 0x3E00,
+  kF5 = 0x3F00,
+  kF7 = 0x4100,
+  kF8 = 0x4200,
+  kF9 = 0x4300,
+  kF10 = 0x4400,
+  kEscape = 27,
+  kAltX = 0x2D00,
+  kAltN = 0x3100,
+};
+
+void Toggle(int16_t& flag) { flag = flag == -1 ? 0 : -1; }
+
+// A switch shown on the help page: toggled, then the help page drawn again.
+void ToggleSwitch(Door& door, int16_t& flag) {
+  Toggle(flag);
+  door.sysop.status_help = 0;
+  ToggleStatusHelp(door);
+}
+
+void TogglePcboardFlag(Door& door, const char* letter) {
+  CallerRecord& caller = door.caller;
+  if (caller.drop_file_format == kPcboardSys || caller.drop_file_format == kUsersSys)
+    caller.pcboard_sysop_flag = caller.pcboard_sysop_flag == letter ? " " : letter;
+  if (caller.display_flag == -1) DrawStatusLine(door);
+}
+
+void ChangeTime(Door& door, int minutes_taken) {
+  door.caller.time_adjustment = static_cast<int16_t>(door.caller.time_adjustment + minutes_taken);
+  DrawStatusLine(door);
+}
+
+void ChangeLevel(Door& door, int change) {
+  door.caller.security_level += change;
+  DrawStatusLine(door);
+}
+
+}  // namespace
+
+SysopKeyResult HandleSysopKey(Door& door, int key_code) {
+  CallerRecord& caller = door.caller;
+  switch (key_code) {
+    case kUp: ChangeTime(door, -5); break;
+    case kDown: ChangeTime(door, 5); break;
+    case kRight: ChangeLevel(door, 1); break;
+    case kLeft: ChangeLevel(door, -1); break;
+    case kHome: ToggleStatusHelp(door); break;
+    case kF3: ToggleSwitch(door, caller.printer_flag); break;
+    case kF4: ToggleSwitch(door, caller.page_bell_flag); break;
+    case kF5: SysopShell(door); break;
+    case kF7: ToggleSwitch(door, caller.caller_alarm_flag); break;
+    case kF8: DoorExit(door, "Y");
+    case kF9: ToggleLocalDisplay(door); break;
+    case kF10:
+      if (door.sysop.chat == 0) SysopChat(door);
+      break;
+    case kEscape:
+      if (door.sysop.chat == 1) return SysopKeyResult::kEndInputWithEscape;
+      break;
+    case kAltX: TogglePcboardFlag(door, "X"); break;
+    case kAltN: TogglePcboardFlag(door, "N"); break;
+    default: break;
+  }
+  return SysopKeyResult::kNone;
+}
+
+}  // namespace vistrels

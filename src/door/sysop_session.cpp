@@ -1,0 +1,159 @@
+#include "door/sysop_session.h"
+
+#include <string>
+
+#include "display/display.h"
+#include "display/status_line.h"
+#include "door/door_input.h"
+
+namespace vistrels {
+namespace {
+
+constexpr uint8_t kLightGreyOnBlack = 0x07;
+constexpr uint8_t kBlackOnLightGrey = 0x70;
+
+// What an interrupted input had: where it stood and what was typed.
+struct InterruptedInput {
+  SavedScreen screen;
+  int16_t row, column;
+  std::string text;
+};
+
+InterruptedInput Interrupt(const Door& door) {
+  return {SaveScreen(door), door.display.row, door.display.column, door.input.text};
+}
+
+void Resume(Door& door, const InterruptedInput& interrupted) {
+  RestoreScreen(door, interrupted.screen);
+  door.display.row = interrupted.row;
+  door.display.column = interrupted.column;
+  Display(door, "", {.row = door.display.row, .column = door.display.column});
+  door.input.text = interrupted.text;
+}
+
+std::string HoursAndMinutes(const Door& door) { return TimeText(door.platform.clock.Now()).substr(0, 5); }
+
+int MinuteOfDay(const Door& door) {
+  LocalTime now = door.platform.clock.Now();
+  return now.hour * 60 + now.minute;
+}
+
+void BlankLocalScreen(PcScreen& screen) {
+  screen.SetTextAttribute(kLightGreyOnBlack);
+  screen.SetWindow(1, 25);
+  screen.ClearWindow();
+}
+
+}  // namespace
+
+void SysopChat(Door& door) {
+  CallerRecord& caller = door.caller;
+  int16_t display_before = caller.display_flag;
+  caller.display_flag = -1;
+  InterruptedInput interrupted = Interrupt(door);
+  ClearScreen(door);
+  Display(door, "Sysop CHAT active at " + HoursAndMinutes(door),
+          {.row = door.display.row, .column = door.display.column, .newline = 1});
+  int start_minute = MinuteOfDay(door);
+  door.sysop.chat = 1;
+  door.display.row = 3;
+  door.display.column = 1;
+  InputOptions chat_line{.max_length = 0, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11};
+  for (;;) {
+    door.screen().MoveCursor(door.display.row, door.display.column);
+    if (door.input.text == "\x1b") break;
+    DoorInput(door, chat_line);
+  }
+  door.input.text.clear();
+  NewLines(door, 2);
+  Display(door, "Sysop CHAT ended at " + HoursAndMinutes(door),
+          {.row = door.display.row, .column = door.display.column, .newline = 1});
+  int end_minute = MinuteOfDay(door);
+  caller.time_adjustment = static_cast<int16_t>(caller.time_adjustment - (end_minute - start_minute));
+  DrawStatusLine(door);
+  door.sysop.chat = 0;
+  caller.display_flag = display_before;
+  if (caller.display_flag == 0) BlankLocalScreen(door.screen());
+  PressEnter(door);
+  Resume(door, interrupted);
+}
+
+void SysopShell(Door& door) {
+  InterruptedInput interrupted = Interrupt(door);
+  NewLines(door, 1);
+  Display(door, "Sysop has exited to DOS ...", {.fg = 12, .newline = 1});
+  NewLines(door, 1);
+  PcScreen& screen = door.screen();
+  screen.SetWindow(1, 25);
+  screen.ClearWindow();
+  door.Present();
+  if (door.platform.terminal) door.platform.terminal->RunShell();
+  screen.ClearWindow();
+  door.input.last_key_time = SecondsSinceMidnight(door.clock());
+  ClearScreen(door);
+  NewLines(door, 2);
+  Display(door, "I'm back. Thanks for waiting!", {.fg = 11, .newline = 1, .centre = 1});
+  PressEnter(door);
+  Resume(door, interrupted);
+}
+
+void ToggleLocalDisplay(Door& door) {
+  CallerRecord& caller = door.caller;
+  PcScreen& screen = door.screen();
+  if (caller.display_flag == 0) {
+    caller.display_flag = -1;
+    screen.SetWindow(1, 25);
+    screen.MoveCursor(24, 1);
+    screen.ShowCursor(true);
+    for (int row : {24, 25})
+      for (int column = 1; column <= PcScreen::kColumns; ++column)
+        screen.Put(row, column, Cell{' ', kBlackOnLightGrey});
+    screen.SetTextAttribute(kLightGreyOnBlack);
+    screen.SetWindow(1, 23);
+    screen.MoveCursor(1, 1);
+    screen.ShowCursor(true);
+    DrawStatusLine(door);
+  } else {
+    caller.display_flag = 0;
+    screen.SetWindow(1, 25);
+    screen.SetTextAttribute(kLightGreyOnBlack);
+    screen.MoveCursor(1, 1);
+    screen.ShowCursor(false);
+    screen.ClearWindow();
+  }
+}
+
+void RestoreScreen(Door& door, const SavedScreen& saved) {
+  ClearScreen(door);
+  struct Colour {
+    int fg, bg, blink;
+    bool operator==(const Colour&) const = default;
+  };
+  auto colour_of = [&](int cell) {
+    int fg = 0, bg = 0;
+    SplitAttribute(static_cast<uint8_t>(saved[cell] >> 8), fg, bg);
+    return fg > 15 ? Colour{fg - 16, bg, 1} : Colour{fg, bg, 0};
+  };
+  Colour previous = colour_of(0);
+  for (int row = 1; row <= 23; ++row) {
+    std::string run;
+    Colour colour = previous;
+    for (int column = 1; column <= PcScreen::kColumns; ++column) {
+      int cell = (row - 1) * PcScreen::kColumns + (column - 1);
+      char character = static_cast<char>(saved[cell] & 0xFF);
+      colour = colour_of(cell);
+      if (colour == previous) {
+        run += character;
+      } else {
+        Display(door, run, {.fg = previous.fg, .bg = previous.bg, .blink = previous.blink});
+        Display(door, std::string(1, character), {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink});
+        run.clear();
+      }
+      previous = colour;
+    }
+    Display(door, run, {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink,
+                        .newline = row <= 22 ? 1 : 0});
+  }
+}
+
+}  // namespace vistrels

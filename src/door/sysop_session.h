@@ -1,0 +1,19 @@
+#pragma once
+#include "display/door_state.h"
+#include "display/screen_helpers.h"
+
+namespace vistrels {
+
+/// F10: a chat between sysop and caller inside the waiting input.
+void SysopChat(Door& door);
+
+/// F5: the sysop's shell on the sysop terminal; the caller waits.
+void SysopShell(Door& door);
+
+/// F9: the local display off, or back on with a fresh status line.
+void ToggleLocalDisplay(Door& door);
+
+/// Redraws rows 1-23 of a saved screen on both screens.
+void RestoreScreen(Door& door, const SavedScreen& saved);
+
+}  // namespace vistrels

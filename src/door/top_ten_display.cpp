@@ -1,0 +1,92 @@
+#include "door/top_ten_display.h"
+
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "door/door_exit.h"
+#include "door/door_input.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace vistrels {
+namespace {
+
+constexpr int kBulletinLines = 14;
+
+int LineColour(int line) {
+  switch (line) {
+    case 1: return 15;
+    case 2: return 10;
+    case 3:
+    case 14: return 14;
+    case 4: return 12;
+    default: return 11;
+  }
+}
+
+std::vector<std::string> TextLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool CallerDeclines(Door& door) {
+  Display(door, "                Would you like to see the Top Ten List? [Y/n] > ",
+          {.fg = 14, .row = 11, .column = 1});
+  InputOptions answer{.max_length = 1, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11};
+  return UpperCase(DoorInput(door, answer)) == "N";
+}
+
+// False when the data file was too short to be a list (it is then removed).
+bool TakeBulletinPath(Door& door) {
+  std::string data_file = Trim(door.identity.base_name) + ".BUL";
+  std::optional<std::string> bytes = ReadFileBytes(data_file);
+  if (!bytes) return true;
+  if (bytes->size() < 10) {
+    RemoveFile(data_file);
+    NewLines(door, 2);
+    Display(door, "Sorry, couldn't find the Top Ten List!",
+            {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
+    PressEnter(door);
+    return false;
+  }
+  std::vector<std::string> lines = TextLines(*bytes);
+  door.plain_bulletin_path = lines.empty() ? "" : lines[0];
+  return true;
+}
+
+void ShowBulletin(Door& door) {
+  std::optional<std::string> bytes = ReadFileBytes(door.plain_bulletin_path);
+  if (!bytes) throw RuntimeError(53);
+  std::vector<std::string> lines = TextLines(*bytes);
+  if (lines.size() < kBulletinLines) throw RuntimeError(62);
+  ClearScreen(door);
+  for (int line = 1; line <= kBulletinLines; ++line)
+    Display(door, lines[line - 1], {.fg = LineColour(line), .newline = 1});
+  PressEnter(door);
+}
+
+}  // namespace
+
+void ShowTopTen(Door& door, std::string_view ask) {
+  ClearScreen(door);
+  if (UpperCase(std::string(ask)) == "Y" && CallerDeclines(door)) return;
+  try {
+    if (!TakeBulletinPath(door)) return;
+    ShowBulletin(door);
+  } catch (const RuntimeError& failure) {
+    DoorCoreFailure(door, failure.code, failure.line);
+  }
+}
+
+}  // namespace vistrels

@@ -1,0 +1,77 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dropfiles/caller_record.h"
+#include "platform/clock.h"
+
+namespace vistrels {
+
+/// The lines of a text drop file as the readers see them.
+struct TextLines {
+  /// Exactly the reader's line limit of entries; lines the file lacked are empty.
+  std::vector<std::string> lines;
+  /// "\r\n" or "\n", whichever ended the first line; "\r\n" when no line had an end.
+  std::string line_end;
+  /// How many lines the file had, up to the limit.
+  size_t lines_read = 0;
+  /// Line n, counted from 1 (1 <= n <= the limit).
+  const std::string& operator[](size_t n) const { return lines[n - 1]; }
+};
+
+/// The text-line loop: up to `limit` lines of `bytes`, each ended by CR LF or
+/// LF alone, blanks trimmed at both ends when `trim`. A Ctrl-Z ends the text,
+/// as it does for DOS; lines after the limit are not looked at.
+TextLines SplitTextLines(std::string_view bytes, size_t limit, bool trim);
+
+/// The lines joined, each followed by `line_end`.
+std::string JoinTextLines(const std::vector<std::string>& lines, std::string_view line_end);
+
+/// Lines of a text drop file being written, with the record's line end.
+class LineWriter {
+ public:
+  void Add(std::string_view text) { lines_.emplace_back(text); }
+  void Add(int64_t number) { lines_.push_back(NumberText(number)); }
+  /// "Y" or "N".
+  void AddYesNo(bool yes) { Add(yes ? "Y" : "N"); }
+  std::string Text(const CallerRecord& caller) const {
+    return JoinTextLines(lines_, caller.drop_file_line_end);
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+/// Leading and trailing blanks (character 32) removed; other characters stay.
+std::string TrimBlanks(std::string_view text);
+std::string TrimLeadingBlanks(std::string_view text);
+std::string TrimTrailingBlanks(std::string_view text);
+/// The letters a to z made capitals; every other byte unchanged.
+std::string UpperCase(std::string_view text);
+bool Contains(std::string_view text, std::string_view part);
+
+/// Substrings that never reach outside the text: `length` characters from the
+/// 1-based position `start` (all the rest when omitted), clipped at the end.
+std::string Mid(std::string_view text, size_t start, size_t length = std::string_view::npos);
+std::string Left(std::string_view text, size_t length);
+std::string Right(std::string_view text, size_t length);
+
+/// A value forced into the int16 range, so that a sum or product of fields never wraps.
+int16_t ClampToInt16(int64_t value);
+
+/// "HH:MM" of a moment, and its minute of the day.
+std::string HoursMinutes(const LocalTime& now);
+int16_t MinuteOfDay(const LocalTime& now);
+/// Minute of the day from a time text: the number of its first two characters
+/// times 60 plus the number of its last two ("10:30" gives 630).
+int16_t MinuteFromTimeText(std::string_view time_text);
+
+/// The port number in a com-port name: the number after its first three
+/// characters ("COM1:" gives 1). Throws RuntimeError(5, location) when the
+/// name is shorter than three characters.
+int16_t ComPortNumber(std::string_view com_port_name, int location);
+/// A com port above 15 is no port: com port 0 and a local call.
+void ApplyHighComPortRule(CallerRecord& caller);
+
+}  // namespace vistrels

@@ -1,0 +1,64 @@
+#include "game/clue_file.h"
+
+#include <cmath>
+#include <random>
+
+#include "bulletin/name_case.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "game/text_fields.h"
+
+namespace vistrels {
+namespace {
+
+std::string Field(std::string_view text, size_t width) {
+  std::string field(text.substr(0, width));
+  field.resize(width, ' ');
+  return field;
+}
+
+}  // namespace
+
+Puzzle ParseClueRecord(std::string_view record) {
+  Puzzle puzzle;
+  puzzle.answer = WithoutTrailingBlanks(record.substr(0, kAnswerWidth));
+  for (size_t i = 0; i < kCluesPerPuzzle; ++i)
+    puzzle.clues[i] = WithoutTrailingBlanks(record.substr(kAnswerWidth + i * kClueWidth, kClueWidth));
+  return puzzle;
+}
+
+std::string FormatClueRecord(const Puzzle& puzzle) {
+  std::string record = Field(puzzle.answer, kAnswerWidth);
+  for (const std::string& clue : puzzle.clues) record += Field(clue, kClueWidth);
+  return record;
+}
+
+std::vector<Puzzle> ParseClueFile(std::string_view bytes) {
+  std::vector<Puzzle> puzzles;
+  for (size_t at = 0; at + kClueRecordSize <= bytes.size(); at += kClueRecordSize)
+    puzzles.push_back(ParseClueRecord(bytes.substr(at, kClueRecordSize)));
+  return puzzles;
+}
+
+Puzzle UpperCased(const Puzzle& puzzle) {
+  Puzzle upper{UpperCasePc(puzzle.answer), {}};
+  for (size_t i = 0; i < kCluesPerPuzzle; ++i) upper.clues[i] = UpperCasePc(puzzle.clues[i]);
+  return upper;
+}
+
+size_t PickRecord(double time_of_day, size_t count) {
+  // Millisecond resolution: two draws in one second still differ.
+  std::mt19937 generator(static_cast<uint32_t>(std::llround(time_of_day * 1000.0)));
+  return std::uniform_int_distribution<size_t>(0, count - 1)(generator);
+}
+
+std::optional<Puzzle> DrawPuzzle(Door& door) {
+  std::optional<std::string> bytes = ReadFileBytes(kClueFileName);
+  if (!bytes) throw RuntimeError(53, __LINE__);
+  size_t count = bytes->size() / kClueRecordSize;
+  if (count == 0) return std::nullopt;
+  size_t pick = PickRecord(TimeOfDay(door.clock()), count);
+  return UpperCased(ParseClueRecord(std::string_view(*bytes).substr(pick * kClueRecordSize, kClueRecordSize)));
+}
+
+}  // namespace vistrels

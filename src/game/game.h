@@ -1,0 +1,17 @@
+#pragma once
+#include "display/door_state.h"
+
+namespace vistrels {
+
+/// The game's entry point on a prepared Door: sets the door identity, starts
+/// the door kit, reads the option lines, turns away callers without ANSI,
+/// finds or adds the caller's score record and runs the main menu. Never
+/// returns: every way out throws ProgramEnd, and points won in this call are
+/// saved to the score file on every way out.
+[[noreturn]] void VistrelsMain(Door& door);
+
+/// The program on the real platform: builds the Door from the command line
+/// and runs VistrelsMain; returns the exit code.
+int RunVistrels(int argc, char** argv);
+
+}  // namespace vistrels

@@ -1,0 +1,9 @@
+#pragma once
+#include "display/door_state.h"
+
+namespace vistrels {
+
+/// The three boxed help pages, a key after each, then a cleared screen.
+void ShowGameHelp(Door& door);
+
+}  // namespace vistrels

@@ -1,0 +1,104 @@
+#include "game/main_menu.h"
+
+#include <string>
+
+#include "bulletin/name_case.h"
+#include "bulletin/top_ten.h"
+#include "display/display.h"
+#include "display/screen_helpers.h"
+#include "door/door_exit.h"
+#include "door/door_input.h"
+#include "door/top_ten_display.h"
+#include "game/game_help.h"
+#include "game/puzzle_play.h"
+
+namespace vistrels {
+namespace {
+
+constexpr int kTitleRow = 10, kMenuRow = 20;
+
+struct CreditLine {
+  int row;
+  int colour;
+  const char* text;
+};
+
+constexpr CreditLine kCredits[] = {
+    {11, 11, "Guess the famous name behind the hidden letters"},
+    {12, 15, "One clue wins 100 points, all five clues win 20"},
+    {14, 14, "Your points add up from one call to the next"},
+    {15, 11, "The ten best players stand on the Top Ten list"},
+    {17, 12, "Good luck, and may your guesses be sharp!"},
+};
+
+std::string WithoutLeadingBlanks(const std::string& text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? "" : text.substr(start);
+}
+
+void ShowBulletin(Door& door, GameState& game) {
+  game.record->score = game.running_total;
+  UpdateTopTen(door, game.record->score);
+  ShowTopTen(door, "N");
+  ClearScreen(door);
+}
+
+void ToggleColour(Door& door) {
+  door.caller.colour_flag = door.caller.colour_flag == 0 ? -1 : 0;
+  ClearScreen(door);
+}
+
+// One turn of the menu: rows cleared, title and prompt drawn, one choice.
+void MenuTurn(Door& door, GameState& game) {
+  CheckCarrierEvent(door);
+  for (int row : {3, 5, 7, 8, 9, 10, 11}) ClrEol(door, row, 1, 0);
+  ShowTitle(door);
+  Display(door, "[^P^]lay [^H^]elp [^C^]olor [^B^]ulletin [^Q^]uit - Your Choice? > ",
+          {.fg = 11, .row = kMenuRow, .centre = 1, .markup = 1});
+  std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
+  if (choice == "P") {
+    ClrEol(door, kMenuRow, 1, 0);
+    ClearScreen(door);
+    PlayPuzzles(door, game);
+  } else if (choice == "H") {
+    ShowGameHelp(door);
+  } else if (choice == "C") {
+    ToggleColour(door);
+  } else if (choice == "B") {
+    ShowBulletin(door, game);
+  } else if (choice == "Q") {
+    SaveScoreAndExit(door, game);
+  } else {
+    ClrEol(door, kMenuRow, 1, 0);
+  }
+}
+
+}  // namespace
+
+void ShowTitle(Door& door) {
+  Display(door, "Welcome to the Game of ^Vistrels^ " + WithoutLeadingBlanks(door.identity.version),
+          {.fg = 14, .row = kTitleRow, .newline = 1, .centre = 1, .markup = 1});
+  for (const CreditLine& line : kCredits)
+    Display(door, line.text, {.fg = line.colour, .row = line.row, .newline = 1, .centre = 1});
+}
+
+void RunMainMenu(Door& door, GameState& game) {
+  for (;;) MenuTurn(door, game);
+}
+
+void SaveRunningTotal(GameState& game) {
+  game.record->score = game.running_total;
+  StoreScore(*game.record);
+  game.stored_score = game.running_total;
+}
+
+void SaveScoreAndExit(Door& door, GameState& game) {
+  SaveRunningTotal(game);
+  UpdateTopTen(door, game.record->score);
+  ShowTopTen(door, "Y");
+  ClearScreen(door);
+  NewLines(door, 3);
+  DoorExit(door, "Y");
+}
+
+}  // namespace vistrels

@@ -1,0 +1,165 @@
+#include "game/puzzle_play.h"
+
+#include <algorithm>
+#include <array>
+
+#include "bulletin/name_case.h"
+#include "display/display.h"
+#include "display/screen_helpers.h"
+#include "door/door_input.h"
+#include "game/game_help.h"
+#include "game/text_fields.h"
+#include "platform/text.h"
+
+namespace vistrels {
+namespace {
+
+constexpr int kScoreRow = 3, kPatternRow = 5, kFirstClueRow = 7, kGuessesRow = 13,
+              kGuessRow = 15, kWrongRow = 17, kNoticeRow = 18, kMenuRow = 20;
+constexpr int kLeftColumn = 19;
+constexpr std::array<int, kCluesPerPuzzle> kPoints = {100, 80, 60, 40, 20};
+
+enum class Turn { kAgain, kNewPuzzle, kLeave };
+
+bool ShownInPattern(unsigned char c) {
+  if (c < 32 || c > 126 || c == '"' || c == '*') return false;
+  bool digit = c >= '0' && c <= '9';
+  bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return !digit && !letter;
+}
+
+void ClearRow(Door& door, int row) { ClrEol(door, row, 1, 0); }
+
+// A centred notice on its row, a key, and the row cleared again.
+void Notice(Door& door, std::string_view text, int row, int blink) {
+  Display(door, text, {.fg = 15, .blink = blink, .row = row, .newline = 1, .centre = 1});
+  PressEnter(door);
+  ClearRow(door, row);
+}
+
+void ShowScoreAndMenu(Door& door, const GameState& game) {
+  ClearRow(door, kMenuRow);
+  ClearRow(door, kScoreRow);
+  Display(door, "Your score is > ^" + std::to_string(game.record->score) + "^",
+          {.fg = 10, .row = kScoreRow, .newline = 1, .centre = 1, .markup = 1});
+  Display(door, "[^C^]lue [^G^]uess [^H^]elp [^Q^]uit to Menu - Your Choice? > ",
+          {.fg = 14, .row = kMenuRow, .centre = 1, .markup = 1});
+}
+
+void ShowNextClue(Door& door, GameState& game) {
+  if (game.clue_count >= static_cast<int16_t>(kCluesPerPuzzle)) {
+    Display(door, "No more ^Clues^, you MUST ^Guess^ or ^Quit^ now!",
+            {.fg = 15, .row = kNoticeRow, .newline = 1, .centre = 1, .markup = 1});
+    PressEnter(door);
+    ClearRow(door, kNoticeRow);
+    return;
+  }
+  size_t k = static_cast<size_t>(game.clue_count);
+  std::string points = std::to_string(kPoints[k]);
+  std::string label = "Worth " + std::string(4 - points.size(), ' ') + points + " Points - Clue ^" +
+                      std::to_string(k + 1) + "^ > ";
+  Display(door, label + "{" + game.puzzle.clues[k] + "{",
+          {.fg = 11, .row = kFirstClueRow + static_cast<int>(k), .column = kLeftColumn, .markup = 1});
+  ++game.clue_count;
+}
+
+Turn RightGuess(Door& door, GameState& game) {
+  ClearRow(door, kGuessesRow);
+  ClearRow(door, kGuessRow);
+  int points = PointsFor(game.clue_count);
+  Display(door, "You just won: > " + std::to_string(points) + " Points!",
+          {.fg = 12, .blink = 1, .row = kNoticeRow, .centre = 1});
+  PressEnter(door);
+  game.clue_count = 0;
+  ClearRow(door, kNoticeRow);
+  game.running_total += points;
+  return Turn::kNewPuzzle;
+}
+
+Turn WrongGuess(Door& door, GameState& game) {
+  Notice(door, "Sorry, but no Points this time!", kWrongRow, 1);
+  if (game.guesses_left == 0) {
+    Notice(door, "You used up all your guesses for this Vistrel Name!", kWrongRow, 1);
+    ClearRow(door, kGuessesRow);
+    ClearRow(door, kGuessRow);
+    game.guesses_left = kGuessAllowance;
+    RevealAnswer(door, game);
+    return Turn::kNewPuzzle;
+  }
+  --game.guesses_left;
+  ClearRow(door, kGuessesRow);
+  ClearRow(door, kGuessRow);
+  return Turn::kAgain;
+}
+
+Turn TakeGuess(Door& door, GameState& game) {
+  Display(door, "Guesses Left are > `" + std::to_string(game.guesses_left) + "`",
+          {.fg = 14, .row = kGuessesRow, .column = kLeftColumn, .markup = 1});
+  Display(door, "Your Guess? > ", {.fg = 14, .row = kGuessRow, .column = kLeftColumn, .markup = 1});
+  std::string guess = UpperCasePc(WithoutTrailingBlanks(DoorInput(door, GuessInput())));
+  return guess == game.puzzle.answer ? RightGuess(door, game) : WrongGuess(door, game);
+}
+
+Turn PlayTurn(Door& door, GameState& game) {
+  CheckCarrierEvent(door);
+  ShowScoreAndMenu(door, game);
+  std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
+  if (choice == "C") {
+    ShowNextClue(door, game);
+    return Turn::kAgain;
+  }
+  if (choice == "G") return TakeGuess(door, game);
+  if (choice == "H") {
+    ShowGameHelp(door);
+    return Turn::kNewPuzzle;
+  }
+  return choice == "Q" ? Turn::kLeave : Turn::kAgain;
+}
+
+}  // namespace
+
+std::string MaskName(std::string_view text) {
+  std::string pattern(text);
+  for (char& c : pattern)
+    if (!ShownInPattern(static_cast<unsigned char>(c))) c = '*';
+  return pattern;
+}
+
+int PointsFor(int clue_count) {
+  if (clue_count < 1) return kPoints.front();
+  return kPoints[static_cast<size_t>(std::min(clue_count, static_cast<int>(kCluesPerPuzzle))) - 1];
+}
+
+bool StartPuzzle(Door& door, GameState& game) {
+  for (int row : {kPatternRow, 7, 8, 9, 10, 11}) ClearRow(door, row);
+  std::optional<Puzzle> puzzle = DrawPuzzle(door);
+  if (!puzzle) {
+    Notice(door, "Sorry, there are no Vistrel Names to play yet!", kNoticeRow, 0);
+    return false;
+  }
+  game.puzzle = std::move(*puzzle);
+  game.clue_count = 0;
+  game.guesses_left = kGuessAllowance;
+  game.pattern = MaskName(game.puzzle.answer);
+  Display(door, "The ^Vistrel^ Name is: > " + game.pattern,
+          {.fg = 12, .row = kPatternRow, .newline = 1, .centre = 1, .markup = 1});
+  return true;
+}
+
+void PlayPuzzles(Door& door, GameState& game) {
+  while (StartPuzzle(door, game)) {
+    Turn turn = Turn::kAgain;
+    while (turn == Turn::kAgain) turn = PlayTurn(door, game);
+    if (turn == Turn::kLeave) return;
+  }
+}
+
+void RevealAnswer(Door& door, const GameState& game) {
+  bool show = !game.answer_option.empty() && UpperCasePc(game.answer_option.substr(0, 1)) == "Y";
+  Notice(door,
+         show ? "The Vistrel was: > " + Trim(game.puzzle.answer)
+              : std::string("Your Sysop decided to NOT show the Vistrel Name"),
+         kNoticeRow, 0);
+}
+
+}  // namespace vistrels

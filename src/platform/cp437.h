@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+namespace vistrels {
+
+/// The glyph the PC shows for a CP437 code, as Unicode: 0 and 255 are
+/// blanks, 1-31 the PC's pictures (smileys, card suits, arrows 24-27), 127
+/// the house, 128-255 accented letters, box drawing, blocks and symbols.
+char32_t Cp437ToUnicode(uint8_t code);
+
+/// The CP437 code showing this glyph, or nullopt when the PC has none.
+/// Plain ASCII maps to itself.
+std::optional<uint8_t> UnicodeToCp437(char32_t glyph);
+
+}  // namespace vistrels

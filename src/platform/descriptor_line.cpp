@@ -1,0 +1,102 @@
+#include "platform/descriptor_line.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace vistrels {
+
+void DescriptorLine::Attach(int in_fd, int out_fd) {
+  in_fd_ = in_fd;
+  out_fd_ = out_fd;
+  lost_ = false;
+  if (!watch_) watch_ = std::make_unique<CarrierSignalWatch>();
+}
+
+void DescriptorLine::Detach() {
+  in_fd_ = -1;
+  out_fd_ = -1;
+}
+
+void DescriptorLine::Fill() {
+  if (!Attached() || lost_) return;
+  if (begin_ == end_) begin_ = end_ = 0;
+  if (end_ == buffer_.size()) return;
+  ssize_t got = read(in_fd_, buffer_.data() + end_, buffer_.size() - end_);
+  if (got > 0) {
+    end_ += static_cast<size_t>(got);
+  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    MarkLost();  // end of input or a dead device (EIO)
+  }
+}
+
+bool DescriptorLine::CheckCarrier() {
+  if (!Attached()) return false;
+  if (!lost_ && (CarrierSignalReceived() || CarrierDropped())) MarkLost();
+  Fill();
+  return lost_;
+}
+
+bool DescriptorLine::NoCarrier() { return CheckCarrier(); }
+
+bool DescriptorLine::CharWaiting() {
+  if (!Attached()) return false;
+  if (begin_ == end_ && CheckCarrier()) RaiseCarrierLoss();
+  Fill();
+  return begin_ < end_;
+}
+
+int DescriptorLine::ReadChar() {
+  if (!Attached()) return 0;
+  if (begin_ == end_) Fill();
+  if (begin_ == end_) return 0;
+  return buffer_[begin_++];
+}
+
+void DescriptorLine::PurgeInput() {
+  begin_ = end_ = 0;
+  if (!Attached()) return;
+  for (int rounds = 0; rounds < 64 && !lost_; ++rounds) {
+    Fill();
+    if (begin_ == end_) break;
+    begin_ = end_ = 0;
+  }
+}
+
+bool DescriptorLine::WaitWritable(int timeout_ms) {
+  pollfd entry{out_fd_, POLLOUT, 0};
+  int ready = poll(&entry, 1, timeout_ms);
+  if (ready < 0) return errno == EINTR;
+  return (entry.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
+}
+
+void DescriptorLine::Send(std::string_view bytes) {
+  if (!Attached()) return;
+  using Clock = std::chrono::steady_clock;
+  auto last_progress = Clock::now();
+  while (!bytes.empty() && !lost_) {
+    if (CarrierSignalReceived()) break;
+    ssize_t sent = write(out_fd_, bytes.data(), bytes.size());
+    if (sent > 0) {
+      bytes.remove_prefix(static_cast<size_t>(sent));
+      last_progress = Clock::now();
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;  // EPIPE, EIO: gone
+    auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_progress);
+    int left = kStalledWriteMs - static_cast<int>(waited.count());
+    if (left <= 0 || !WaitWritable(left)) break;
+  }
+  if (!bytes.empty() || lost_ || CarrierSignalReceived()) {
+    MarkLost();
+    RaiseCarrierLoss();
+  }
+}
+
+int DescriptorLine::PollFd() const { return Attached() && !lost_ ? in_fd_ : -1; }
+
+}  // namespace vistrels

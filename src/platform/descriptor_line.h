@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "platform/line.h"
+#include "platform/signals.h"
+
+namespace vistrels {
+
+/// The half of a line that moves bytes over descriptors, shared by the stdio
+/// and the serial line: non-blocking reads through a small buffer, whole
+/// writes with a bounded wait, and the lost carrier those find. A lost
+/// carrier is an end of input, EIO, a failed write, SIGHUP or SIGTERM, or
+/// whatever the device itself reports (CarrierDropped). Once lost, it stays
+/// lost until the next Attach; CharWaiting and Send raise the event.
+class DescriptorLine : public Line {
+ public:
+  /// A write that cannot progress for this long counts as a lost carrier.
+  static constexpr int kStalledWriteMs = 10000;
+
+  void PurgeInput() override;
+  bool CharWaiting() override;
+  int ReadChar() override;
+  void Send(std::string_view bytes) override;
+  bool NoCarrier() override;
+  int PollFd() const override;
+  bool InputBuffered() const override { return begin_ < end_; }
+
+ protected:
+  /// Starts moving bytes on the descriptors (which must already be
+  /// non-blocking) with a fresh carrier.
+  void Attach(int in_fd, int out_fd);
+  /// Stops moving bytes; buffered input is kept for the next Attach.
+  void Detach();
+  bool Attached() const { return in_fd_ != -1; }
+  /// The device's own carrier report, asked on every NoCarrier.
+  virtual bool CarrierDropped() { return false; }
+  /// Checks every source of a lost carrier; true when it is gone.
+  bool CheckCarrier();
+
+ private:
+  void Fill();
+  void MarkLost() { lost_ = true; }
+  bool WaitWritable(int timeout_ms);
+
+  int in_fd_ = -1;
+  int out_fd_ = -1;
+  bool lost_ = false;
+  std::array<unsigned char, 512> buffer_{};
+  size_t begin_ = 0, end_ = 0;
+  std::unique_ptr<CarrierSignalWatch> watch_;
+};
+
+}  // namespace vistrels

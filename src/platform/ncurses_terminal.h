@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/descriptor_state.h"
+#include "platform/sysop_terminal.h"
+#include "platform/terminal_colours.h"
+
+struct screen;  // the terminal library's SCREEN
+
+namespace vistrels {
+
+/// The sysop's terminal driven through ncursesw and terminfo: the PcScreen's
+/// cells drawn as Unicode glyphs in the PC colours (blink kept), the cursor
+/// placed and shown or hidden as the PcScreen says, the console bell rung,
+/// and keys decoded into the PC's key codes. The terminal's settings are put
+/// back when the object goes, and by the signal module on a fatal signal.
+class NcursesTerminal : public SysopTerminal {
+ public:
+  /// The terminal the door was started from (/dev/tty), or nullptr when
+  /// the process has none or its type is unknown.
+  static std::unique_ptr<NcursesTerminal> OpenCurrent();
+  /// The terminal on a device (for example a pty the sysop watches), or
+  /// nullptr when it cannot be opened or is no terminal. $TERM names its type.
+  static std::unique_ptr<NcursesTerminal> OpenDevice(const std::string& path);
+
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  /// Draws the screen; the library sends only the cells that changed. Rings
+  /// the bell once for each bell the screen counted since the last render.
+  void Render(const PcScreen& screen) override;
+  std::string ReadKey() override;
+  int PollFd() const override;
+  bool KeyBuffered() const override { return !keys_.empty(); }
+  /// Leaves full-screen mode: the terminal is as it was, for a shell.
+  void Suspend() override;
+  /// Takes the terminal again and redraws everything on the next render.
+  void Resume() override;
+  /// Suspends, runs the sysop's shell on this terminal, and resumes.
+  void RunShell() override;
+  /// True once the terminal has gone (its device hung up). From then on
+  /// nothing is drawn, no keys are read and PollFd is -1: the call goes on
+  /// headless.
+  bool HungUp() const { return hung_up_; }
+
+ private:
+  NcursesTerminal() = default;
+  bool Start(const std::string& path);
+  void SetUpColours();
+  void DrawCell(int row, int column, const Cell& cell);
+  short PairFor(const CellStyle& style) const;
+  void ReadPendingKeys();
+  void CheckHangUp();
+
+  FILE* file_ = nullptr;
+  ::screen* screen_ = nullptr;
+  SavedDescriptorState state_;
+  ColourDepth depth_ = ColourDepth::kNone;
+  std::deque<std::string> keys_;
+  int bells_rung_ = 0;
+  bool suspended_ = false;
+  bool hung_up_ = false;
+};
+
+}  // namespace vistrels

@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/environment.h"
+#include "platform/serial_line.h"
+#include "platform/stdio_line.h"
+
+namespace vistrels {
+
+/// The line the door opens: FOSSIL mode attaches to the BBS's connection on
+/// standard input and output (StdioLine), direct mode drives the COM port's
+/// device (SerialLine). The carrier-loss event of whichever is open is
+/// passed on as this line's own.
+class PortLine : public Line {
+ public:
+  explicit PortLine(const Environment& environment, int in_fd = 0, int out_fd = 1);
+
+  /// Closes what was open, then opens the line the settings choose. Returns
+  /// kFossilAnswer in FOSSIL mode when both descriptors are open, else 0.
+  int Open(const PortSettings& settings) override;
+  void Close() override;
+  bool IsOpen() const override;
+  void PurgeInput() override;
+  bool CharWaiting() override;
+  int ReadChar() override;
+  void Send(std::string_view bytes) override;
+  bool NoCarrier() override;
+  int PollFd() const override;
+  bool InputBuffered() const override;
+
+ private:
+  void PassOnEvent();
+
+  StdioLine stdio_;
+  SerialLine serial_;
+  Line* active_ = nullptr;
+};
+
+}  // namespace vistrels

@@ -1,0 +1,41 @@
+#include "platform/stdio_line.h"
+
+#include <fcntl.h>
+
+namespace vistrels {
+namespace {
+
+void MakeNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+}  // namespace
+
+int StdioLine::Open(const PortSettings&) {
+  Close();
+  if (!in_state_.Capture(in_fd_)) return 0;
+  if (!out_state_.Capture(out_fd_)) {
+    in_state_.Restore();
+    return 0;
+  }
+  // Both are captured before either changes, so each is put back as found
+  // even when they are the same terminal.
+  EnterRawMode(in_state_, in_fd_);
+  EnterRawMode(out_state_, out_fd_);
+  MakeNonBlocking(in_fd_);
+  MakeNonBlocking(out_fd_);
+  Attach(in_fd_, out_fd_);
+  return kFossilAnswer;
+}
+
+void StdioLine::EnterRawMode(const SavedDescriptorState& state, int fd) {
+  if (!state.IsTerminal()) return;
+  termios raw = RawMode(state.Found(), /*keep_format=*/false);
+  tcsetattr(fd, TCSANOW, &raw);
+}
+
+void StdioLine::Close() {
+  Detach();
+  out_state_.Restore();
+  in_state_.Restore();
+}
+
+}  // namespace vistrels

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vistrels {
+
+/// Runs the sysop's shell ($SHELL, else /bin/sh) interactively with the
+/// terminal on terminal_fd as its standard input, output and error, and
+/// waits until it ends. The terminal must be in its normal mode. While the
+/// shell runs, the keyboard's interrupt and quit signals reach only the shell.
+void RunInteractiveShell(int terminal_fd);
+
+}  // namespace vistrels

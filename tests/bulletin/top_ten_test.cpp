@@ -1,0 +1,136 @@
+#include "bulletin/top_ten.h"
+
+#include <gtest/gtest.h>
+
+#include "bulletin/bulletin_files.h"
+#include "platform/errors.h"
+#include "support/harness.h"
+
+namespace vistrels {
+namespace {
+
+using testing::DoorFixture;
+
+// Scores 100, 90, ..., 10 for players A to J.
+TopTenList Ladder() {
+  TopTenList list;
+  list.bulletin_path = "Wexlan.BLT";
+  for (size_t i = 0; i < 10; ++i) {
+    list.scores[i] = static_cast<int32_t>(100 - 10 * i);
+    list.names[i] = std::string(1, static_cast<char>('A' + i));
+  }
+  return list;
+}
+
+std::string Order(const TopTenList& list) {
+  std::string order;
+  for (size_t i = 0; i < 10; ++i) order += list.names[i] + ":" + std::to_string(list.scores[i]) + " ";
+  return order;
+}
+
+struct MergeCase {
+  const char* what;
+  const char* user;
+  int32_t score;
+  const char* expected;
+};
+
+TEST(MergeCaller, PlacesTheCallerAndSortsBestFirst) {
+  const MergeCase cases[] = {
+      {"enters at place 10 and sorts upwards", "new one", 55,
+       "A:100 B:90 C:80 D:70 E:60 New One:55 F:50 G:40 H:30 I:20 "},
+      {"a tie stays below the places above it", "new one", 50,
+       "A:100 B:90 C:80 D:70 E:60 F:50 New One:50 G:40 H:30 I:20 "},
+      {"a score equal to the tenth does not enter", "new one", 10,
+       "A:100 B:90 C:80 D:70 E:60 F:50 G:40 H:30 I:20 J:10 "},
+      {"a caller on the list takes a lower score", "a", 5,
+       "B:90 C:80 D:70 E:60 F:50 G:40 H:30 I:20 J:10 A:5 "},
+      {"a caller on the list moves up", "j", 95,
+       "A:100 J:95 B:90 C:80 D:70 E:60 F:50 G:40 H:30 I:20 "},
+  };
+  for (const MergeCase& c : cases) {
+    TopTenList list = Ladder();
+    MergeCaller(list, c.user, c.score);
+    EXPECT_EQ(Order(list), c.expected) << c.what;
+  }
+}
+
+TEST(MergeCaller, NoNameMatchesTheFirstDefaultPlace) {
+  TopTenList list = ParseTopTen(DefaultTopTenData("Wexlan"));
+  MergeCaller(list, "No Name", 30);
+  EXPECT_EQ(list.names[0], "NO NAME");  // the stored name is kept
+  EXPECT_EQ(list.scores[0], 30);
+  EXPECT_EQ(list.scores[1], 0);
+}
+
+TEST(ParseTopTen, ReadsScoresAndNamesUpToTheFirstComma) {
+  std::string data = "C:\\BBS\\Wexlan.BLT\r\n 100 ,Smith, John\r\n  42.6,Ann\r\nno comma here\r\n";
+  for (int i = 0; i < 7; ++i) data += "0,NO NAME\r\n";
+  TopTenList list = ParseTopTen(data);
+  EXPECT_EQ(list.bulletin_path, "C:\\BBS\\Wexlan.BLT");
+  EXPECT_EQ(list.names[0], "Smith, John");
+  EXPECT_EQ(list.scores[0], 100);
+  EXPECT_EQ(list.scores[1], 43);
+  EXPECT_EQ(list.names[2], "");
+  EXPECT_EQ(list.scores[2], 0);
+  // An empty place is written back as the score 0 and a bare comma.
+  EXPECT_NE(FormatTopTenData(list).find("\r\n 43 ,Ann\r\n 0 ,\r\n"), std::string::npos);
+}
+
+TEST(ParseTopTen, FewerThanElevenLinesIsInputPastEnd) {
+  try {
+    ParseTopTen("Wexlan.BLT\r\n0,NO NAME\r\n");
+    FAIL() << "no error";
+  } catch (const RuntimeError& failure) {
+    EXPECT_EQ(failure.code, 62);
+  }
+}
+
+class UpdateTopTenTest : public ::testing::Test {
+ protected:
+  UpdateTopTenTest() {
+    fixture.door.identity = {"Vistrels", "Wexlan", " v1.4"};
+    fixture.door.caller.user_name = "JOHN SMITH";
+  }
+  TopTenList Stored() const { return ParseTopTen(fixture.dir.Read("Wexlan.BUL")); }
+  DoorFixture fixture;
+};
+
+TEST_F(UpdateTopTenTest, FirstUseCreatesTheListAndAllThreeFiles) {
+  UpdateTopTen(fixture.door, 120);
+  TopTenList list = Stored();
+  EXPECT_EQ(list.bulletin_path, "Wexlan.BLT");
+  EXPECT_EQ(list.names[0], "John Smith");
+  EXPECT_EQ(list.scores[0], 120);
+  EXPECT_EQ(list.names[9], "NO NAME");
+  EXPECT_TRUE(fixture.dir.Exists("Wexlan.BLT"));
+  EXPECT_TRUE(fixture.dir.Exists("WexlanG.BLT"));
+}
+
+TEST_F(UpdateTopTenTest, ReplacesADataFileShorterThanTenBytes) {
+  fixture.dir.Write("Wexlan.BUL", "x.BLT\r\n");
+  UpdateTopTen(fixture.door, 0);
+  TopTenList list = Stored();
+  EXPECT_EQ(list.bulletin_path, "Wexlan.BLT");
+  EXPECT_EQ(list.names[0], "NO NAME");  // a score of 0 does not enter
+}
+
+TEST_F(UpdateTopTenTest, WritesTheBulletinsTheFirstLineNames) {
+  std::string data = "TOPTEN\r\n";
+  for (int i = 0; i < 10; ++i) data += "0,NO NAME\r\n";
+  fixture.dir.Write("Wexlan.BUL", data);
+  UpdateTopTen(fixture.door, 7);
+  EXPECT_NE(fixture.dir.Read("TOPTEN").find(" 1. John Smith"), std::string::npos);
+  EXPECT_NE(fixture.dir.Read("TOPTENG").find(" 1. John Smith"), std::string::npos);
+}
+
+TEST_F(UpdateTopTenTest, AShortDataFileIsReportedAndLeftAlone) {
+  std::string data = "Wexlan.BLT\r\n 50 ,Ann\r\n";
+  fixture.dir.Write("Wexlan.BUL", data);
+  EXPECT_TRUE(fixture.RunToEnd([&] { UpdateTopTen(fixture.door, 90); }));
+  EXPECT_EQ(fixture.dir.Read("Wexlan.BUL"), data);
+  EXPECT_NE(fixture.dir.Read("TREVANE.ERR").find("#  62 "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vistrels

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/screen_helpers.h"
+#include "support/harness.h"
+
+namespace vistrels {
+namespace {
+
+using testing::DoorFixture;
+
+const std::string E = "\x1b";
+
+TEST(ClrEol, ClearsTheRestOfTheLineOnBothScreens) {
+  DoorFixture f;
+  f.MakeRemoteCall();
+  f.screen.SetWindow(1, 23);
+  for (int row : {5, 6})
+    for (int column = 1; column <= 80; ++column) f.screen.Put(row, column, {'x', 0x02});
+  ClrEol(f.door, 5, 10, 4);
+  const std::string move = E + "[5;10f" + E + "[0;30;40m" + E + "[0m";
+  EXPECT_EQ(f.TakeSent(), move + E + "[1;37;41m" + E + "[0K" + move);
+  EXPECT_EQ(f.screen.At(5, 9), (Cell{'x', 0x02}));
+  for (int column = 10; column <= 80; ++column)
+    EXPECT_EQ(f.screen.At(5, column), (Cell{' ', 0x4F}));
+  EXPECT_EQ(f.screen.At(6, 1), (Cell{'x', 0x02}));
+  EXPECT_EQ(f.screen.CursorRow(), 5);
+  EXPECT_EQ(f.screen.CursorColumn(), 10);
+  EXPECT_EQ(f.door.display.row, 5);
+  EXPECT_EQ(f.door.display.column, 10);
+}
+
+TEST(ClrEol, OnTheLastTextRowNothingScrolls) {
+  DoorFixture f;
+  f.MakeRemoteCall();
+  f.screen.SetWindow(1, 23);
+  f.screen.Put(22, 1, {'k', 0x07});
+  ClrEol(f.door, 23, 1, 0);
+  EXPECT_EQ(f.screen.At(22, 1).ch, 'k');
+}
+
+TEST(ClrEol, PositionsOutsideTheTextAreaDoNothing) {
+  DoorFixture f;
+  f.MakeRemoteCall();
+  const PcScreen before = f.screen;
+  for (auto [row, column] : {std::pair{24, 1}, {0, 5}, {5, 0}, {5, 81}}) {
+    ClrEol(f.door, row, column, 1);
+    EXPECT_EQ(f.TakeSent(), "");
+    EXPECT_EQ(f.screen, before);
+  }
+}
+
+TEST(ClrEol, LocalCallClearsOnlyTheLocalScreen) {
+  DoorFixture f;
+  f.MakeLocalCall();
+  f.screen.Put(3, 70, {'x', 0x02});
+  ClrEol(f.door, 3, 60, 1);
+  EXPECT_EQ(f.TakeSent(), "");
+  EXPECT_EQ(f.screen.At(3, 70), (Cell{' ', 0x1F}));
+}
+
+}  // namespace
+}  // namespace vistrels

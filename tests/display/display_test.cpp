@@ -1,0 +1,200 @@
+#include "display/display.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/harness.h"
+#include "support/pyte_screen.h"
+
+namespace vistrels {
+namespace {
+
+using testing::DoorFixture;
+
+const std::string E = "\x1b";
+
+class DisplayTest : public ::testing::Test {
+ protected:
+  DisplayTest() { f.MakeRemoteCall(); }
+  DoorFixture f;
+};
+
+TEST_F(DisplayTest, RowAndColumnAreKeptSetOrClamped) {
+  struct Case {
+    int current_row, current_column, row, column;
+    int expected_row, expected_column;
+  };
+  const Case cases[] = {
+      {7, 12, 0, 0, 7, 12},  {7, 12, 3, 0, 3, 12}, {7, 12, 0, 40, 7, 40},
+      {7, 12, 30, 5, 23, 5}, {7, 95, 0, 0, 7, 80}, {-4, -2, 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    f.door.display.row = static_cast<int16_t>(c.current_row);
+    f.door.display.column = static_cast<int16_t>(c.current_column);
+    Display(f.door, "", {.row = c.row, .column = c.column});
+    const std::string position =
+        std::to_string(c.expected_row) + ";" + std::to_string(c.expected_column) + "f";
+    EXPECT_EQ(f.TakeSent(), E + "[" + position + E + "[1;37;40m" + E + "[0m");
+    EXPECT_EQ(f.door.display.row, c.expected_row);
+    EXPECT_EQ(f.door.display.column, c.expected_column);
+  }
+}
+
+TEST_F(DisplayTest, CentringUsesThePlainLength) {
+  struct Case {
+    size_t length;
+    int column, expected;
+  };
+  const Case cases[] = {{10, 5, 35}, {0, 5, 40}, {79, 5, 1}, {80, 5, 1}, {81, 5, 5}, {90, 0, 9}};
+  for (const Case& c : cases) {
+    f.door.display.column = 9;
+    Display(f.door, std::string(c.length, 'x'), {.row = 2, .column = c.column, .centre = 1});
+    EXPECT_NE(f.TakeSent().find(E + "[2;" + std::to_string(c.expected) + "f"), std::string::npos)
+        << c.length;
+  }
+  // Markup does not count: "^Ten chars!^" shows 10 characters.
+  Display(f.door, "^Ten chars!^", {.row = 2, .centre = 1, .markup = 1});
+  EXPECT_NE(f.TakeSent().find(E + "[2;35f"), std::string::npos);
+}
+
+TEST_F(DisplayTest, ColumnStopsAt80WithoutWrapping) {
+  Display(f.door, std::string(78, 'w'), {.row = 4, .column = 10});
+  EXPECT_EQ(f.door.display.row, 4);
+  EXPECT_EQ(f.door.display.column, 80);
+}
+
+TEST_F(DisplayTest, WithoutAnsiTheCallerGetsThePlainCopyOnly) {
+  f.door.caller.ansi_flag = 0;
+  Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = 1});
+  EXPECT_EQ(f.TakeSent(), "Hello");
+  EXPECT_EQ(f.Row(6).substr(19, 6), "Hello ");  // the local screen still places it
+}
+
+TEST_F(DisplayTest, WithoutColourTheCallerGetsPositionAndPlainCopy) {
+  f.door.caller.colour_flag = 0;
+  Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = 1});
+  EXPECT_EQ(f.TakeSent(), E + "[6;20fHello" + E + "[0m");
+}
+
+TEST_F(DisplayTest, BellGoesOnlyToTheCallerAfterTheReset) {
+  Display(f.door, "Hey", {.fg = 7, .beep = 1, .row = 1, .column = 1});
+  EXPECT_EQ(f.TakeSent(), E + "[1;1f" + E + "[0;37;40mHey" + E + "[0m\a");
+  EXPECT_EQ(f.screen.Bells(), 0);
+}
+
+TEST_F(DisplayTest, LocalCallSendsNothingAndHiddenDisplayDrawsNothing) {
+  f.door.caller.local_flag = 1;
+  Display(f.door, "local", {.row = 2, .column = 1});
+  EXPECT_EQ(f.TakeSent(), "");
+  EXPECT_EQ(f.Row(2).substr(0, 5), "local");
+
+  f.door.caller.local_flag = 0;
+  f.door.caller.display_flag = 0;
+  Display(f.door, "remote", {.row = 3, .column = 1});
+  EXPECT_NE(f.TakeSent(), "");
+  EXPECT_EQ(f.Row(3).substr(0, 6), std::string(6, ' '));
+}
+
+TEST_F(DisplayTest, CaseConversionIsStoredInTheCallersString) {
+  std::string name = "vistrels \x87\x81\xa4!";
+  Display(f.door, name, {.row = 1, .column = 1, .case_mode = 1});
+  EXPECT_EQ(name, "VISTRELS \x80\x9a\xa5!");
+  f.TakeSent();
+  Display(f.door, name, {.row = 2, .column = 1});
+  EXPECT_NE(f.TakeSent().find("VISTRELS"), std::string::npos);
+  Display(f.door, name, {.row = 2, .column = 1, .case_mode = -1});
+  EXPECT_EQ(name, "vistrels \x87\x81\xa4!");
+}
+
+TEST_F(DisplayTest, LeavesTheLocalTextColourWhiteOnBlack) {
+  f.screen.SetTextColour(1, 2);
+  Display(f.door, "x", {.fg = 4});
+  EXPECT_EQ(f.screen.TextAttribute(), 0x0F);
+}
+
+TEST_F(DisplayTest, CallerAndLocalScreenShowTheSameCells) {
+  Display(f.door, "Press (%}ENTER}) to ^Continue^",
+          {.fg = 10, .bg = 1, .row = 12, .centre = 1, .markup = 1});
+  const testing::TerminalScreen caller = testing::RenderInTerminal(f.TakeSent());
+  EXPECT_EQ(caller.RowText(12).substr(0, 60), f.Row(12).substr(0, 60));
+  EXPECT_EQ(f.Row(12).substr(25, 27), " Press (ENTER) to Continue ");  // 25 characters from 27
+  EXPECT_EQ(f.screen.At(12, 27).attr, 0x1A);                           // light green on blue
+  EXPECT_EQ(f.screen.At(12, 34).attr, 0x9F);                           // blinking white
+  EXPECT_EQ(f.screen.At(12, 44).attr, 0x1C);                           // light red
+  EXPECT_EQ(caller.At(12, 44).fg, "red");
+  EXPECT_TRUE(caller.At(12, 44).bold);
+}
+
+TEST_F(DisplayTest, ClearScreenReducesTheBackground) {
+  struct Case {
+    int background, reduced;
+    uint8_t attr;
+  };
+  const Case cases[] = {{12, 4, 0x4F}, {40, 0, 0x0F}, {3, 3, 0x3F}, {17, 1, 0x1F}, {27, 3, 0x3F}};
+  for (const Case& c : cases) {
+    int background = c.background;
+    f.door.display.row = 9;
+    ClearScreen(f.door, background);
+    EXPECT_EQ(background, c.reduced);
+    const std::string prefix =
+        c.reduced == 0 ? "[1;37;40m" : "[1;37;4" + std::string(1, "0426153"[c.reduced]) + "m";
+    EXPECT_EQ(f.TakeSent(), E + prefix + E + "[2J");
+    EXPECT_EQ(f.screen.At(10, 40), (Cell{' ', c.attr}));
+    EXPECT_EQ(f.door.display.row, 1);
+    EXPECT_EQ(f.door.display.column, 1);
+    EXPECT_EQ(f.screen.At(24, 1).attr, 0x4E);  // the status line is drawn again
+  }
+}
+
+TEST_F(DisplayTest, ClearScreenSendsFormFeedWithoutAnsi) {
+  f.door.caller.ansi_flag = 0;
+  ClearScreen(f.door);
+  EXPECT_EQ(f.TakeSent(), "\f");
+}
+
+TEST_F(DisplayTest, NewLinesEndLinesAndKeepTheRowInTheWindow) {
+  f.door.display.row = 21;
+  f.door.display.column = 30;
+  NewLines(f.door, 2);
+  EXPECT_EQ(f.TakeSent(), "\r\n\r\n");
+  EXPECT_EQ(f.door.display.row, 23);
+  EXPECT_EQ(f.door.display.column, 1);
+  NewLines(f.door, 1);  // past row 23 the caller gets one line end more
+  EXPECT_EQ(f.TakeSent(), "\r\n\r\n");
+  EXPECT_EQ(f.door.display.row, 23);
+
+  f.door.input.text = "\r";
+  NewLines(f.door, 1);
+  EXPECT_EQ(f.TakeSent(), "\r\n");
+}
+
+TEST_F(DisplayTest, NewLinesWithNoCountChangesNothing) {
+  f.door.display.row = 5;
+  f.door.display.column = 30;
+  NewLines(f.door, 0);
+  NewLines(f.door, -2);
+  EXPECT_EQ(f.TakeSent(), "");
+  EXPECT_EQ(f.door.display.row, 5);
+  EXPECT_EQ(f.door.display.column, 30);
+}
+
+TEST_F(DisplayTest, NewLinesScrollOnlyTheLocalTextWindow) {
+  ClearScreen(f.door);  // draws the status line, window 1-23
+  Display(f.door, "top", {.row = 1, .column = 1});
+  Display(f.door, "bottom", {.row = 23, .column = 1, .newline = 1});
+  EXPECT_EQ(f.Row(22).substr(0, 6), "bottom");
+  EXPECT_EQ(f.Row(23), std::string(80, ' '));
+  EXPECT_EQ(f.screen.At(24, 1).attr, 0x4E);
+  EXPECT_NE(f.Row(1).substr(0, 3), "top");
+}
+
+TEST_F(DisplayTest, NewlineOptionEndsTheLine) {
+  Display(f.door, "x", {.row = 4, .column = 5, .newline = 1});
+  EXPECT_EQ(f.door.display.row, 5);
+  EXPECT_EQ(f.door.display.column, 1);
+  EXPECT_EQ(f.TakeSent().substr(0, 7), E + "[4;5f" + E);
+}
+
+}  // namespace
+}  // namespace vistrels

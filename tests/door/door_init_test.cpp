@@ -1,0 +1,184 @@
+#include "door/door_init.h"
+
+#include <gtest/gtest.h>
+
+#include "door/door_files.h"
+#include "support/harness.h"
+
+namespace vistrels::testing {
+namespace {
+
+struct TailCase {
+  std::string tail;
+  std::string irq_variable;
+  bool local;
+  int fossil;
+  int irq;
+};
+
+class CommandTailTest : public ::testing::TestWithParam<TailCase> {};
+
+TEST_P(CommandTailTest, SetsCallKindFossilAndIrq) {
+  const TailCase& c = GetParam();
+  DoorFixture f;
+  f.dir.Write("DOOR.CFG", ConfigFile("DOOR.SYS"));
+  f.dir.Write("DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
+  f.environment.tail = c.tail;
+  if (!c.irq_variable.empty()) f.environment.variables["IRQ"] = c.irq_variable;
+  DoorInit(f.door);
+  EXPECT_EQ(f.door.caller.local_flag, c.local ? 1 : 0);
+  EXPECT_EQ(f.door.config.fossil, c.fossil);
+  EXPECT_EQ(f.door.config.irq, c.irq);
+  EXPECT_EQ(f.line.IsOpen(), !c.local);
+  if (c.local) {
+    EXPECT_EQ(f.door.caller.user_name, "SysOp");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, CommandTailTest,
+    ::testing::Values(TailCase{"c:\\localbbs\\door.cfg", "", true, 0, 0},
+                      TailCase{"DOOR.CFG /FD /5", "", false, 1, 0},
+                      TailCase{"DOOR.CFG /10", "", false, 0, 10},
+                      TailCase{"DOOR.CFG * %IRQ%", "7", false, 0, 7},
+                      TailCase{"   door.cfg LOCAL", "", true, 0, 0}));
+
+TEST(DoorInit, EmptyTailShowsNoConfigurationScreen) {
+  DoorFixture f;
+  EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
+  EXPECT_NE(f.Row(20).find("No Configuration file has been specified!"), std::string::npos);
+  EXPECT_EQ(f.screen.At(8, 20).ch == '#' || f.screen.At(9, 20).ch == '#', true);
+  EXPECT_DOUBLE_EQ(f.clock.total_delay, 3);
+}
+
+TEST(DoorInit, TokensAreReplacedAndAnUnsetOneIsEmpty) {
+  DoorFixture f;
+  f.environment.variables["PCBDRIVE"] = "C:";
+  f.dir.Write("DOOR.CFG", ConfigFile("%PCBDRIVE%%PCBDIR%DOOR.SYS"));
+  f.dir.Write("DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
+  f.environment.tail = "DOOR.CFG";
+  DoorInit(f.door);
+  EXPECT_EQ(f.door.caller.drop_file_path, "C:DOOR.SYS");
+  EXPECT_EQ(f.door.caller.user_name, "JOHN SMITH") << "C: is dropped, the file found here";
+}
+
+TEST(DoorInit, UnknownDropFileNameShowsConfigurationError) {
+  DoorFixture f;
+  f.dir.Write("DOOR.CFG", ConfigFile("C:\\BBS\\EXITINFO.BBS"));
+  f.environment.tail = "DOOR.CFG";
+  EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
+  bool shown = false;
+  for (int row = 1; row <= 23; ++row)
+    shown |= f.Row(row).find("Configuration error!  You must specify") == 0;
+  EXPECT_TRUE(shown);
+}
+
+TEST(DoorInit, MissingDropFileReportsError53AtTheReadersLocation) {
+  DoorFixture f;
+  f.dir.Write("DOOR.CFG", ConfigFile("DORINFO2.DEF"));
+  f.environment.tail = "DOOR.CFG";
+  EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
+  std::string log = f.dir.Read("TREVANE.ERR");
+  EXPECT_EQ(log.find("Trevane: ERROR #  53  in Line 40  ON 03-01-1996 AT "), 0u) << log;
+}
+
+TEST(DoorInit, UserInfoReadsTheDoorSysBesideItFirst) {
+  DoorFixture f;
+  f.dir.Write("BBS/DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
+  std::string userinfo;
+  for (int line = 1; line <= 19; ++line) userinfo += (line == 1 ? "MARY JONES" : line == 8 ? "45" : "") + std::string("\r\n");
+  f.dir.Write("BBS/USERINFO.DAT", userinfo);
+  f.dir.Write("DOOR.CFG", ConfigFile("BBS\\USERINFO.DAT"));
+  f.environment.tail = "DOOR.CFG";
+  DoorInit(f.door);
+  EXPECT_EQ(f.door.caller.drop_file_format, kUserInfo);
+  EXPECT_EQ(f.door.caller.user_name, "MARY JONES");
+  EXPECT_EQ(f.door.caller.security_level, 50) << "kept from DOOR.SYS";
+  EXPECT_EQ(f.door.caller.drop_file_path, "BBS\\USERINFO.DAT");
+}
+
+TEST(DoorInit, GtUserTakesComPortAndNodeFromConfigurationLines) {
+  struct Case {
+    std::vector<std::string> extra;
+    int com_port, node;
+    size_t game_lines_left;
+  } cases[] = {{{}, 1, 1, 0}, {{"0"}, 1, 1, 0}, {{"COM2", "3", "x", "Y"}, 0, 3, 2},
+               {{"2", "12", "x", "Y"}, 2, 12, 2}};
+  for (const Case& c : cases) {
+    DoorFixture f;
+    f.dir.Write("DOOR.CFG", ConfigFile("GTUSER.BBS", c.extra));
+    f.dir.Write("GTUSER.BBS", "A JOHN SMITH 1 2400 ANSI 01/02/94 60 45 10:00\r\n");
+    f.environment.tail = "DOOR.CFG";
+    DoorInit(f.door);
+    int expected_port = c.com_port == 0 ? 1 : c.com_port;  // "COM2" reads as 0, then 1
+    EXPECT_EQ(f.door.caller.com_port, expected_port);
+    EXPECT_EQ(f.door.caller.node_number, c.node);
+    EXPECT_EQ(f.door.config.remaining_lines->size(), c.game_lines_left);
+  }
+}
+
+TEST(DoorInit, BaudRateLocalMakesTheCallLocalWithoutTheOption) {
+  DoorFixture f;
+  std::vector<std::string> lines = SampleDoorSysLines();
+  lines[2] = "LOCAL";
+  PrepareDoorSysCall(f, "", lines);
+  DoorInit(f.door);
+  EXPECT_EQ(f.door.caller.local_flag, 1);
+  EXPECT_FALSE(f.line.IsOpen());
+}
+
+TEST(DoorInit, FossilWithoutDriverEndsTheCall) {
+  DoorFixture f;
+  PrepareDoorSysCall(f);
+  f.line.fossil_answers = false;
+  EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
+  EXPECT_NE(f.Row(10).find("Fossil driver not initialized!"), std::string::npos);
+}
+
+class DetectAnsiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.MakeRemoteCall();
+    f.door.caller.ansi_flag = 0;
+  }
+  DoorFixture f;
+};
+
+TEST_F(DetectAnsiTest, ReplyArrivingLateIsWaitedFor) {
+  f.line.Receive("\x1b[24;80R", 0.7);
+  f.line.Receive("P");
+  DetectAnsi(f.door);
+  EXPECT_EQ(f.door.caller.ansi_flag, -1);
+  EXPECT_EQ(f.line.sent, " \x1b[6n");
+  EXPECT_LT(f.clock.Elapsed(), 1.0) << "ends as soon as the reply came";
+  EXPECT_FALSE(f.line.CharWaiting()) << "the rest of the reply is not left as typing";
+}
+
+TEST_F(DetectAnsiTest, NoReplyGivesUpAfterABoundedWaitAndKeepsTheFlag) {
+  DetectAnsi(f.door);
+  EXPECT_EQ(f.door.caller.ansi_flag, 0);
+  EXPECT_GE(f.clock.Elapsed(), 1.99);
+  EXPECT_LT(f.clock.Elapsed(), 2.5);
+  f.door.caller.ansi_flag = -1;
+  DetectAnsi(f.door);
+  EXPECT_EQ(f.door.caller.ansi_flag, -1) << "never cleared";
+}
+
+TEST_F(DetectAnsiTest, JunkBeforeTheReplyIsSkipped) {
+  f.line.Receive("typed before the question");  // purged first
+  f.line.Receive("xyz\x1b[1;1R", 0.1);
+  DetectAnsi(f.door);
+  EXPECT_EQ(f.door.caller.ansi_flag, -1);
+}
+
+TEST(DetectAnsi, LocalCallIsAnsiWithoutAsking) {
+  DoorFixture f;
+  f.MakeLocalCall();
+  f.door.caller.ansi_flag = 0;
+  DetectAnsi(f.door);
+  EXPECT_EQ(f.door.caller.ansi_flag, -1);
+  EXPECT_EQ(f.line.sent, "");
+}
+
+}  // namespace
+}  // namespace vistrels::testing

@@ -1,0 +1,164 @@
+#include "door/door_input.h"
+
+#include <gtest/gtest.h>
+
+#include "display/status_line.h"
+#include "support/harness.h"
+#include "support/pyte_screen.h"
+
+namespace vistrels::testing {
+namespace {
+
+class DoorInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.MakeRemoteCall();
+    f.door.caller.door_start_minute = 600;  // the clock starts at 10:00
+    f.door.caller.time_left = 60;
+    f.screen.SetWindow(1, 23);
+  }
+  std::string Input(const InputOptions& options) { return DoorInput(f.door, options); }
+  static InputOptions ChatLine() {
+    return InputOptions{.max_length = 0, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11};
+  }
+  DoorFixture f;
+};
+
+TEST_F(DoorInputTest, OneKeyMenuRingsTheBellWhenFullAndBackspaceMakesRoom) {
+  f.line.Receive("PQ\bX\r");
+  EXPECT_EQ(Input(MenuInput()), "X");
+  std::string sent = f.TakeSent();
+  EXPECT_NE(sent.find('\a'), std::string::npos) << "the second letter rings the bell";
+  EXPECT_NE(sent.find("\b \b"), std::string::npos);
+  EXPECT_EQ(sent.find('Q'), std::string::npos) << "the dropped letter is not echoed";
+}
+
+TEST_F(DoorInputTest, EnterOnAnEmptyFieldGivesEmptyText) {
+  f.line.Receive("\r");
+  EXPECT_EQ(Input(MenuInput()), "");
+}
+
+TEST_F(DoorInputTest, DelErasesLikeBackspaceAndHighAndControlBytesAreIgnored) {
+  f.line.Receive("AB\x7f" "C\x01\x1b\x80\xff\n\r");
+  EXPECT_EQ(Input(GuessInput()), "AC");
+}
+
+TEST_F(DoorInputTest, TelnetEnterAsCrLfOrCrNulIsOneEnter) {
+  f.line.Receive(std::string("HI\r\0", 4) + "NEXT\r\n");
+  EXPECT_EQ(Input(GuessInput()), "HI");
+  EXPECT_EQ(Input(GuessInput()), "NEXT");
+}
+
+TEST_F(DoorInputTest, TimeOutGivesMinusOneEvenWithTextTyped) {
+  InputOptions options = GuessInput();
+  options.timeout = 30;
+  f.line.Receive("ABC");
+  EXPECT_EQ(Input(options), "-1");
+  EXPECT_GT(f.clock.Elapsed(), 30.0);
+  EXPECT_LT(f.clock.Elapsed(), 32.0);
+}
+
+TEST_F(DoorInputTest, LongChatInputWrapsAtColumn80AndKeepsEveryCharacter) {
+  std::string typed;
+  for (int word = 0; typed.size() < 1900; ++word) typed += "word" + std::to_string(word) + " ";
+  f.door.display.row = 3;
+  f.door.display.column = 1;
+  f.line.Receive(typed + "\r");
+  EXPECT_EQ(Input(ChatLine()), typed) << "more than twenty wraps keep everything";
+  TerminalScreen caller = RenderInTerminal(f.TakeSent());
+  EXPECT_EQ(caller.RowText(3).substr(0, 6), "word0 ");
+  EXPECT_EQ(caller.RowText(4).find("word"), 0u) << "the tail moved to the next row";
+}
+
+TEST_F(DoorInputTest, BackspaceAcrossAWrappedLineRejoinsIt) {
+  std::string first(74, 'a');
+  f.door.display.row = 3;
+  f.door.display.column = 1;
+  f.line.Receive(first + " bcdef");  // 'f' lands in column 80 and "bcdef" wraps
+  f.line.Receive(std::string(5, '\b') + "\bZ\r", 1);
+  EXPECT_EQ(Input(ChatLine()), first + "Z");
+  EXPECT_EQ(f.door.display.row, 4) << "Enter ended the rejoined row";
+}
+
+TEST_F(DoorInputTest, KeyboardTimeoutAfter301IdleSecondsNot300) {
+  f.clock.Advance(0.5);
+  f.line.Receive("A", 300);  // arrives after exactly 300 idle seconds
+  f.line.Receive("\r");
+  EXPECT_FALSE(f.RunToEnd([&] { Input(MenuInput()); }));
+  f.TakeSent();
+  EXPECT_TRUE(f.RunToEnd([&] { Input(MenuInput()); }));
+  std::string sent = f.TakeSent();
+  EXPECT_NE(sent.find("Keyboard timeout after 5.0 minutes . . ."), std::string::npos);
+}
+
+TEST_F(DoorInputTest, TimeLeftTwoKeepsTheCallerInOneEndsIt) {
+  f.door.caller.time_left = 2;
+  f.line.Receive("\r");
+  EXPECT_FALSE(f.RunToEnd([&] { Input(MenuInput()); }));
+  f.door.caller.time_left = 1;
+  f.line.Receive("\r");
+  EXPECT_TRUE(f.RunToEnd([&] { Input(MenuInput()); }));
+  EXPECT_NE(f.TakeSent().find("Sorry, but your time has expired!"), std::string::npos);
+}
+
+TEST_F(DoorInputTest, IdlePortIsReopenedInBothWindowsOfARemoteCallOnly) {
+  int opens_before = f.line.opens;
+  f.line.Receive("\r", 120);
+  Input(MenuInput());
+  int reopens = f.line.opens - opens_before;
+  EXPECT_GE(reopens, 4) << "about three in each six-second window";
+  EXPECT_LE(reopens, 8);
+  EXPECT_TRUE(f.line.IsOpen());
+  EXPECT_TRUE(f.line.CarrierEventEnabled());
+
+  DoorFixture local;
+  local.MakeLocalCall();
+  local.door.caller.door_start_minute = 600;
+  local.door.caller.time_left = 999;
+  local.terminal.Press("\r", 120);
+  DoorInput(local.door, MenuInput());
+  EXPECT_EQ(local.line.opens, 0);
+}
+
+TEST_F(DoorInputTest, StatusLineIsRedrawnOncePerThirtySecondMark) {
+  f.clock.Advance(1);
+  int redraws = 0;
+  // Blank a status cell at every poll; count the polls that find it drawn.
+  f.terminal.on_read = [&] {
+    if (f.screen.At(25, 1).ch != 'x') ++redraws;
+    f.screen.Put(25, 1, Cell{'x', 0x70});
+  };
+  f.screen.Put(25, 1, Cell{'x', 0x70});
+  f.line.Receive("\r", 64);
+  Input(MenuInput());
+  EXPECT_EQ(redraws, 2) << "at 10:00:30 and 10:01:00";
+}
+
+TEST_F(DoorInputTest, LostCarrierAtAPollEndsTheCallWithoutGoodbye) {
+  f.door.caller.drop_file_format = kChainTxt;  // nothing to write back
+  f.line.carrier = false;
+  EXPECT_TRUE(f.RunToEnd([&] { Input(MenuInput()); }));
+  EXPECT_EQ(f.TakeSent().find("Thank you"), std::string::npos);
+  EXPECT_NE(f.Row(10).find("Carrier lost ..."), std::string::npos);
+}
+
+TEST_F(DoorInputTest, PressEnterTakesAnyKeyWithoutEcho) {
+  f.door.display.row = 10;
+  f.line.Receive("q");
+  PressEnter(f.door);
+  std::string sent = f.TakeSent();
+  EXPECT_NE(sent.find("\x1b[23;26f"), std::string::npos) << "centred on row 23";
+  EXPECT_NE(sent.find("ENTER"), std::string::npos);
+  EXPECT_EQ(sent.find('q'), std::string::npos) << "nothing echoed";
+  EXPECT_EQ(RenderInTerminal(sent).RowText(23), std::string(80, ' ')) << "row 23 cleared after";
+}
+
+TEST(KeyCode, ExtendedKeysAreScanCodeTimes256) {
+  EXPECT_EQ(KeyCode(std::string("\0H", 2)), 18432);
+  EXPECT_EQ(KeyCode(std::string("\0D", 2)), 17408);
+  EXPECT_EQ(KeyCode("A"), 65);
+  EXPECT_EQ(KeyCode(""), 0);
+}
+
+}  // namespace
+}  // namespace vistrels::testing

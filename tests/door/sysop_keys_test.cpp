@@ -1,0 +1,214 @@
+#include "door/sysop_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "display/display.h"
+#include "display/screen_helpers.h"
+#include "display/status_line.h"
+#include "door/door_files.h"
+#include "door/door_init.h"
+#include "door/door_input.h"
+#include "door/sysop_session.h"
+#include "support/harness.h"
+#include "support/pyte_screen.h"
+
+namespace vistrels::testing {
+namespace {
+
+constexpr int kUp = 0x4800, kLeft = 0x4B00, kHome = 0x4700, kF3 = 0x3D00, kF4 = 0x3E00,
+              kF7 = 0x4100, kF8 = 0x4200, kF9 = 0x4300, kF10 = 0x4400, kAltX = 0x2D00,
+              kAltN = 0x3100;
+
+class SysopKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    f.MakeRemoteCall();
+    f.door.identity = {"Vistrels", "Wexlan", " v1.4"};
+    f.door.caller.door_start_minute = 600;
+    DrawStatusLine(f.door);
+  }
+  void Key(int code) { HandleSysopKey(f.door, code); }
+  int TimeLeftShown() { return std::stoi(f.Row(25).substr(69, 4)); }
+  DoorFixture f;
+};
+
+TEST_F(SysopKeysTest, UpThreeTimesGivesFifteenMinutes) {
+  int before = TimeLeftShown();
+  for (int i = 0; i < 3; ++i) Key(kUp);
+  EXPECT_EQ(f.door.caller.time_adjustment, -15);
+  EXPECT_EQ(TimeLeftShown(), before + 15);
+}
+
+TEST_F(SysopKeysTest, LeftHasNoLowerBound) {
+  f.door.caller.security_level = 0;
+  Key(kLeft);
+  EXPECT_EQ(f.door.caller.security_level, -1);
+}
+
+TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpPageBrackets) {
+  struct Case {
+    int key;
+    int column;
+    int16_t CallerRecord::*flag;
+  } cases[] = {{kF3, 12, &CallerRecord::printer_flag},
+               {kF4, 24, &CallerRecord::page_bell_flag},
+               {kF7, 47, &CallerRecord::caller_alarm_flag}};
+  for (const Case& c : cases) {
+    f.door.caller.*c.flag = -1;
+    Key(c.key);
+    EXPECT_EQ(f.door.caller.*c.flag, 0);
+    EXPECT_EQ(f.screen.At(25, c.column).ch, 'N');
+    Key(c.key);
+    EXPECT_EQ(f.screen.At(25, c.column).ch, 'Y');
+    EXPECT_EQ(f.door.sysop.status_help, 1);
+  }
+  Key(kHome);
+  EXPECT_EQ(f.door.sysop.status_help, 0);
+}
+
+TEST_F(SysopKeysTest, AltXAndAltNChangeThePcboardFlagOnlyForPcboardFormats) {
+  f.door.caller.drop_file_format = kDoorSys;
+  Key(kAltX);
+  EXPECT_EQ(f.door.caller.pcboard_sysop_flag, "");
+  f.door.caller.drop_file_format = kPcboardSys;
+  f.door.caller.pcboard_sysop_flag = " ";
+  Key(kAltX);
+  EXPECT_EQ(f.door.caller.pcboard_sysop_flag, "X");
+  EXPECT_EQ(f.screen.At(24, 74).ch, 'X');
+  Key(kAltN);
+  EXPECT_EQ(f.door.caller.pcboard_sysop_flag, "N") << "ALT-N after ALT-X";
+  Key(kAltN);
+  EXPECT_EQ(f.door.caller.pcboard_sysop_flag, " ");
+}
+
+TEST_F(SysopKeysTest, EscapeOutsideChatDoesNothing) {
+  EXPECT_EQ(HandleSysopKey(f.door, 27), SysopKeyResult::kNone);
+}
+
+TEST_F(SysopKeysTest, F9TwiceBlanksThenBringsBackAFreshStatusLine) {
+  f.screen.Put(5, 5, Cell{'Q', 0x07});
+  Key(kF9);
+  EXPECT_EQ(f.door.caller.display_flag, 0);
+  EXPECT_EQ(f.Row(5), std::string(80, ' '));
+  EXPECT_EQ(f.Row(25), std::string(80, ' '));
+  Key(kF9);
+  EXPECT_EQ(f.door.caller.display_flag, -1);
+  EXPECT_NE(f.Row(24).find("John Smith"), std::string::npos);
+  EXPECT_EQ(f.screen.WindowBottom(), 23);
+}
+
+TEST_F(SysopKeysTest, F8EndsTheCallWithGoodbyeAndTheDropFileWrittenBack) {
+  PrepareDoorSysCall(f);
+  DoorInit(f.door);
+  f.terminal.PressExtended(0x42);
+  EXPECT_TRUE(f.RunToEnd([&] { DoorInput(f.door, MenuInput()); }));
+  EXPECT_NE(f.line.sent.find("Thank you for using"), std::string::npos);
+  EXPECT_NE(f.dir.Read("DOOR.SYS").find("JOHN SMITH"), std::string::npos);
+  (void)kF8;
+}
+
+TEST_F(SysopKeysTest, RestoredCellWithBlinkBitComesBackBlinking) {
+  SavedScreen saved = SaveScreen(f.door);
+  saved[0] = static_cast<uint16_t>((0x9C << 8) | 'B');  // blinking light red on blue
+  f.TakeSent();
+  RestoreScreen(f.door, saved);
+  EXPECT_EQ(f.screen.At(1, 1), (Cell{'B', 0x9C}));
+  EXPECT_NE(f.line.sent.find("\x1b[1;31;44m\x1b[5;31;44mB"), std::string::npos)
+      << "bright red keeps its intensity and blinks";
+  EXPECT_EQ(RenderInTerminal(f.line.sent).At(1, 1).bg, "blue");
+}
+
+struct ChatCase {
+  int start_h, start_m, start_s;
+  double seconds;
+  int minutes_given;
+};
+
+class ChatMinutesTest : public SysopKeysTest, public ::testing::WithParamInterface<ChatCase> {};
+
+TEST_P(ChatMinutesTest, ChatMinutesAreGivenBackByTheClockMinute) {
+  const ChatCase& c = GetParam();
+  f.clock.Set(c.start_h, c.start_m, c.start_s);
+  f.door.caller.door_start_minute = static_cast<int16_t>(c.start_h * 60 + c.start_m);
+  f.terminal.Press("\x1b", c.seconds);
+  f.line.Receive("\r", c.seconds + 5);  // the PressEnter after the chat
+  SysopChat(f.door);
+  EXPECT_EQ(f.door.caller.time_adjustment, -c.minutes_given);
+  EXPECT_EQ(f.door.sysop.chat, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chats, ChatMinutesTest,
+                         ::testing::Values(ChatCase{10, 59, 50, 20, 1}, ChatCase{10, 0, 5, 50, 0}));
+
+TEST_F(SysopKeysTest, ChatShowsBothSidesAndTheInterruptedInputGoesOn) {
+  f.door.display.row = 15;
+  f.door.display.column = 19;
+  f.line.Receive("AB");
+  f.terminal.PressExtended(0x44, 1);  // F10
+  f.line.Receive("hello sysop\r", 2);
+  f.terminal.Press("h", 3);
+  f.terminal.Press("i", 3);
+  f.terminal.Press("\r", 3);
+  f.terminal.Press("\x1b", 4);
+  f.line.Receive("x", 6);  // PressEnter after the chat
+  f.line.Receive("C\r", 7);
+  bool chat_row_seen = false;
+  f.terminal.on_read = [&] {
+    chat_row_seen |= f.door.sysop.chat == 1 && f.Row(3).find("hello sysop") != std::string::npos;
+  };
+  EXPECT_EQ(DoorInput(f.door, GuessInput()), "ABC");
+  EXPECT_EQ(f.door.sysop.chat, 0);
+  const std::string light_green = "\x1b[1;32;40m";
+  EXPECT_NE(f.line.sent.find(light_green + "h\x1b[0m"), std::string::npos) << "the sysop's side";
+  EXPECT_NE(f.line.sent.find(light_green + "y\x1b[0m"), std::string::npos) << "the caller's side";
+  EXPECT_TRUE(chat_row_seen) << "the local screen showed the caller's line during the chat";
+}
+
+TEST_F(SysopKeysTest, F10DuringChatDoesNothing) {
+  f.terminal.PressExtended(0x44);
+  f.terminal.Press("\x1b", 1);
+  f.line.Receive("\r", 2);
+  int saved_chat = -1;
+  f.terminal.on_read = [&] {
+    if (f.door.sysop.chat == 1 && saved_chat < 0) saved_chat = 1;
+  };
+  SysopChat(f.door);
+  EXPECT_EQ(saved_chat, 1);
+  EXPECT_EQ(f.door.sysop.chat, 0) << "one chat, ended by one ESC";
+}
+
+TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
+  f.door.caller.display_flag = 0;
+  bool shown_during_chat = false;
+  f.terminal.on_read = [&] {
+    if (f.door.sysop.chat == 1)
+      shown_during_chat |= f.Row(1).find("Sysop CHAT active at") != std::string::npos;
+  };
+  f.terminal.Press("\x1b", 1);
+  f.line.Receive("\r", 2);
+  SysopChat(f.door);
+  EXPECT_TRUE(shown_during_chat);
+  EXPECT_EQ(f.door.caller.display_flag, 0);
+  for (int row = 1; row <= 23; ++row) EXPECT_EQ(f.Row(row), std::string(80, ' ')) << row;
+}
+
+TEST_F(SysopKeysTest, ShellRunsOnTheSysopTerminalAndTheCallerScreenComesBack) {
+  Display(f.door, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
+  f.door.input.text = "EIN";
+  bool told_caller = false;
+  f.terminal.on_shell = [&] {
+    told_caller = f.line.sent.find("Sysop has exited to DOS ...") != std::string::npos;
+    f.clock.Advance(400);  // the shell's time is no caller inactivity
+  };
+  f.line.Receive("\r", 401);
+  SysopShell(f.door);
+  EXPECT_EQ(f.terminal.shells, 1);
+  EXPECT_TRUE(told_caller);
+  EXPECT_EQ(f.door.input.text, "EIN");
+  EXPECT_EQ(f.Row(15).substr(18, 14), "Your Guess? > ");
+  TerminalScreen caller = RenderInTerminal(f.line.sent);
+  EXPECT_EQ(caller.RowText(15).substr(18, 14), "Your Guess? > ");
+}
+
+}  // namespace
+}  // namespace vistrels::testing

@@ -1,0 +1,133 @@
+// A drop file read and written back with nothing changed keeps every carried
+// line: text exactly as read, numbers as their decimal value.
+#include <gtest/gtest.h>
+
+#include "dropfile_test_support.h"
+#include "dropfiles/drop_file_formats.h"
+
+namespace vistrels::testing {
+namespace {
+
+using LineChanges = std::vector<std::pair<size_t, std::string>>;
+
+struct RoundTripCase {
+  const char* name;
+  const char* fixture;
+  size_t keep_lines;          // the file the BBS wrote: the fixture's first lines
+  LineChanges input_changes;  // lines that differ from the fixture in that file
+  std::string (*round_trip)(std::string_view bytes);
+  std::vector<std::string> written;  // empty: the file comes back as it went in
+};
+
+// A call of no minutes: the time left is what the door started with.
+template <void (*Parse)(std::string_view, CallerRecord&, const LocalTime&),
+          std::string (*Serialise)(const CallerRecord&)>
+std::string TimedRoundTrip(std::string_view bytes) {
+  CallerRecord caller;
+  caller.drop_file_path = "DORINFO1.DEF";
+  Parse(bytes, caller, kReadTime);
+  caller.time_left = caller.time_allowed;
+  return Serialise(caller);
+}
+
+template <void (*Parse)(std::string_view, CallerRecord&),
+          std::string (*Serialise)(const CallerRecord&)>
+std::string RoundTrip(std::string_view bytes) {
+  CallerRecord caller;
+  Parse(bytes, caller);
+  caller.time_left = caller.time_allowed;
+  return Serialise(caller);
+}
+
+constexpr auto kDoorSys = TimedRoundTrip<ParseDoorSys, SerialiseDoorSys>;
+
+std::vector<std::string> FixtureLines(const char* fixture, size_t keep,
+                                      const LineChanges& changes) {
+  std::vector<std::string> lines = LinesOf(Fixture(fixture));
+  for (const auto& [line, text] : changes) lines.at(line - 1) = text;
+  lines.resize(keep);
+  return lines;
+}
+
+// Line 17 comes back in the MM-DD-YY form.
+std::vector<std::string> DoorSysWritten(size_t keep, const LineChanges& more = {}) {
+  LineChanges changes = {{17, "01-15-94"}};
+  changes.insert(changes.end(), more.begin(), more.end());
+  return FixtureLines("DOOR.SYS", keep, changes);
+}
+
+const RoundTripCase kCases[] = {
+    {"DoorSys52Lines", "DOOR.SYS", 52, {}, kDoorSys, DoorSysWritten(52)},
+    {"DoorSys33Lines", "DOOR.SYS", 33, {}, kDoorSys, DoorSysWritten(33)},
+    {"DoorSys32Lines", "DOOR.SYS", 32, {}, kDoorSys, DoorSysWritten(32)},
+    {"DoorSysEmptyLine33EndsAt32", "DOOR.SYS", 52, {{33, ""}}, kDoorSys, DoorSysWritten(32)},
+    {"DoorSysEmptyLine34EndsAt33", "DOOR.SYS", 52, {{34, ""}}, kDoorSys, DoorSysWritten(33)},
+    {"DoorSysNumbersAsTheirValue",
+     "DOOR.SYS",
+     52,
+     {{16, "0042"}, {28, "40000000000"}},
+     kDoorSys,
+     DoorSysWritten(52, {{28, "2147483647"}})},
+    {"CallInfo", "CALLINFO.BBS", 36, {}, RoundTrip<ParseCallInfo, SerialiseCallInfo>, {}},
+    {"CallInfo30LinesComesBackWhole",
+     "CALLINFO.BBS",
+     30,
+     {},
+     RoundTrip<ParseCallInfo, SerialiseCallInfo>,
+     [] {
+       std::vector<std::string> lines = FixtureLines("CALLINFO.BBS", 30, {});
+       for (const char* line : {"", "", "", "", "1", ""}) lines.push_back(line);
+       return lines;
+     }()},
+    {"DorInfo", "DORINFO1.DEF", 13, {}, TimedRoundTrip<ParseDorInfo, SerialiseDorInfo>, {}},
+    {"DorInfo12Lines", "DORINFO1.DEF", 12, {}, TimedRoundTrip<ParseDorInfo, SerialiseDorInfo>, {}},
+    {"SfDoors", "SFDOORS.DAT", 33, {}, TimedRoundTrip<ParseSfDoors, SerialiseSfDoors>, {}},
+    {"SfDoors32Lines", "SFDOORS.DAT", 32, {}, TimedRoundTrip<ParseSfDoors, SerialiseSfDoors>, {}},
+    {"UserInfo", "USERINFO.DAT", 19, {}, RoundTrip<ParseUserInfo, SerialiseUserInfo>, {}},
+    {"TriBbs", "TRIBBS.SYS", 18, {}, TimedRoundTrip<ParseTriBbs, SerialiseTriBbs>, {}},
+    {"TriBbsKeepsBlanks",
+     "TRIBBS.SYS",
+     18,
+     {{3, " SECRET  "}, {17, "  VISTA BBS"}},
+     TimedRoundTrip<ParseTriBbs, SerialiseTriBbs>,
+     {}},
+};
+
+class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripTest, KeepsEveryCarriedLine) {
+  const RoundTripCase& test = GetParam();
+  std::vector<std::string> input = FixtureLines(test.fixture, test.keep_lines, test.input_changes);
+  std::vector<std::string> expected = test.written.empty() ? input : test.written;
+  EXPECT_EQ(LinesOf(test.round_trip(CrLfText(input))), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFormats, RoundTripTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LineEndTest, WrittenBackWithTheLineEndsTheFileHad) {
+  struct Case {
+    std::string line_end_read, line_end_written;
+  };
+  for (const Case& test : {Case{"\r\n", "\r\n"}, Case{"\n", "\n"}}) {
+    std::string bytes;
+    for (const std::string& line : LinesOf(Fixture("TRIBBS.SYS")))
+      bytes += line + test.line_end_read;
+    CallerRecord caller;
+    ParseTriBbs(bytes, caller, kReadTime);
+    caller.time_left = caller.time_allowed;
+    EXPECT_EQ(SerialiseTriBbs(caller), bytes);
+    EXPECT_EQ(caller.drop_file_line_end, test.line_end_written);
+  }
+}
+
+TEST(LineEndTest, FileWithoutALineEndIsWrittenWithCrLf) {
+  CallerRecord caller;
+  ParseUserInfo("JOHN DOE", caller);
+  EXPECT_EQ(caller.user_name, "JOHN DOE");
+  EXPECT_EQ(LinesOf(SerialiseUserInfo(caller)).size(), 19u);
+  EXPECT_EQ(SerialiseUserInfo(caller).substr(0, 10), "JOHN DOE\r\n");
+}
+
+}  // namespace
+}  // namespace vistrels::testing

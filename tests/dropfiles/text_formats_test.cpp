@@ -1,0 +1,328 @@
+// Each text drop file read as a BBS writes it, and written back after a call
+// that changed the time left, the security level and the sysop's toggles.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include "dropfile_test_support.h"
+#include "dropfiles/drop_file.h"
+#include "support/harness.h"
+
+namespace vistrels::testing {
+namespace {
+
+using LineChanges = std::vector<std::pair<size_t, std::string>>;
+
+struct TextFormatCase {
+  const char* name;
+  std::vector<const char*> fixtures;  // written into bbs/ in lower case
+  const char* drop_path;              // as the configuration names it
+  void (*read)(CallerRecord&, const DropFileContext&);
+  FieldList fields;
+  LineChanges written;  // lines that differ from the fixture once written back
+};
+
+// DoorInit reads the DOOR.SYS beside USERINFO.DAT first.
+void ReadDoorSysThenUserInfo(CallerRecord& caller, const DropFileContext& context) {
+  caller.drop_file_path = "BBS\\DOOR.SYS";
+  ReadDoorSys(caller, context);
+  caller.drop_file_path = "BBS\\USERINFO.DAT";
+  ReadUserInfo(caller, context);
+}
+
+// Seven minutes of a door run that began with 30 left, and the sysop at work.
+void MakeCall(CallerRecord& caller) {
+  caller.time_left = 23;
+  caller.minutes_on = 7;
+  caller.security_level = 120;
+  caller.display_flag = 0;
+  caller.printer_flag = -1;
+  caller.page_bell_flag = 0;
+  caller.caller_alarm_flag = -1;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+const TextFormatCase kCases[] = {
+    {"DoorSys",
+     {"DOOR.SYS"},
+     "BBS\\DOOR.SYS",
+     ReadDoorSys,
+     {{"drop_file_format", "3"},
+      {"carried.com_port_name", "COM2:"},
+      {"com_port", "2"},
+      {"baud_rate", "19200"},
+      {"carried.doorsys_baud_text", "19200"},
+      {"node_number", "3"},
+      {"carried.port_rate", "38400"},
+      {"display_flag", "-1"},
+      {"printer_flag", "0"},
+      {"page_bell_flag", "-1"},
+      {"caller_alarm_flag", "0"},
+      {"user_name", "JOHN DOE"},
+      {"carried.city", "SPRINGFIELD, IL"},
+      {"security_level", "110"},
+      {"times_on", "42"},
+      {"last_call_date", "01-15-94"},
+      {"time_allowed", "60"},
+      {"colour_flag", "-1"},
+      {"carried.page_length", "24"},
+      {"carried.user_record_number", "17"},
+      {"uploads", "5"},
+      {"downloads", "12"},
+      {"carried.daily_download_limit", "2048"},
+      {"carried.main_directory", "C:\\PCB\\MAIN"},
+      {"error_correction", "1"},
+      {"carried.alias", "JD"},
+      {"logon_time", "10:02"},
+      {"logon_minute", "602"},
+      {"carried.download_k", "3200"},
+      {"carried.messages_left", "9"},
+      {"drop_file_line_end", "\r\n"}},
+     {{6, "N"}, {7, "Y"}, {8, "N"}, {9, "Y"}, {15, "120"}, {17, "01-15-94"}, {19, "23"}}},
+    {"CallInfo",
+     {"CALLINFO.BBS"},
+     "BBS\\CALLINFO.BBS",
+     ReadCallInfo,
+     {{"drop_file_format", "4"},
+      {"user_name", "JOHN DOE"},
+      {"baud_rate", "19200"},
+      {"security_level", "110"},
+      {"time_allowed", "60"},
+      {"colour_flag", "-1"},
+      {"carried.user_record_number", "17"},
+      {"minutes_on", "5"},
+      {"logon_time", "10:02"},
+      {"logon_minute", "602"},
+      {"carried.callinfo_line16", "2048"},
+      {"last_call_date", "01-15-94"},
+      {"times_on", "42"},
+      {"com_port", "2"},
+      {"carried.com_port_name", "COM2"},
+      {"carried.port_rate", "38400"},
+      {"error_correction", "-1"},
+      {"node_number", "3"},
+      {"display_flag", "-1"},
+      {"local_flag", "0"}},
+     {{4, "120"}, {5, "23"}, {9, "7"}}},
+    {"ChainTxt",
+     {"CHAIN.TXT"},
+     "BBS\\CHAIN.TXT",
+     ReadChainTxt,
+     {{"drop_file_format", "5"},
+      {"carried.user_record_number", "17"},
+      {"carried.alias", "JD"},
+      {"user_name", "JOHN DOE"},
+      {"last_call_date", "01/15/94"},
+      {"carried.page_length", "24"},
+      {"security_level", "110"},
+      {"colour_flag", "-1"},
+      {"local_flag", "0"},
+      {"time_allowed", "60"},
+      {"baud_rate", "19200"},
+      {"com_port", "2"},
+      {"carried.bbs_name", "VISTA BBS"},
+      {"carried.logon_second", "36120"},
+      {"minutes_on", "7"},
+      {"carried.upload_k", "150"},
+      {"uploads", "5"},
+      {"carried.download_k", "3200"},
+      {"downloads", "12"},
+      {"display_flag", "-1"},
+      {"node_number", "1"},
+      {"logon_time", ""},
+      {"logon_minute", "0"}},
+     {}},
+    {"DorInfo",
+     {"DORINFO1.DEF"},
+     "BBS\\DORINFO1.DEF",
+     ReadDorInfo,
+     {{"drop_file_format", "6"},
+      {"carried.bbs_name", "VISTA BBS"},
+      {"carried.dropfile_sysop_first_name", "SAM"},
+      {"carried.dropfile_sysop_last_name", "SYSOP"},
+      {"com_port", "2"},
+      {"carried.baud_line", "19200 BAUD,N,8,1"},
+      {"baud_rate", "19200"},
+      {"local_flag", "0"},
+      {"first_name", "JOHN"},
+      {"carried.last_name", "DOE"},
+      {"user_name", "JOHN DOE"},
+      {"colour_flag", "-1"},
+      {"security_level", "110"},
+      {"time_allowed", "60"},
+      {"node_number", "1"},
+      {"carried.port_rate", "19200"},
+      {"logon_time", "10:05"},
+      {"logon_minute", "605"},
+      {"times_on", "1"},
+      {"last_call_date", "01-01-80"},
+      {"carried.dorinfo_line13", "-1"},
+      {"display_flag", "-1"}},
+     {{11, " 120"}, {12, " 23"}}},
+    {"SfDoors",
+     {"SFDOORS.DAT"},
+     "BBS\\SFDOORS.DAT",
+     ReadSfDoors,
+     {{"drop_file_format", "7"},
+      {"carried.user_record_number", "17"},
+      {"user_name", "JOHN DOE"},
+      {"carried.password", "SECRET"},
+      {"first_name", "JOHN"},
+      {"baud_rate", "19200"},
+      {"com_port", "2"},
+      {"time_allowed", "60"},
+      {"carried.sfdoors_line8", "1200"},
+      {"ansi_flag", "-1"},
+      {"colour_flag", "-1"},
+      {"security_level", "110"},
+      {"carried.conference_number", "3"},
+      {"carried.logon_second", "36120"},
+      {"logon_time", "10:2"},
+      {"logon_minute", "605"},
+      {"last_call_date", "03-01-96"},
+      {"times_on", "1"},
+      {"error_correction", "1"},
+      {"node_number", "3"},
+      {"carried.city", "SPRINGFIELD, IL"},
+      {"carried.sfdoors_line33", "X"}},
+     {{7, "23"}, {11, "120"}}},
+    {"UserInfo",
+     {"DOOR.SYS", "USERINFO.DAT"},
+     "BBS\\USERINFO.DAT",
+     ReadDoorSysThenUserInfo,
+     {{"drop_file_format", "8"},
+      {"user_name", "JOHN DOE"},
+      {"baud_rate", "19200"},
+      {"carried.ansi_text", "Y"},
+      {"error_correction", "1"},
+      {"logon_time", "10:02"},
+      {"logon_minute", "602"},
+      {"time_allowed", "55"},
+      {"carried.userinfo_line10", "1"},
+      {"carried.userinfo_line13", "42"},
+      {"carried.alias", "JD"},
+      {"carried.userinfo_line17", "2048"},
+      {"carried.last_scan_date", "01/14/94"},
+      {"security_level", "110"},
+      {"com_port", "2"}},
+     {{8, "23"}}},
+    {"TriBbs",
+     {"TRIBBS.SYS"},
+     "BBS\\TRIBBS.SYS",
+     ReadTriBbs,
+     {{"drop_file_format", "10"},
+      {"carried.user_record_number", "17"},
+      {"user_name", "JOHN DOE"},
+      {"first_name", "JOHN"},
+      {"security_level", "110"},
+      {"carried.expert_mode", "Y"},
+      {"ansi_flag", "-1"},
+      {"colour_flag", "0"},
+      {"time_allowed", "60"},
+      {"node_number", "3"},
+      {"com_port", "2"},
+      {"baud_rate", "19200"},
+      {"carried.port_rate", "38400"},
+      {"error_correction", "-1"},
+      {"carried.bbs_name", "VISTA BBS"},
+      {"sysop_name", "SAM SYSOP"},
+      {"display_flag", "-1"},
+      {"logon_time", "10:05"},
+      {"times_on", "1"},
+      {"last_call_date", "01-01-80"}},
+     {{4, "120"}, {7, "23"}}},
+    {"GtUser",
+     {"GTUSER.BBS"},
+     "BBS\\GTUSER.BBS",
+     ReadGtUser,
+     {{"drop_file_format", "9"},
+      {"security_level", "52"},
+      {"first_name", "JOHN"},
+      {"carried.last_name", "DOE"},
+      {"user_name", "JOHN DOE"},
+      {"carried.port_rate", "19200"},
+      {"baud_rate", "2400"},
+      {"colour_flag", "-1"},
+      {"last_call_date", "01/15/94"},
+      {"time_allowed", "40"},
+      {"logon_time", "10:00"},
+      {"logon_minute", "600"},
+      {"display_flag", "-1"},
+      {"local_flag", "0"}},
+     {}},
+};
+
+class TextFormatTest : public ::testing::TestWithParam<TextFormatCase> {};
+
+TEST_P(TextFormatTest, ReadsTheFieldsAndWritesBackTheCall) {
+  const TextFormatCase& test = GetParam();
+  TempDir dir;
+  for (const char* fixture : test.fixtures) dir.Write("bbs/" + Lower(fixture), Fixture(fixture));
+  MapEnvironment environment;
+  CallerRecord caller;
+  caller.drop_file_path = test.drop_path;
+  test.read(caller, DropFileContext{kReadTime, environment});
+  ExpectFields(caller, test.fields);
+
+  MakeCall(caller);
+  ASSERT_TRUE(WriteDropFile(caller, kReadTime));
+  std::vector<std::string> expected = LinesOf(Fixture(test.fixtures.back()));
+  for (const auto& [line, text] : test.written) expected[line - 1] = text;
+  EXPECT_EQ(dir.Read("bbs/" + Lower(test.fixtures.back())), CrLfText(expected));
+  for (size_t i = 0; i + 1 < test.fixtures.size(); ++i)  // read beside it, never written
+    EXPECT_EQ(dir.Read("bbs/" + Lower(test.fixtures[i])), Fixture(test.fixtures[i]));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTextFormat, TextFormatTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextDropFileTest, MissingFileReportsTheReadersCheckLocation) {
+  struct Missing {
+    void (*read)(CallerRecord&, const DropFileContext&);
+    int location;
+  };
+  const Missing kMissing[] = {{ReadDoorSys, 30}, {ReadCallInfo, 20}, {ReadChainTxt, 130},
+                              {ReadDorInfo, 40}, {ReadSfDoors, 120}, {ReadUserInfo, 75},
+                              {ReadGtUser, 45},  {ReadTriBbs, 73},   {ReadPcboardSys, 50}};
+  TempDir dir;
+  MapEnvironment environment;
+  for (const Missing& missing : kMissing) {
+    CallerRecord caller;
+    caller.drop_file_path = "NOWHERE.SYS";
+    try {
+      missing.read(caller, DropFileContext{kReadTime, environment});
+      ADD_FAILURE() << "no failure for location " << missing.location;
+    } catch (const DropFileMissing& failure) {
+      EXPECT_EQ(failure.location, missing.location);
+    }
+  }
+}
+
+TEST(TextDropFileTest, WriteBackReplacesTheFileThroughARename) {
+  TempDir dir;
+  dir.Write("door.sys", Fixture("DOOR.SYS"));
+  MapEnvironment environment;
+  CallerRecord caller;
+  caller.drop_file_path = "DOOR.SYS";
+  ReadDoorSys(caller, DropFileContext{kReadTime, environment});
+  // The BBS's file stays reachable under its old name through a link: a
+  // rewrite in place would change it, a rename leaves it as it was.
+  ASSERT_EQ(link((dir.path() + "/door.sys").c_str(), (dir.path() + "/kept.sys").c_str()), 0);
+  MakeCall(caller);
+  WriteDropFile(caller, kReadTime);
+  EXPECT_EQ(dir.Read("kept.sys"), Fixture("DOOR.SYS"));
+  EXPECT_NE(dir.Read("door.sys"), Fixture("DOOR.SYS"));
+}
+
+TEST(TextDropFileTest, WriteDropFileWithoutAFormatWritesNothing) {
+  CallerRecord caller;
+  EXPECT_FALSE(WriteDropFile(caller, kReadTime));
+}
+
+}  // namespace
+}  // namespace vistrels::testing

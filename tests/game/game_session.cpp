@@ -1,0 +1,112 @@
+#include "game_session.h"
+
+#include "game/game.h"
+
+namespace vistrels::testing {
+namespace {
+
+std::vector<std::string> DoorSysLines(const std::string& user) {
+  std::vector<std::string> lines(53);
+  const char* values[] = {"",          "COM1:",     "2400",     "8",        "1",        "2400",
+                          "Y",         "N",         "N",        "N",        user.c_str(), "SPRINGFIELD",
+                          "555-0100",  "555-0101",  "PASSWORD", "20",       "5",        "02/28/96",
+                          "3600",      "60",        "GR",       "23",       "N",        "1",
+                          "1",         "12/31/99",  "3",        "X",        "0",        "0",
+                          "0",         "1000",      "04/01/60", "C:\\BBS",  "C:\\BBS",  "SYSOP",
+                          "",          "00:00",     "Y",        "Y",        "Y",        "7",
+                          "0",         "02/28/96",  "10:00",    "09:00",    "50",       "0",
+                          "0",         "0",         "",         "0",        "0"};
+  static_assert(sizeof(values) / sizeof(values[0]) == 53);
+  for (size_t i = 0; i < lines.size(); ++i) lines[i] = values[i];
+  return lines;
+}
+
+std::string CrLfLines(const std::vector<std::string>& lines, size_t first) {
+  std::string text;
+  for (size_t i = first; i < lines.size(); ++i) text += lines[i] + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+const Puzzle kElvis{"Elvis Presley",
+                    {"singer", "born in tupelo", "graceland", "hound dog", "the king"}};
+
+GameSession::GameSession()
+    : game_door(Platform{line, screen, &terminal, clock, hooked_wait, environment}) {
+  hooked_wait.hook = [this] {
+    std::string frame;
+    for (int row = 1; row <= 23; ++row) frame += ScreenRow(screen, row) + "\n";
+    if (local_frames.empty() || local_frames.back() != frame) local_frames.push_back(frame);
+  };
+  WriteClues({kElvis});
+}
+
+void GameSession::CallRemotely(const std::string& user, const std::vector<std::string>& game_lines,
+                               bool answers_ansi) {
+  std::vector<std::string> config = {"DOOR.SYS", "Test BBS", "Pat", "Sysop"};
+  config.insert(config.end(), game_lines.begin(), game_lines.end());
+  dir.Write("DOOR.CFG", CrLfLines(config, 0));
+  dir.Write("DOOR.SYS", CrLfLines(DoorSysLines(user), 1));
+  environment.tail = "DOOR.CFG /FD";
+  if (answers_ansi) line.Receive("\x1b[10;1R", 0.5);
+}
+
+void GameSession::CallLocally() {
+  environment.tail = "LOCAL";
+  local_ = true;
+}
+
+void GameSession::Type(const std::string& keys) {
+  for (char key : keys) {
+    if (local_) {
+      terminal.Press(std::string(1, key), next_key_at_ - clock.Elapsed());
+    } else {
+      line.Receive(std::string(1, key), next_key_at_ - clock.Elapsed());
+    }
+    next_key_at_ += 0.5;
+  }
+}
+
+bool GameSession::Play() {
+  return RunToEnd([this] { VistrelsMain(game_door); });
+}
+
+void GameSession::WriteClues(const std::vector<Puzzle>& puzzles) {
+  std::string bytes;
+  for (const Puzzle& puzzle : puzzles) bytes += FormatClueRecord(puzzle);
+  dir.Write("data.inf", bytes);
+}
+
+std::optional<int32_t> GameSession::StoredScore(const std::string& name) const {
+  for (const ScoreRecord& record : ParseScoreFile(dir.Read("wexlan.usr")))
+    if (BelongsTo(record, name)) return record.score;
+  return std::nullopt;
+}
+
+TopTenList GameSession::TopTen() const { return ParseTopTen(dir.Read("Wexlan.BUL")); }
+
+TerminalScreen GameSession::CallerScreenAfter(const std::string& text, int occurrence) const {
+  size_t at = 0, end = std::string::npos;
+  for (int seen = 0; seen < occurrence; ++seen) {
+    at = line.sent.find(text, end == std::string::npos ? 0 : end);
+    if (at == std::string::npos) return RenderInTerminal("");
+    end = at + text.size();
+  }
+  return RenderInTerminal(line.sent.substr(0, end));
+}
+
+int GameSession::TimesSent(const std::string& text) const {
+  int count = 0;
+  for (size_t at = line.sent.find(text); at != std::string::npos; at = line.sent.find(text, at + 1))
+    ++count;
+  return count;
+}
+
+bool GameSession::LocalScreenShowed(const std::string& text) const {
+  for (const std::string& frame : local_frames)
+    if (frame.find(text) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace vistrels::testing

@@ -1,0 +1,155 @@
+// Scripted sessions of start-up, the main menu and the ways out.
+#include <gtest/gtest.h>
+
+#include "game_session.h"
+
+namespace vistrels::testing {
+namespace {
+
+TEST(MenuSession, ANewCallerIsAddedAtOnceAndTheMenuIsDrawn) {
+  GameSession session;
+  session.CallRemotely("ANN LEE");
+  session.Type("Q\rn");
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(session.StoredScore("ANN LEE"), 0);
+  TerminalScreen menu = session.CallerScreenAfter("uit - Your Choice? > ");
+  EXPECT_NE(menu.RowText(10).find("Welcome to the Game of Vistrels v1.4"), std::string::npos);
+  EXPECT_NE(menu.RowText(20).find("[P]lay [H]elp [C]olor [B]ulletin [Q]uit - Your Choice? >"),
+            std::string::npos);
+  for (int row : {11, 12, 14, 15, 17}) EXPECT_NE(menu.RowText(row).find_first_not_of(' '), std::string::npos) << row;
+  EXPECT_EQ(session.game_door.identity.title, "Vistrels");
+  EXPECT_EQ(session.game_door.identity.base_name, "Wexlan");
+}
+
+TEST(MenuSession, AnUnknownChoiceOrEnterRedrawsTheMenu) {
+  GameSession session;
+  session.CallRemotely("ANN LEE");
+  session.Type("x\r\rQ\rn");
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(session.TimesSent("Welcome to the Game of "), 3);
+}
+
+TEST(MenuSession, HelpFromTheMenuShowsThreePagesAndComesBack) {
+  GameSession session;
+  session.CallRemotely("ANN LEE");
+  session.Type("h\r\r\r\rQ\rn");
+  ASSERT_TRUE(session.Play());
+  TerminalScreen page1 = session.CallerScreenAfter("other selections.");
+  EXPECT_NE(page1.RowText(5).find("Play - This choice will bring you into the playfield"),
+            std::string::npos);
+  EXPECT_EQ(page1.RowText(3).substr(2, 3), "\u250c\u2500\u2500");  // the box's corner and edge
+  EXPECT_NE(session.CallerScreenAfter("leave with").RowText(9).find("Color - This choice"),
+            std::string::npos);
+  EXPECT_EQ(session.TimesSent("Welcome to the Game of "), 2);
+}
+
+TEST(MenuSession, ColorTwiceReturnsToTheCallersOwnSetting) {
+  GameSession session;
+  session.CallRemotely("ANN LEE");
+  session.Type("C\rC\rQ\rn");
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(session.game_door.caller.colour_flag, -1);
+  // Between the two choices the menu went out in white only.
+  TerminalScreen plain = session.CallerScreenAfter("uit - Your Choice? > ", 2);
+  EXPECT_EQ(plain.At(20, plain.RowText(20).find('[') + 2).fg, "white");
+  TerminalScreen colour = session.CallerScreenAfter("uit - Your Choice? > ", 3);
+  EXPECT_EQ(colour.At(20, colour.RowText(20).find('[') + 2).fg, "red");
+}
+
+TEST(MenuSession, ACallerWithoutAnsiIsTurnedAwayButKeepsRecordAndTopTen) {
+  GameSession session;
+  session.dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("ANN LEE"), 250}));
+  session.CallRemotely("NEW CALLER", {"unused", "Y"}, /*answers_ansi=*/false);
+  session.Type("\rn");
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(session.TimesSent("Must be ANSI Compatible to Enter this Program"), 1);
+  EXPECT_EQ(session.TimesSent("Welcome to the Game of "), 0);
+  EXPECT_EQ(session.StoredScore("NEW CALLER"), 0);
+  EXPECT_EQ(session.StoredScore("ANN LEE"), 250);
+  EXPECT_TRUE(session.dir.Exists("Wexlan.BUL"));
+  EXPECT_EQ(session.TimesSent("Would you like to see the Top Ten List? [Y/n] > "), 1);
+}
+
+TEST(MenuSession, BulletinUpdatesTheTopTenButLeavesTheScoreFileAlone) {
+  GameSession session;
+  session.dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("ANN LEE"), 40}));
+  session.CallRemotely("ANN LEE");
+  std::string score_file_during_bulletin;
+  session.hooked_wait.hook = [&] {
+    if (score_file_during_bulletin.empty() && session.TimesSent("Top Ten Scores") == 1)
+      score_file_during_bulletin = session.dir.Read("wexlan.usr");
+  };
+  session.Type("P\rG\relvis presley\r\rQ\rB\r\rP\rQ\rQ\rn");
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(score_file_during_bulletin, FormatScoreRecord({ScoreNameField("ANN LEE"), 40}));
+  EXPECT_EQ(session.TopTen().scores[0], 140);
+  EXPECT_NE(session.CallerScreenAfter("Name is: > ", 2).RowText(3).find("Your score is > 140"),
+            std::string::npos)
+      << "the score line shows the total as it was at the bulletin";
+  EXPECT_EQ(session.StoredScore("ANN LEE"), 140);
+}
+
+struct QuitCase {
+  const char* answer;
+  bool list_shown;
+};
+
+TEST(MenuSession, TheQuitQuestionShowsTheListUnlessTheAnswerIsN) {
+  const QuitCase cases[] = {{"n", false}, {"N", false}, {"\r", true}, {"y", true}};
+  for (const QuitCase& c : cases) {
+    GameSession session;
+    session.CallRemotely("ANN LEE");
+    session.Type(std::string("Q\r") + c.answer + "\r");
+    ASSERT_TRUE(session.Play());
+    EXPECT_EQ(session.TimesSent("Vistrels Top Ten Scores"), c.list_shown ? 1 : 0) << c.answer;
+    EXPECT_EQ(session.TopTen().names[0], "Ann Lee") << "the top ten is updated either way";
+  }
+}
+
+TEST(MenuSession, ALocalCallPlaysAtTheLocalKeyboard) {
+  GameSession session;
+  session.CallLocally();
+  session.Type("P\rG\rnobody\r\rG\rx\r\rG\ry\r\rG\rz\r\r\r\rQ\rQ\rn");
+  ASSERT_TRUE(session.Play());
+  EXPECT_TRUE(session.line.sent.empty());
+  EXPECT_TRUE(session.LocalScreenShowed("Your Sysop decided to NOT show the Vistrel Name"));
+  EXPECT_EQ(session.StoredScore("SysOp"), 0);
+}
+
+TEST(MenuSession, AConfigurationFileEndingAfterTheSkippedLineIsInputPastEnd) {
+  GameSession session;
+  session.CallRemotely("ANN LEE", {"only this"});
+  ASSERT_TRUE(session.Play());
+  EXPECT_NE(session.dir.Read("TREVANE.ERR").find("#  62 "), std::string::npos);
+  EXPECT_FALSE(session.dir.Exists("wexlan.usr"));
+}
+
+struct EndCase {
+  const char* what;
+  std::function<void(GameSession&)> end_call;
+};
+
+// Points won are kept however the call ends.
+TEST(MenuSession, PointsWonSurviveACallThatEndsWithoutQuit) {
+  const EndCase cases[] = {
+      {"keyboard time-out", [](GameSession&) {}},
+      {"carrier lost",
+       [](GameSession& s) {
+         s.hooked_wait.hook = [&s] {
+           if (s.TimesSent("You just won") == 1 && s.line.NextInputAt() < 0) s.line.carrier = false;
+         };
+       }},
+      {"sysop's F8", [](GameSession& s) { s.terminal.PressExtended(0x42, 30); }},
+  };
+  for (const EndCase& c : cases) {
+    GameSession session;
+    session.CallRemotely("ANN LEE");
+    session.Type("P\rC\rC\rG\relvis presley\r\r");
+    c.end_call(session);
+    ASSERT_TRUE(session.Play()) << c.what;
+    EXPECT_EQ(session.StoredScore("ANN LEE"), 80) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace vistrels::testing

@@ -1,0 +1,68 @@
+#include "platform/port_line.h"
+
+#include <gtest/gtest.h>
+
+#include "descriptor_pairs.h"
+
+namespace vistrels {
+namespace {
+
+using testing::Pipe;
+using testing::Pty;
+using testing::ReadFor;
+using testing::WaitUntil;
+using testing::WriteAll;
+
+TEST(PortLine, FossilModeAttachesToTheConnectionAndPassesOnItsEvent) {
+  Pipe to_line, from_line;
+  MapEnvironment environment;
+  PortLine line(environment, to_line.read.get(), from_line.write.get());
+  EXPECT_EQ(line.Open({.com_port = 1, .fossil = true}), kFossilAnswer);
+  line.EnableCarrierEvent(true);
+  WriteAll(to_line.write.get(), "k");
+  ASSERT_TRUE(WaitUntil([&] { return line.CharWaiting(); }));
+  EXPECT_EQ(line.ReadChar(), 'k');
+  line.Send("ok");
+  EXPECT_EQ(ReadFor(from_line.read.get(), 2), "ok");
+  to_line.write.Close();
+  EXPECT_TRUE(WaitUntil([&] { return line.NoCarrier(); }));
+  line.CharWaiting();
+  EXPECT_TRUE(line.TakeCarrierEvent());
+}
+
+TEST(PortLine, FossilModeWithoutTheConnectionGetsNoAnswer) {
+  MapEnvironment environment;
+  PortLine line(environment, 1000, 1001);  // descriptors that are not open
+  EXPECT_EQ(line.Open({.fossil = true}), 0);
+  EXPECT_FALSE(line.IsOpen());
+}
+
+TEST(PortLine, DirectModeDrivesTheComPortsDevice) {
+  Pty pty;
+  MapEnvironment environment;
+  environment.variables["VISTRELS_COM3"] = pty.SlavePath();
+  PortLine line(environment);
+  EXPECT_EQ(line.Open({.com_port = 3}), 0);
+  EXPECT_TRUE(line.IsOpen());
+  WriteAll(pty.master.get(), "d");
+  ASSERT_TRUE(WaitUntil([&] { return line.CharWaiting(); }));
+  EXPECT_EQ(line.ReadChar(), 'd');
+  line.Send("e");
+  EXPECT_EQ(ReadFor(pty.master.get(), 1), "e");
+}
+
+TEST(PortLine, NothingHappensWhileClosed) {
+  MapEnvironment environment;
+  PortLine line(environment);
+  line.Close();
+  EXPECT_FALSE(line.IsOpen());
+  EXPECT_FALSE(line.NoCarrier());
+  EXPECT_FALSE(line.CharWaiting());
+  EXPECT_EQ(line.ReadChar(), 0);
+  EXPECT_EQ(line.PollFd(), -1);
+  line.Send("into the void");
+  line.PurgeInput();
+}
+
+}  // namespace
+}  // namespace vistrels

@@ -1,0 +1,122 @@
+#include "platform/signals.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "descriptor_pairs.h"
+#include "platform/descriptor_state.h"
+
+namespace vistrels {
+namespace {
+
+using testing::Pty;
+using testing::SameSettings;
+using testing::SettingsOf;
+
+TEST(Signals, WriteToAClosedPipeFailsInsteadOfKilling) {
+  InstallProcessSignals();
+  testing::Pipe pipe;
+  pipe.read.Close();
+  EXPECT_EQ(write(pipe.write.get(), "x", 1), -1);
+  EXPECT_EQ(errno, EPIPE);
+}
+
+TEST(SignalsDeathTest, WithALineWatchingTheFirstEndSignalOnlyEndsTheCall) {
+  for (int number : {SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          CarrierSignalWatch watch;
+          raise(number);
+          std::_Exit(CarrierSignalReceived() ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "")
+        << number;
+  }
+}
+
+TEST(SignalsDeathTest, ASecondEndSignalEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        CarrierSignalWatch watch;
+        raise(SIGTERM);
+        raise(SIGTERM);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST(SignalsDeathTest, FatalSignalsPutTheTerminalBackFirst) {
+  for (int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGSEGV}) {
+    Pty pty;
+    int slave = pty.slave.get();
+    termios before = SettingsOf(slave);
+    int flags_before = fcntl(slave, F_GETFL);
+    EXPECT_EXIT(
+        {
+          SavedDescriptorState state;
+          state.Capture(slave);
+          termios raw = RawMode(state.Found(), false);
+          tcsetattr(slave, TCSANOW, &raw);
+          fcntl(slave, F_SETFL, flags_before | O_NONBLOCK);
+          raise(number);
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(number), "")
+        << number;
+    EXPECT_TRUE(SameSettings(SettingsOf(slave), before)) << number;
+    EXPECT_EQ(fcntl(slave, F_GETFL), flags_before) << number;
+  }
+}
+
+TEST(SignalsDeathTest, ExitBytesGoOutBeforeTheProcessDies) {
+  Pty pty;
+  EXPECT_EXIT(
+      {
+        SavedDescriptorState state;
+        state.Capture(pty.slave.get());
+        state.SetExitBytes("\x1b[?1049l");
+        raise(SIGQUIT);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGQUIT), "");
+  EXPECT_EQ(testing::ReadFor(pty.master.get(), 8), "\x1b[?1049l");
+}
+
+TEST(SavedDescriptorState, RestoreGivesBackWhatWasFound) {
+  Pty pty;
+  int slave = pty.slave.get();
+  termios before = SettingsOf(slave);
+  {
+    SavedDescriptorState state;
+    ASSERT_TRUE(state.Capture(slave, HUPCL));
+    EXPECT_TRUE(state.IsTerminal());
+    termios raw = RawMode(before, true);
+    raw.c_cflag |= HUPCL;
+    tcsetattr(slave, TCSANOW, &raw);
+  }  // the destructor restores
+  termios expected = before;
+  expected.c_cflag &= ~HUPCL;
+  EXPECT_TRUE(SameSettings(SettingsOf(slave), expected));
+  SavedDescriptorState closed;
+  EXPECT_FALSE(closed.Capture(1000));
+}
+
+TEST(RawMode, KeepsTheFormatOnlyWhenAsked) {
+  termios cooked{};
+  cooked.c_cflag = CS7 | PARENB | CREAD;
+  cooked.c_lflag = ECHO | ICANON | ISIG;
+  cooked.c_iflag = ICRNL | IXON;
+  cooked.c_oflag = OPOST;
+  termios kept = RawMode(cooked, true);
+  EXPECT_EQ(kept.c_cflag & (CSIZE | PARENB), static_cast<tcflag_t>(CS7 | PARENB));
+  EXPECT_EQ(kept.c_lflag & (ECHO | ICANON | ISIG), 0u);
+  EXPECT_EQ(kept.c_iflag & (ICRNL | IXON), 0u);
+  EXPECT_EQ(kept.c_oflag & OPOST, 0u);
+  termios eight_bit = RawMode(cooked, false);
+  EXPECT_EQ(eight_bit.c_cflag & (CSIZE | PARENB), static_cast<tcflag_t>(CS8));
+}
+
+}  // namespace
+}  // namespace vistrels

@@ -1,0 +1,139 @@
+#include "platform/stdio_line.h"
+
+#include <gtest/gtest.h>
+
+#include "descriptor_pairs.h"
+
+namespace vistrels {
+namespace {
+
+using testing::Fd;
+using testing::Pipe;
+using testing::Pty;
+using testing::ReadFor;
+using testing::WaitUntil;
+using testing::WriteAll;
+
+constexpr PortSettings kFossil{.fossil = true};
+
+std::string ReadAll(Line& line) {
+  std::string got;
+  while (line.CharWaiting()) got += static_cast<char>(line.ReadChar());
+  return got;
+}
+
+// The line on two pipes, as a BBS that talks to its door through pipes.
+struct PipeLine : ::testing::Test {
+  Pipe to_line, from_line;
+  StdioLine line{to_line.read.get(), from_line.write.get()};
+  void SetUp() override {
+    ASSERT_EQ(line.Open(kFossil), kFossilAnswer);
+    line.EnableCarrierEvent(true);
+  }
+};
+
+TEST_F(PipeLine, CarriesEveryByteBothWays) {
+  WriteAll(to_line.write.get(), std::string("ab\0\xff\r\n", 6));
+  std::string got;
+  WaitUntil([&] { return (got += ReadAll(line)).size() == 6; });
+  EXPECT_EQ(got, std::string("ab\0\xff\r\n", 6));
+  line.Send(std::string("\x1b[2J\0\xb3", 6));
+  EXPECT_EQ(ReadFor(from_line.read.get(), 6), std::string("\x1b[2J\0\xb3", 6));
+  EXPECT_FALSE(line.NoCarrier());
+  EXPECT_FALSE(line.TakeCarrierEvent());
+}
+
+TEST_F(PipeLine, EndOfInputIsALostCarrierWithItsEvent) {
+  to_line.write.Close();
+  EXPECT_TRUE(WaitUntil([&] { return line.NoCarrier(); }));
+  EXPECT_FALSE(line.CharWaiting());
+  EXPECT_TRUE(line.TakeCarrierEvent());
+  EXPECT_EQ(line.PollFd(), -1);  // nothing more to wait for
+}
+
+TEST_F(PipeLine, WriteToAClosedConnectionIsALostCarrierNotADeath) {
+  from_line.read.Close();
+  line.Send("hello");
+  EXPECT_TRUE(line.NoCarrier());
+  EXPECT_TRUE(line.TakeCarrierEvent());
+  line.Send("more");  // stops at once
+}
+
+TEST_F(PipeLine, PurgeInputDiscardsWhatWaits) {
+  WriteAll(to_line.write.get(), "stale");
+  WaitUntil([&] { return line.CharWaiting(); });
+  line.PurgeInput();
+  EXPECT_FALSE(line.CharWaiting());
+  EXPECT_EQ(line.ReadChar(), 0);
+  WriteAll(to_line.write.get(), "n");
+  EXPECT_TRUE(WaitUntil([&] { return line.CharWaiting(); }));
+  EXPECT_EQ(line.ReadChar(), 'n');
+}
+
+TEST_F(PipeLine, CloseDetachesAndOpenReattaches) {
+  line.Close();
+  EXPECT_FALSE(line.IsOpen());
+  EXPECT_FALSE(line.NoCarrier());
+  line.Send("lost");  // nothing while closed
+  EXPECT_EQ(line.Open(kFossil), kFossilAnswer);
+  WriteAll(to_line.write.get(), "x");
+  EXPECT_TRUE(WaitUntil([&] { return line.CharWaiting(); }));
+  line.Send("y");
+  EXPECT_EQ(ReadFor(from_line.read.get(), 1), "y");
+}
+
+TEST(StdioLine, AnswersOnlyWhenBothDescriptorsAreOpen) {
+  Pipe pipe;
+  Fd closed(dup(pipe.read.get()));
+  int closed_fd = closed.get();
+  closed.Close();
+  StdioLine no_output(pipe.read.get(), closed_fd);
+  EXPECT_EQ(no_output.Open(kFossil), 0);
+  EXPECT_FALSE(no_output.IsOpen());
+  EXPECT_FALSE(no_output.NoCarrier());
+  StdioLine no_input(closed_fd, pipe.write.get());
+  EXPECT_EQ(no_input.Open(kFossil), 0);
+}
+
+TEST(StdioLine, PtyIsRawWhileAttachedAndAsFoundAfterClose) {
+  Pty pty;
+  int slave = pty.slave.get();
+  termios before = testing::SettingsOf(slave);
+  int flags_before = fcntl(slave, F_GETFL);
+  StdioLine line(slave, slave);
+  ASSERT_EQ(line.Open(kFossil), kFossilAnswer);
+  termios raw = testing::SettingsOf(slave);
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (ICRNL | INLCR | IGNCR | IXON | ISTRIP), 0u);
+  EXPECT_EQ(raw.c_oflag & OPOST, 0u);
+  EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_NE(fcntl(slave, F_GETFL) & O_NONBLOCK, 0);
+
+  WriteAll(pty.master.get(), "a\r");
+  std::string got;
+  WaitUntil([&] { return (got += ReadAll(line)).size() == 2; });
+  EXPECT_EQ(got, "a\r");  // no CR to LF on input
+  line.Send("b\n");
+  EXPECT_EQ(ReadFor(pty.master.get(), 3, 0.3), "b\n");  // no LF to CR LF on output
+
+  line.Close();
+  EXPECT_TRUE(testing::SameSettings(testing::SettingsOf(slave), before));
+  EXPECT_EQ(fcntl(slave, F_GETFL), flags_before);
+  EXPECT_EQ(line.Open(kFossil), kFossilAnswer);  // the connection is still there
+  line.Send("c");
+  EXPECT_EQ(ReadFor(pty.master.get(), 1), "c");
+}
+
+TEST(StdioLine, PtyHangUpIsALostCarrier) {
+  Pty pty;
+  StdioLine line(pty.slave.get(), pty.slave.get());
+  ASSERT_EQ(line.Open(kFossil), kFossilAnswer);
+  line.EnableCarrierEvent(true);
+  pty.master.Close();
+  EXPECT_TRUE(WaitUntil([&] { return line.NoCarrier(); }));
+  line.Send("gone");
+  EXPECT_TRUE(line.TakeCarrierEvent());
+}
+
+}  // namespace
+}  // namespace vistrels
