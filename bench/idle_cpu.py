@@ -12,10 +12,12 @@ IDLE_SECONDS = 10.0
 
 
 def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks  # utime + stime
+    """CPU time of every thread of the process, in nanosecond resolution."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
+            total += int(f.read().split()[0])
+    return total / 1e9
 
 
 def main():
@@ -28,7 +30,7 @@ def main():
         call.pump(IDLE_SECONDS)  # reads whatever comes, sends nothing
         wall = time.time() - start
         used = cpu_seconds(call.process.pid) - before
-        print("idle door: %.3f s CPU in %.1f s wall = %.2f%% of one core" %
+        print("idle door: %.4f s CPU in %.1f s wall = %.2f%% of one core" %
               (used, wall, 100.0 * used / wall))
     finally:
         call.close()

@@ -32,11 +32,8 @@ const std::map<int, std::string>& ErrorNames() {
 }
 
 void ShowOnLocalScreen(Door& door, const std::string& name) {
+  ShowErrorBanner(door);
   PcScreen& screen = door.screen();
-  screen.ClearWindow();
-  screen.Bell();
-  DrawBigText(door, "ERROR!", "#", 8, 20, 207);
-  screen.MoveCursor(20, 20);
   screen.SetTextColour(28, 0);
   screen.Write(name.c_str());
   screen.SetTextColour(15, 0);
@@ -59,6 +56,14 @@ void Pause(Door& door) {
 }
 
 }  // namespace
+
+void ShowErrorBanner(Door& door) {
+  PcScreen& screen = door.screen();
+  screen.ClearWindow();
+  screen.Bell();
+  DrawBigText(door, "ERROR!", "#", 8, 20, MakeAttribute(31, 4));
+  screen.MoveCursor(20, 20);
+}
 
 std::string ErrorName(int code) {
   auto found = ErrorNames().find(code);

@@ -5,7 +5,6 @@
 
 #include "display/display.h"
 #include "display/error_reporter.h"
-#include "display/screen_helpers.h"
 #include "platform/text.h"
 #include "dropfiles/drop_file.h"
 #include "platform/errors.h"
@@ -36,13 +35,8 @@ void ShowGoodbye(Door& door) {
 }
 
 void ShowWriteBackFailure(Door& door) {
-  PcScreen& screen = door.screen();
-  screen.Bell();
-  screen.ClearWindow();
-  DrawBigText(door, "ERROR!", "#", 8, 20, MakeAttribute(31, 4));
-  screen.MoveCursor(20, 20);
-  screen.SetTextColour(15, 0);
-  screen.Write("Error writing System File!!");
+  ShowErrorBanner(door);
+  door.screen().Write("Error writing System File!!");
   door.Delay(4);
 }
 

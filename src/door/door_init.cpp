@@ -5,7 +5,6 @@
 
 #include "display/display.h"
 #include "display/error_reporter.h"
-#include "display/screen_helpers.h"
 #include "display/status_line.h"
 #include "door/door_exit.h"
 #include "door/drop_file_choice.h"
@@ -63,30 +62,11 @@ void FillLocalCallDefaults(Door& door) {
 }
 
 [[noreturn]] void NoConfigurationFile(Door& door) {
-  PcScreen& screen = door.screen();
-  screen.ClearWindow();
-  screen.Bell();
-  DrawBigText(door, "ERROR!", "#", 8, 20, MakeAttribute(31, 4));
-  screen.MoveCursor(20, 20);
-  screen.SetTextColour(15, 0);
-  screen.Write("No Configuration file has been specified!");
+  ShowErrorBanner(door);
+  door.screen().Write("No Configuration file has been specified!");
   door.Delay(3);
   door.Present();
   throw ProgramEnd{};
-}
-
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
 }
 
 std::string ReplaceFirst(std::string text, const std::string& token, const std::string& value) {

@@ -26,20 +26,6 @@ int LineColour(int line) {
   }
 }
 
-std::vector<std::string> TextLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 bool CallerDeclines(Door& door) {
   Display(door, "                Would you like to see the Top Ten List? [Y/n] > ",
           {.fg = 14, .row = 11, .column = 1});
@@ -60,7 +46,7 @@ bool TakeBulletinPath(Door& door) {
     PressEnter(door);
     return false;
   }
-  std::vector<std::string> lines = TextLines(*bytes);
+  std::vector<std::string> lines = SplitLines(*bytes);
   door.plain_bulletin_path = lines.empty() ? "" : lines[0];
   return true;
 }
@@ -68,7 +54,7 @@ bool TakeBulletinPath(Door& door) {
 void ShowBulletin(Door& door) {
   std::optional<std::string> bytes = ReadFileBytes(door.plain_bulletin_path);
   if (!bytes) throw RuntimeError(53);
-  std::vector<std::string> lines = TextLines(*bytes);
+  std::vector<std::string> lines = SplitLines(*bytes);
   if (lines.size() < kBulletinLines) throw RuntimeError(62);
   ClearScreen(door);
   for (int line = 1; line <= kBulletinLines; ++line)

@@ -18,6 +18,10 @@ constexpr int kScoreRow = 3, kPatternRow = 5, kFirstClueRow = 7, kGuessesRow = 1
               kGuessRow = 15, kWrongRow = 17, kNoticeRow = 18, kMenuRow = 20;
 constexpr int kLeftColumn = 19;
 constexpr std::array<int, kCluesPerPuzzle> kPoints = {100, 80, 60, 40, 20};
+constexpr std::array<const char*, kCluesPerPuzzle> kClueLabels = {
+    "Worth 100 Points - Clue ^1^ > ", "Worth  80 Points - Clue ^2^ > ",
+    "Worth  60 Points - Clue ^3^ > ", "Worth  40 Points - Clue ^4^ > ",
+    "Worth  20 Points - Clue ^5^ > "};
 
 enum class Turn { kAgain, kNewPuzzle, kLeave };
 
@@ -55,10 +59,7 @@ void ShowNextClue(Door& door, GameState& game) {
     return;
   }
   size_t k = static_cast<size_t>(game.clue_count);
-  std::string points = std::to_string(kPoints[k]);
-  std::string label = "Worth " + std::string(4 - points.size(), ' ') + points + " Points - Clue ^" +
-                      std::to_string(k + 1) + "^ > ";
-  Display(door, label + "{" + game.puzzle.clues[k] + "{",
+  Display(door, std::string(kClueLabels[k]) + "{" + game.puzzle.clues[k] + "{",
           {.fg = 11, .row = kFirstClueRow + static_cast<int>(k), .column = kLeftColumn, .markup = 1});
   ++game.clue_count;
 }
@@ -131,7 +132,9 @@ int PointsFor(int clue_count) {
 }
 
 bool StartPuzzle(Door& door, GameState& game) {
-  for (int row : {kPatternRow, 7, 8, 9, 10, 11}) ClearRow(door, row);
+  ClearRow(door, kPatternRow);
+  for (int row = kFirstClueRow; row < kFirstClueRow + static_cast<int>(kCluesPerPuzzle); ++row)
+    ClearRow(door, row);
   std::optional<Puzzle> puzzle = DrawPuzzle(door);
   if (!puzzle) {
     Notice(door, "Sorry, there are no Vistrel Names to play yet!", kNoticeRow, 0);

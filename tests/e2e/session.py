@@ -11,8 +11,8 @@ import time
 
 import pyte
 
-BINARY_DIR = os.environ.get("VISTRELS_BINARY_DIR", os.path.join(os.path.dirname(__file__), "../../build"))
-SOURCE_DIR = os.environ.get("VISTRELS_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "../.."))
+BINARY_DIR = os.path.abspath(os.environ.get("VISTRELS_BINARY_DIR", os.path.join(os.path.dirname(__file__), "../../build")))
+SOURCE_DIR = os.path.abspath(os.environ.get("VISTRELS_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "../..")))
 VISTRELS = os.path.join(BINARY_DIR, "vistrels")
 CLUETOOL = os.path.join(BINARY_DIR, "cluetool")
 
@@ -123,6 +123,14 @@ class CallerSession:
             self.pump(0.1)
         raise AssertionError("never saw %r%s; screen:\n%s" % (
             text, " on row %d" % row if row else "", self.screen_text()))
+
+    def wait_blank(self, row, timeout=10.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if not self.row(row).strip():
+                return
+            self.pump(0.1)
+        raise AssertionError("row %d never cleared; screen:\n%s" % (row, self.screen_text()))
 
     def send(self, data):
         os.write(self.master, data if isinstance(data, bytes) else data.encode("cp437"))

@@ -48,8 +48,9 @@ class FossilCall(unittest.TestCase):
         self.assertIn(b"\x1b[1;31;40m\x1b[5;31;40mYou just won: > ", call.received,
                       "the win message blinks in light red")
         call.send("\r")
+        call.wait_blank(18)
+        call.wait_blank(7)  # the new puzzle cleared the clues
         call.wait_for("Your Choice? >", row=20)
-        self.assertEqual(call.row(7).strip(), "", "the new puzzle cleared the clues")
 
         call.send("Q\r")
         call.wait_for("[P]lay [H]elp [C]olor [B]ulletin [Q]uit - Your Choice? >", row=20)

@@ -58,8 +58,8 @@ class LocalCall(unittest.TestCase):
         t.keys("Enter")
         t.wait_for("Would you like to see the Top Ten List?")
         t.text("n")
-        t.wait_for("Returning you to DOS")
         self.assertTrue(t.wait_dead())
+        self.assertIn("status 0", t.capture())
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 type keys into it, read the pane back."""
 import os
 import subprocess
+import tempfile
 import time
 import uuid
 
@@ -20,12 +21,13 @@ class Tmux:
         """Starts `command` (a shell command line) in a new session's only pane."""
         self.session = "s"
         environment = " ".join("%s=%s" % item for item in (env or {}).items())
-        line = "cd %s && %s exec %s" % (cwd or ".", "env " + environment if environment else "",
-                                        command)
-        self._run("-f", "/dev/null", "new-session", "-d", "-s", self.session, "-x",
+        line = "cd %s && exec env %s %s" % (cwd or ".", environment, command)
+        # The options come from a file so that they hold before the program starts.
+        self.config = tempfile.NamedTemporaryFile("w", suffix=".conf", delete=False)
+        self.config.write("set -g remain-on-exit on\nset -g default-terminal screen-256color\n")
+        self.config.close()
+        self._run("-f", self.config.name, "new-session", "-d", "-s", self.session, "-x",
                   str(self.width), "-y", str(self.height), "bash --norc --noprofile -c '%s'" % line)
-        self._run("set-option", "-t", self.session, "remain-on-exit", "on")
-        self._run("set-option", "-g", "default-terminal", "screen-256color", check=False)
 
     def pane_tty(self):
         return self._run("display-message", "-p", "-t", self.session, "#{pane_tty}").stdout.strip()
@@ -68,3 +70,5 @@ class Tmux:
 
     def kill(self):
         self._run("kill-server", check=False)
+        if getattr(self, "config", None):
+            os.unlink(self.config.name)

@@ -27,6 +27,27 @@ std::string CrLfLines(const std::vector<std::string>& lines, size_t first) {
   return text;
 }
 
+// What was sent without its ESC [ ... sequences, and for each byte kept
+// its offset in what was sent.
+struct VisibleText {
+  std::string text;
+  std::vector<size_t> offsets;
+};
+
+VisibleText Visible(const std::string& sent) {
+  VisibleText visible;
+  for (size_t i = 0; i < sent.size(); ++i) {
+    if (sent[i] == '\x1b' && i + 1 < sent.size() && sent[i + 1] == '[') {
+      i += 2;
+      while (i < sent.size() && !(sent[i] >= 0x40 && sent[i] <= 0x7e)) ++i;
+      continue;
+    }
+    visible.text += sent[i];
+    visible.offsets.push_back(i);
+  }
+  return visible;
+}
+
 }  // namespace
 
 const Puzzle kElvis{"Elvis Presley",
@@ -87,18 +108,19 @@ std::optional<int32_t> GameSession::StoredScore(const std::string& name) const {
 TopTenList GameSession::TopTen() const { return ParseTopTen(dir.Read("Wexlan.BUL")); }
 
 TerminalScreen GameSession::CallerScreenAfter(const std::string& text, int occurrence) const {
-  size_t at = 0, end = std::string::npos;
+  VisibleText visible = Visible(line.sent);
+  size_t at = std::string::npos;
   for (int seen = 0; seen < occurrence; ++seen) {
-    at = line.sent.find(text, end == std::string::npos ? 0 : end);
+    at = visible.text.find(text, at == std::string::npos ? 0 : at + 1);
     if (at == std::string::npos) return RenderInTerminal("");
-    end = at + text.size();
   }
-  return RenderInTerminal(line.sent.substr(0, end));
+  return RenderInTerminal(line.sent.substr(0, visible.offsets[at + text.size() - 1] + 1));
 }
 
 int GameSession::TimesSent(const std::string& text) const {
+  std::string visible = Visible(line.sent).text;
   int count = 0;
-  for (size_t at = line.sent.find(text); at != std::string::npos; at = line.sent.find(text, at + 1))
+  for (size_t at = visible.find(text); at != std::string::npos; at = visible.find(text, at + 1))
     ++count;
   return count;
 }

@@ -54,9 +54,10 @@ struct GameSession : DoorFixture {
   TopTenList TopTen() const;
 
   /// The caller's screen right after the n-th (1-based) occurrence of text
-  /// was sent, as an independent terminal shows it.
+  /// was sent, as an independent terminal shows it. Text is matched against
+  /// what was sent without its escape sequences, so coloured words match.
   TerminalScreen CallerScreenAfter(const std::string& text, int occurrence = 1) const;
-  /// How often the text was sent to the caller.
+  /// How often the text was sent to the caller (escape sequences left out).
   int TimesSent(const std::string& text) const;
 
   /// The local screen's rows 1-23, captured before every wait for a key.

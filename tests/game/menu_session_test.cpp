@@ -37,7 +37,7 @@ TEST(MenuSession, HelpFromTheMenuShowsThreePagesAndComesBack) {
   TerminalScreen page1 = session.CallerScreenAfter("other selections.");
   EXPECT_NE(page1.RowText(5).find("Play - This choice will bring you into the playfield"),
             std::string::npos);
-  EXPECT_EQ(page1.RowText(3).substr(2, 3), "\u250c\u2500\u2500");  // the box's corner and edge
+  EXPECT_EQ(page1.RowText(3).find("\u250c\u2500\u2500"), 2u);  // the box's corner and edge
   EXPECT_NE(session.CallerScreenAfter("leave with").RowText(9).find("Color - This choice"),
             std::string::npos);
   EXPECT_EQ(session.TimesSent("Welcome to the Game of "), 2);
@@ -49,9 +49,9 @@ TEST(MenuSession, ColorTwiceReturnsToTheCallersOwnSetting) {
   session.Type("C\rC\rQ\rn");
   ASSERT_TRUE(session.Play());
   EXPECT_EQ(session.game_door.caller.colour_flag, -1);
-  // Between the two choices the menu went out in white only.
+  // Between the two choices the menu went out without colours.
   TerminalScreen plain = session.CallerScreenAfter("uit - Your Choice? > ", 2);
-  EXPECT_EQ(plain.At(20, plain.RowText(20).find('[') + 2).fg, "white");
+  EXPECT_EQ(plain.At(20, plain.RowText(20).find('[') + 2).fg, "default");
   TerminalScreen colour = session.CallerScreenAfter("uit - Your Choice? > ", 3);
   EXPECT_EQ(colour.At(20, colour.RowText(20).find('[') + 2).fg, "red");
 }
@@ -83,8 +83,8 @@ TEST(MenuSession, BulletinUpdatesTheTopTenButLeavesTheScoreFileAlone) {
   ASSERT_TRUE(session.Play());
   EXPECT_EQ(score_file_during_bulletin, FormatScoreRecord({ScoreNameField("ANN LEE"), 40}));
   EXPECT_EQ(session.TopTen().scores[0], 140);
-  EXPECT_NE(session.CallerScreenAfter("Name is: > ", 2).RowText(3).find("Your score is > 140"),
-            std::string::npos)
+  EXPECT_EQ(session.TimesSent("Your score is > 40"), 2);
+  EXPECT_EQ(session.TimesSent("Your score is > 140"), 1)
       << "the score line shows the total as it was at the bulletin";
   EXPECT_EQ(session.StoredScore("ANN LEE"), 140);
 }
@@ -98,6 +98,7 @@ TEST(MenuSession, TheQuitQuestionShowsTheListUnlessTheAnswerIsN) {
   const QuitCase cases[] = {{"n", false}, {"N", false}, {"\r", true}, {"y", true}};
   for (const QuitCase& c : cases) {
     GameSession session;
+    session.dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("ANN LEE"), 30}));
     session.CallRemotely("ANN LEE");
     session.Type(std::string("Q\r") + c.answer + "\r");
     ASSERT_TRUE(session.Play());

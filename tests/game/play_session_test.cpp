@@ -23,7 +23,8 @@ TEST(PlaySession, ANewCallerWinsAfterTheFirstClue) {
   EXPECT_EQ(won.RowText(7).substr(18, 37), "Worth 100 Points - Clue 1 > SINGER   ");
   EXPECT_EQ(won.At(7, 47).fg, "brown");  // the clue in yellow: bold brown
   EXPECT_NE(won.RowText(18).find("You just won: > 100 Points!"), std::string::npos);
-  EXPECT_TRUE(won.At(18, 40).blink);
+  // Blinking (the terminal emulator keeps no blink, so the bytes tell).
+  EXPECT_NE(session.line.sent.find("\x1b[5;31;40mYou just won"), std::string::npos);
   EXPECT_EQ(session.StoredScore("ANN LEE"), 100);
   EXPECT_EQ(session.TopTen().names[0], "Ann Lee");
   EXPECT_EQ(session.TopTen().scores[0], 100);

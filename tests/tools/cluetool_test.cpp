@@ -42,7 +42,7 @@ constexpr const char* kSourceHeaderLine = "answer,clue1,clue2,clue3,clue4,clue5\
 
 const char* kCleanSource =
     "answer,clue1,clue2,clue3,clue4,clue5\n"
-    "Elvis Presley,singer,\"born in Tupelo, Mississippi\",Graceland,Hound Dog,the King\n"
+    "Elvis Presley,singer,\"born in Tupelo, MS\",Graceland,Hound Dog,the King\n"
     "Pel\xc3\xa9,football,Brazil,Santos,\"the \"\"King\"\" too\",three World Cups\n"
     "\"  Cher\",singer,actress,Believe,Sonny,one name\n";
 
@@ -79,7 +79,7 @@ TEST_F(ClueToolTest, CheckListsEveryFaultWithItsLine) {
   EXPECT_EQ(check.status, 1);
   for (const char* expected : {
            "bad.csv:4: warning: the answer is 26 characters",
-           "bad.csv:5: warning: clue 1 is 31 characters and is cut to 25",
+           "bad.csv:5: warning: clue 1 is 27 characters and is cut to 25",
            "bad.csv:7: warning: the answer is the same as on line 2",
            "bad.csv:8: error: has 2 fields",
            "bad.csv:9: error: the answer is empty",
