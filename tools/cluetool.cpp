@@ -69,7 +69,8 @@ std::optional<std::string> ReadOrComplain(const std::string& path) {
 void Report(std::ostream& out, const std::string& source, const std::vector<Finding>& findings) {
   for (const Finding& finding : findings)
     out << source << ":" << finding.line << ": "
-        << (finding.severity == Severity::kError ? "error: " : "warning: ") << finding.message << "\n";
+        << (finding.severity == Severity::kError ? "error: " : "warning: ") << finding.message
+        << "\n";
 }
 
 // The source's rows and findings; false when it could not be read at all.

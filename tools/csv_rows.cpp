@@ -41,7 +41,8 @@ class CsvParser {
       collector.awaiting_row = false;
       collector.current.line = collector.line;
     }
-    if (csv_parse(&parser_, &byte, 1, RowCollector::OnField, RowCollector::OnRowEnd, &collector) != 1)
+    if (csv_parse(&parser_, &byte, 1, RowCollector::OnField, RowCollector::OnRowEnd, &collector) !=
+        1)
       Fail(collector.line);
     if (byte == '\n') ++collector.line;
   }
@@ -61,8 +62,8 @@ class CsvParser {
 
 bool NeedsQuotes(const std::string& field) {
   if (field.find_first_of(",\"\r\n") != std::string::npos) return true;
-  return !field.empty() && (field.front() == ' ' || field.front() == '\t' ||
-                            field.back() == ' ' || field.back() == '\t');
+  return !field.empty() && (field.front() == ' ' || field.front() == '\t' || field.back() == ' ' ||
+                            field.back() == '\t');
 }
 
 std::string Quoted(const std::string& field) {

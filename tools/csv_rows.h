@@ -10,8 +10,7 @@ namespace vistrels {
 
 /// CSV text that cannot be read (a stray or unclosed quote), at its line.
 struct CsvSyntaxError : std::runtime_error {
-  CsvSyntaxError(int line, const std::string& message)
-      : std::runtime_error(message), line(line) {}
+  CsvSyntaxError(int line, const std::string& message) : std::runtime_error(message), line(line) {}
   int line;
 };
 

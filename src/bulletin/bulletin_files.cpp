@@ -48,7 +48,9 @@ std::string Score(int32_t score) {
 
 std::string Blanks(int count) { return std::string(static_cast<size_t>(std::max(count, 0)), ' '); }
 
-std::string Colour(std::string_view sgr) { return std::string(kEsc) + "[" + std::string(sgr) + "m"; }
+std::string Colour(std::string_view sgr) {
+  return std::string(kEsc) + "[" + std::string(sgr) + "m";
+}
 
 std::string Right(int count) { return std::string(kEsc) + "[" + std::to_string(count) + "C"; }
 
@@ -90,7 +92,8 @@ std::string PlainBulletin(std::string_view door_title, const LocalTime& when,
   std::string text = Blanks(CentreOffset(heading)) + heading + std::string(kLineEnd);
   text += Blanks(CentreOffset(date)) + date + std::string(kLineEnd);
   text += rule + std::string(kLineEnd);
-  for (size_t i = 0; i < list.scores.size(); ++i) text += PlainPlace(list, i) + std::string(kLineEnd);
+  for (size_t i = 0; i < list.scores.size(); ++i)
+    text += PlainPlace(list, i) + std::string(kLineEnd);
   return text + rule + std::string(kLineEnd);
 }
 
@@ -98,10 +101,12 @@ std::string ColourBulletin(std::string_view door_title, const LocalTime& when,
                            const TopTenList& list) {
   std::string heading = Heading(door_title), date = DateLine(when);
   std::string rule = Colour("1;33;40") + std::string(79, '\xCD');
-  std::string text = Colour("1;37;40") + Right(CentreOffset(heading)) + heading + std::string(kLineEnd);
+  std::string text =
+      Colour("1;37;40") + Right(CentreOffset(heading)) + heading + std::string(kLineEnd);
   text += Colour("1;32;40") + Right(CentreOffset(date)) + date + std::string(kLineEnd);
   text += rule + std::string(kLineEnd);
-  for (size_t i = 0; i < list.scores.size(); ++i) text += ColourPlace(list, i) + std::string(kLineEnd);
+  for (size_t i = 0; i < list.scores.size(); ++i)
+    text += ColourPlace(list, i) + std::string(kLineEnd);
   return text + rule + std::string(kLineEnd);
 }
 
@@ -109,7 +114,8 @@ void WriteBulletin(Door& door, std::string_view data_name, const TopTenList& lis
   LocalTime now = door.clock().Now();
   RewriteFile(list.bulletin_path, PlainBulletin(door.identity.title, now, list));
   RewriteFile(data_name, FormatTopTenData(list));
-  RewriteFile(ColourBulletinPath(list.bulletin_path), ColourBulletin(door.identity.title, now, list));
+  RewriteFile(ColourBulletinPath(list.bulletin_path),
+              ColourBulletin(door.identity.title, now, list));
 }
 
 }  // namespace vistrels

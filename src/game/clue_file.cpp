@@ -4,9 +4,9 @@
 #include <random>
 
 #include "bulletin/name_case.h"
+#include "game/text_fields.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "game/text_fields.h"
 
 namespace vistrels {
 namespace {
@@ -23,7 +23,8 @@ Puzzle ParseClueRecord(std::string_view record) {
   Puzzle puzzle;
   puzzle.answer = WithoutTrailingBlanks(record.substr(0, kAnswerWidth));
   for (size_t i = 0; i < kCluesPerPuzzle; ++i)
-    puzzle.clues[i] = WithoutTrailingBlanks(record.substr(kAnswerWidth + i * kClueWidth, kClueWidth));
+    puzzle.clues[i] =
+        WithoutTrailingBlanks(record.substr(kAnswerWidth + i * kClueWidth, kClueWidth));
   return puzzle;
 }
 
@@ -58,7 +59,8 @@ std::optional<Puzzle> DrawPuzzle(Door& door) {
   size_t count = bytes->size() / kClueRecordSize;
   if (count == 0) return std::nullopt;
   size_t pick = PickRecord(TimeOfDay(door.clock()), count);
-  return UpperCased(ParseClueRecord(std::string_view(*bytes).substr(pick * kClueRecordSize, kClueRecordSize)));
+  return UpperCased(
+      ParseClueRecord(std::string_view(*bytes).substr(pick * kClueRecordSize, kClueRecordSize)));
 }
 
 }  // namespace vistrels

@@ -65,7 +65,8 @@ class SourceChecker {
       return findings_;
     }
     if (!IsHeader(rows.front()))
-      Error(rows.front().line, "the first row must be the header answer,clue1,clue2,clue3,clue4,clue5");
+      Error(rows.front().line,
+            "the first row must be the header answer,clue1,clue2,clue3,clue4,clue5");
     if (rows.size() < 2) Error(rows.front().line, "the source holds no puzzle");
     for (size_t i = 1; i < rows.size(); ++i) CheckRow(rows[i]);
     return findings_;
@@ -120,7 +121,9 @@ class SourceChecker {
 
 }  // namespace
 
-std::optional<std::string> Utf8ToPc(std::string_view text) { return Convert(text, "CP437", "UTF-8"); }
+std::optional<std::string> Utf8ToPc(std::string_view text) {
+  return Convert(text, "CP437", "UTF-8");
+}
 
 std::string PcToUtf8(std::string_view text) {
   return Convert(text, "UTF-8", "CP437").value_or(std::string(text));

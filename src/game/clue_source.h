@@ -15,8 +15,8 @@ struct SourceRow {
 };
 
 /// The first row of every source.
-inline constexpr std::array<std::string_view, 6> kSourceHeader = {
-    "answer", "clue1", "clue2", "clue3", "clue4", "clue5"};
+inline constexpr std::array<std::string_view, 6> kSourceHeader = {"answer", "clue1", "clue2",
+                                                                  "clue3",  "clue4", "clue5"};
 
 enum class Severity { kWarning, kError };
 

@@ -14,8 +14,8 @@
 namespace vistrels {
 namespace {
 
-constexpr int kScoreRow = 3, kPatternRow = 5, kFirstClueRow = 7, kGuessesRow = 13,
-              kGuessRow = 15, kWrongRow = 17, kNoticeRow = 18, kMenuRow = 20;
+constexpr int kScoreRow = 3, kPatternRow = 5, kFirstClueRow = 7, kGuessesRow = 13, kGuessRow = 15,
+              kWrongRow = 17, kNoticeRow = 18, kMenuRow = 20;
 constexpr int kLeftColumn = 19;
 constexpr std::array<int, kCluesPerPuzzle> kPoints = {100, 80, 60, 40, 20};
 constexpr std::array<const char*, kCluesPerPuzzle> kClueLabels = {
@@ -59,8 +59,9 @@ void ShowNextClue(Door& door, GameState& game) {
     return;
   }
   size_t k = static_cast<size_t>(game.clue_count);
-  Display(door, std::string(kClueLabels[k]) + "{" + game.puzzle.clues[k] + "{",
-          {.fg = 11, .row = kFirstClueRow + static_cast<int>(k), .column = kLeftColumn, .markup = 1});
+  Display(
+      door, std::string(kClueLabels[k]) + "{" + game.puzzle.clues[k] + "{",
+      {.fg = 11, .row = kFirstClueRow + static_cast<int>(k), .column = kLeftColumn, .markup = 1});
   ++game.clue_count;
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/files.h"
 #include "game/text_fields.h"
+#include "platform/files.h"
 
 namespace vistrels {
 namespace {

@@ -40,7 +40,8 @@ TEST(PlainBulletin, IsByteForByteTheKnownText) {
   expected += Blanks(10) + " 1. Jane Doe" + Blanks(34) + "       300\r\n";
   expected += Blanks(10) + " 2. Bob" + Blanks(39) + "       120\r\n";
   for (int place = 3; place <= 9; ++place)
-    expected += Blanks(10) + " " + std::to_string(place) + ". NO NAME" + Blanks(35) + "         0\r\n";
+    expected +=
+        Blanks(10) + " " + std::to_string(place) + ". NO NAME" + Blanks(35) + "         0\r\n";
   expected += Blanks(9) + " 10. NO NAME" + Blanks(35) + "         0\r\n";
   expected += rule + "\r\n";
   EXPECT_EQ(PlainBulletin("Vistrels", kWhen, KnownList()), expected);
@@ -64,7 +65,8 @@ TEST(ColourBulletin, IsByteForByteTheKnownText) {
 }
 
 TEST(ColourBulletin, ATerminalShowsTheScoresInColumns61To70) {
-  testing::TerminalScreen screen = testing::RenderInTerminal(ColourBulletin("Vistrels", kWhen, KnownList()));
+  testing::TerminalScreen screen =
+      testing::RenderInTerminal(ColourBulletin("Vistrels", kWhen, KnownList()));
   EXPECT_EQ(screen.RowText(4).substr(60, 10), "       300");
   EXPECT_EQ(screen.RowText(4).substr(11, 12), " 1. Jane Doe");
   EXPECT_EQ(screen.RowText(13).substr(10, 12), " 10. NO NAME");
@@ -85,7 +87,8 @@ TEST(Bulletins, AnOverlongNameNeverPushesTheScoreOut) {
     EXPECT_EQ(lines[line][55], 'x' + (line == 12 ? 1 : 0));
   }
   EXPECT_EQ(lines[3].substr(56), "       300");
-  testing::TerminalScreen screen = testing::RenderInTerminal(ColourBulletin("Vistrels", kWhen, list));
+  testing::TerminalScreen screen =
+      testing::RenderInTerminal(ColourBulletin("Vistrels", kWhen, list));
   EXPECT_EQ(screen.RowText(4).substr(60, 10), "       300");
   EXPECT_EQ(screen.RowText(13).substr(60, 10), "         1");
   EXPECT_EQ(screen.RowText(4).substr(56, 4), "x   ");  // the move still leaves a gap

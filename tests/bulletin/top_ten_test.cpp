@@ -24,7 +24,8 @@ TopTenList Ladder() {
 
 std::string Order(const TopTenList& list) {
   std::string order;
-  for (size_t i = 0; i < 10; ++i) order += list.names[i] + ":" + std::to_string(list.scores[i]) + " ";
+  for (size_t i = 0; i < 10; ++i)
+    order += list.names[i] + ":" + std::to_string(list.scores[i]) + " ";
   return order;
 }
 

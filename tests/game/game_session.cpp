@@ -7,15 +7,15 @@ namespace {
 
 std::vector<std::string> DoorSysLines(const std::string& user) {
   std::vector<std::string> lines(53);
-  const char* values[] = {"",          "COM1:",     "2400",     "8",        "1",        "2400",
-                          "Y",         "N",         "N",        "N",        user.c_str(), "SPRINGFIELD",
-                          "555-0100",  "555-0101",  "PASSWORD", "20",       "5",        "02/28/96",
-                          "3600",      "60",        "GR",       "23",       "N",        "1",
-                          "1",         "12/31/99",  "3",        "X",        "0",        "0",
-                          "0",         "1000",      "04/01/60", "C:\\BBS",  "C:\\BBS",  "SYSOP",
-                          "",          "00:00",     "Y",        "Y",        "Y",        "7",
-                          "0",         "02/28/96",  "10:00",    "09:00",    "50",       "0",
-                          "0",         "0",         "",         "0",        "0"};
+  const char* values[] = {
+      "",         "COM1:",    "2400",  "8",          "1",           "2400",     "Y",
+      "N",        "N",        "N",     user.c_str(), "SPRINGFIELD", "555-0100", "555-0101",
+      "PASSWORD", "20",       "5",     "02/28/96",   "3600",        "60",       "GR",
+      "23",       "N",        "1",     "1",          "12/31/99",    "3",        "X",
+      "0",        "0",        "0",     "1000",       "04/01/60",    "C:\\BBS",  "C:\\BBS",
+      "SYSOP",    "",         "00:00", "Y",          "Y",           "Y",        "7",
+      "0",        "02/28/96", "10:00", "09:00",      "50",          "0",        "0",
+      "0",        "",         "0",     "0"};
   static_assert(sizeof(values) / sizeof(values[0]) == 53);
   for (size_t i = 0; i < lines.size(); ++i) lines[i] = values[i];
   return lines;

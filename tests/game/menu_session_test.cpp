@@ -16,7 +16,8 @@ TEST(MenuSession, ANewCallerIsAddedAtOnceAndTheMenuIsDrawn) {
   EXPECT_NE(menu.RowText(10).find("Welcome to the Game of Vistrels v1.4"), std::string::npos);
   EXPECT_NE(menu.RowText(20).find("[P]lay [H]elp [C]olor [B]ulletin [Q]uit - Your Choice? >"),
             std::string::npos);
-  for (int row : {11, 12, 14, 15, 17}) EXPECT_NE(menu.RowText(row).find_first_not_of(' '), std::string::npos) << row;
+  for (int row : {11, 12, 14, 15, 17})
+    EXPECT_NE(menu.RowText(row).find_first_not_of(' '), std::string::npos) << row;
   EXPECT_EQ(session.game_door.identity.title, "Vistrels");
   EXPECT_EQ(session.game_door.identity.base_name, "Wexlan");
 }
@@ -119,7 +120,7 @@ TEST(MenuSession, ALocalCallPlaysAtTheLocalKeyboard) {
 
 TEST(MenuSession, AConfigurationFileEndingAfterTheSkippedLineIsInputPastEnd) {
   GameSession session;
-  session.CallRemotely("ANN LEE", {"only this"});
+  session.CallRemotely("ANN LEE", {"only this"}, /*answers_ansi=*/false);
   ASSERT_TRUE(session.Play());
   EXPECT_NE(session.dir.Read("TREVANE.ERR").find("#  62 "), std::string::npos);
   EXPECT_FALSE(session.dir.Exists("wexlan.usr"));
@@ -128,19 +129,21 @@ TEST(MenuSession, AConfigurationFileEndingAfterTheSkippedLineIsInputPastEnd) {
 struct EndCase {
   const char* what;
   std::function<void(GameSession&)> end_call;
+  bool timed_out;
 };
 
 // Points won are kept however the call ends.
 TEST(MenuSession, PointsWonSurviveACallThatEndsWithoutQuit) {
   const EndCase cases[] = {
-      {"keyboard time-out", [](GameSession&) {}},
+      {"keyboard time-out", [](GameSession&) {}, true},
       {"carrier lost",
        [](GameSession& s) {
          s.hooked_wait.hook = [&s] {
            if (s.TimesSent("You just won") == 1 && s.line.NextInputAt() < 0) s.line.carrier = false;
          };
-       }},
-      {"sysop's F8", [](GameSession& s) { s.terminal.PressExtended(0x42, 30); }},
+       },
+       false},
+      {"sysop's F8", [](GameSession& s) { s.terminal.PressExtended(0x42, 30); }, false},
   };
   for (const EndCase& c : cases) {
     GameSession session;
@@ -148,6 +151,7 @@ TEST(MenuSession, PointsWonSurviveACallThatEndsWithoutQuit) {
     session.Type("P\rC\rC\rG\relvis presley\r\r");
     c.end_call(session);
     ASSERT_TRUE(session.Play()) << c.what;
+    EXPECT_EQ(session.TimesSent("Keyboard timeout after"), c.timed_out ? 1 : 0) << c.what;
     EXPECT_EQ(session.StoredScore("ANN LEE"), 80) << c.what;
   }
 }

@@ -95,7 +95,8 @@ TEST(PlaySession, FourWrongGuessesLoseThePuzzleAndTheOptionDecidesTheAnswer) {
     TerminalScreen used_up =
         session.CallerScreenAfter("You used up all your guesses for this Vistrel Name!");
     EXPECT_NE(used_up.RowText(17).find("You used up all your guesses"), std::string::npos);
-    EXPECT_EQ(session.TimesSent("The Vistrel was: > Elvis Presley"), 0) << "answers are upper-cased";
+    EXPECT_EQ(session.TimesSent("The Vistrel was: > Elvis Presley"), 0)
+        << "answers are upper-cased";
     EXPECT_EQ(session.TimesSent("The Vistrel was: > ELVIS PRESLEY"), c.shown ? 1 : 0) << c.what;
     EXPECT_EQ(session.TimesSent("Your Sysop decided to NOT show the Vistrel Name"), c.shown ? 0 : 1)
         << c.what;
@@ -113,7 +114,8 @@ TEST(PlaySession, TheSixthClueOnlyTellsTheCallerToGuess) {
   std::string row18 = screen.RowText(18);
   EXPECT_NE(row18.find("No more Clues, you MUST Guess or Quit now!"), std::string::npos);
   for (int row = 7; row <= 11; ++row)
-    EXPECT_NE(screen.RowText(row).find("Points - Clue " + std::to_string(row - 6)), std::string::npos);
+    EXPECT_NE(screen.RowText(row).find("Points - Clue " + std::to_string(row - 6)),
+              std::string::npos);
   EXPECT_NE(screen.RowText(11).find("THE KING"), std::string::npos);
 }
 
@@ -138,7 +140,8 @@ TEST(PlaySession, AnEmptyClueFileSendsTheCallerBackToTheMenu) {
   session.CallRemotely("ANN LEE");
   session.Type("P\r\rQ\rn");
   ASSERT_TRUE(session.Play());
-  TerminalScreen sorry = session.CallerScreenAfter("Sorry, there are no Vistrel Names to play yet!");
+  TerminalScreen sorry =
+      session.CallerScreenAfter("Sorry, there are no Vistrel Names to play yet!");
   EXPECT_NE(sorry.RowText(18).find("Sorry, there are no Vistrel Names to play yet!"),
             std::string::npos);
   EXPECT_EQ(session.TimesSent("Welcome to the Game of "), 2);

@@ -1,8 +1,7 @@
 // Two door runs (two processes) sharing the score file and the top ten.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "bulletin/top_ten.h"
 #include "game/score_file.h"
@@ -96,7 +95,7 @@ TEST(SharedFiles, TwoNodesAddingCallersAtOnceLoseNothing) {
       auto found = std::find_if(records.begin(), records.end(), [&](const ScoreRecord& r) {
         return BelongsTo(r, CallerName(node, round));
       });
-      ASSERT_NE(found, records.end()) << CallerName(node, round);
+      ASSERT_TRUE(found != records.end()) << CallerName(node, round);
       EXPECT_EQ(found->score, ScoreOf(node, round));
     }
   TopTenList list = ParseTopTen(dir.Read("Wexlan.BUL"));

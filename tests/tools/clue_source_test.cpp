@@ -16,7 +16,8 @@ SourceRow Row(int line, std::string answer, std::string clue1 = "a clue") {
 std::string Describe(const std::vector<Finding>& findings) {
   std::string text;
   for (const Finding& f : findings)
-    text += std::to_string(f.line) + (f.severity == Severity::kError ? " E " : " W ") + f.message + "\n";
+    text += std::to_string(f.line) + (f.severity == Severity::kError ? " E " : " W ") + f.message +
+            "\n";
   return text;
 }
 
@@ -34,14 +35,16 @@ TEST(CheckClueSource, FindsEveryKindOfFaultWithItsLine) {
   };
   std::vector<Finding> findings = CheckClueSource(rows);
   const Finding expected[] = {
-      {3, Severity::kWarning, "the answer is 26 characters; a guess holds 25, so it can never be won"},
+      {3, Severity::kWarning,
+       "the answer is 26 characters; a guess holds 25, so it can never be won"},
       {4, Severity::kWarning, "clue 1 is 26 characters and is cut to 25"},
       {6, Severity::kWarning, "the answer is the same as on line 2"},
       {7, Severity::kError, "has 2 fields; a puzzle needs 6 (answer and five clues)"},
       {8, Severity::kError, "the answer is empty"},
       {9, Severity::kError, "holds a character that the PC character set (code page 437) lacks"},
       {10, Severity::kWarning,
-       "the answer is 31 characters; a guess holds 25, so it can never be won, and it is cut to 30"},
+       "the answer is 31 characters; a guess holds 25, so it can never be won, and it is cut to "
+       "30"},
   };
   EXPECT_EQ(findings, std::vector<Finding>(std::begin(expected), std::end(expected)))
       << Describe(findings);

@@ -1,7 +1,6 @@
 // The clue tool as the sysop runs it.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -66,8 +65,8 @@ TEST_F(ClueToolTest, ACleanSourceBuildsAndListsBackTheSame) {
 const char* kFaultySource =
     "answer,clue1,clue2,clue3,clue4,clue5\n"
     "Elvis Presley,singer,\"two\nlines\",three,four,five\n"  // lines 2-3
-    "Wolfgang Amadeus Mozart Jr,a,b,c,d,e\n"                // 4
-    "Cher,a clue that is far too long,b,c,d,e\n"            // 5
+    "Wolfgang Amadeus Mozart Jr,a,b,c,d,e\n"                 // 4
+    "Cher,a clue that is far too long,b,c,d,e\n"             // 5
     "\n"
     "ELVIS PRESLEY,a,b,c,d,e\n"  // 7
     "Too,few\n"                  // 8
@@ -98,7 +97,8 @@ TEST_F(ClueToolTest, ASourceWithErrorsLeavesTheClueFileUntouched) {
 }
 
 TEST_F(ClueToolTest, WarningsAloneStillBuild) {
-  dir.Write("warn.csv", std::string(kSourceHeaderLine) + "Cher,a clue that is far too long,b,c,d,e\n");
+  dir.Write("warn.csv",
+            std::string(kSourceHeaderLine) + "Cher,a clue that is far too long,b,c,d,e\n");
   ToolRun build = Run("build warn.csv");
   EXPECT_EQ(build.status, 1);
   EXPECT_NE(build.output.find("warn.csv:2: warning:"), std::string::npos) << build.output;
@@ -110,7 +110,8 @@ TEST_F(ClueToolTest, BrokenQuotingIsAnErrorAtItsLine) {
   dir.Write("quotes.csv", std::string(kSourceHeaderLine) + "Cher,a,b,c,d,e\n\"Ch\"er,a,b,c,d,e\n");
   ToolRun build = Run("build quotes.csv");
   EXPECT_EQ(build.status, 1);
-  EXPECT_NE(build.output.find("quotes.csv:3: error: malformed CSV"), std::string::npos) << build.output;
+  EXPECT_NE(build.output.find("quotes.csv:3: error: malformed CSV"), std::string::npos)
+      << build.output;
   EXPECT_EQ(dir.Read("data.inf"), "old");
 }
 
