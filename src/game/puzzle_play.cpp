@@ -71,10 +71,11 @@ Turn RightGuess(Door& door, GameState& game) {
   int points = PointsFor(game.clue_count);
   Display(door, "You just won: > " + std::to_string(points) + " Points!",
           {.fg = 12, .blink = 1, .row = kNoticeRow, .centre = 1});
+  // Counted before the pause, so a caller who hangs up at it keeps them.
+  game.running_total += points;
   PressEnter(door);
   game.clue_count = 0;
   ClearRow(door, kNoticeRow);
-  game.running_total += points;
   return Turn::kNewPuzzle;
 }
 
