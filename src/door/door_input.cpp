@@ -189,7 +189,7 @@ bool InputSession::TypeCharacter(const PolledKeys& keys) {
     return false;
   }
   int local = keys.LocalChar();
-  char key = static_cast<char>(local > 31 && local < 127 ? local : keys.remote);
+  char key = static_cast<char>(local > 31 && local <= 127 ? local : keys.remote);
   if (options_.echo == 1)
     Display(door_, std::string(1, key), {.fg = options_.echo_fg, .bg = options_.echo_bg});
   door_.display.markup_suppress = 0;
@@ -228,7 +228,7 @@ std::string InputSession::Run() {
   for (;;) {
     PolledKeys keys = Poll();
     int local = keys.LocalChar();
-    bool printable_local = local > 31 && local < 127;
+    bool printable_local = local > 31 && local <= 127;
     bool printable_remote = keys.remote > 31 && keys.remote < 127;
     // DEL is what today's terminals send for their Backspace key.
     if (keys.remote == 8 || keys.remote == 127 || local == 8) {

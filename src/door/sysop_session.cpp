@@ -69,6 +69,7 @@ void SysopChat(Door& door) {
   Display(door, "Sysop CHAT ended at " + HoursAndMinutes(door),
           {.row = door.display.row, .column = door.display.column, .newline = 1});
   int end_minute = MinuteOfDay(door);
+  if (end_minute < start_minute) end_minute += 1440;  // the chat passed midnight
   caller.time_adjustment = static_cast<int16_t>(caller.time_adjustment - (end_minute - start_minute));
   DrawStatusLine(door);
   door.sysop.chat = 0;
@@ -134,7 +135,11 @@ void RestoreScreen(Door& door, const SavedScreen& saved) {
     SplitAttribute(static_cast<uint8_t>(saved[cell] >> 8), fg, bg);
     return fg > 15 ? Colour{fg - 16, bg, 1} : Colour{fg, bg, 0};
   };
-  Colour previous = colour_of(0);
+  // The run starts in the first cell's colour as it splits, without blink, so
+  // a blinking first cell opens a new run.
+  int first_fg = 0, first_bg = 0;
+  SplitAttribute(static_cast<uint8_t>(saved[0] >> 8), first_fg, first_bg);
+  Colour previous{first_fg, first_bg, 0};
   for (int row = 1; row <= 23; ++row) {
     std::string run;
     Colour colour = previous;

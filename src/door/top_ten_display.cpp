@@ -51,14 +51,17 @@ bool TakeBulletinPath(Door& door) {
   return true;
 }
 
+// The caller's screen is cleared before the file is opened and the lines go
+// out as they are read, so a short bulletin fails after its last line.
 void ShowBulletin(Door& door) {
+  ClearScreen(door);
   std::optional<std::string> bytes = ReadFileBytes(door.plain_bulletin_path);
   if (!bytes) throw RuntimeError(53);
   std::vector<std::string> lines = SplitLines(*bytes);
-  if (lines.size() < kBulletinLines) throw RuntimeError(62);
-  ClearScreen(door);
-  for (int line = 1; line <= kBulletinLines; ++line)
+  for (int line = 1; line <= kBulletinLines; ++line) {
+    if (static_cast<size_t>(line) > lines.size()) throw RuntimeError(62);
     Display(door, lines[line - 1], {.fg = LineColour(line), .newline = 1});
+  }
   PressEnter(door);
 }
 

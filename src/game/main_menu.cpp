@@ -88,8 +88,10 @@ void RunMainMenu(Door& door, GameState& game) {
 
 void SaveRunningTotal(GameState& game) {
   game.record->score = game.running_total;
-  StoreScore(*game.record);
+  // Counted as saved before the write: a write that fails is reported once,
+  // not tried again by the save on the way out.
   game.stored_score = game.running_total;
+  StoreScore(*game.record);
 }
 
 void SaveScoreAndExit(Door& door, GameState& game) {

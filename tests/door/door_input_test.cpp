@@ -43,6 +43,13 @@ TEST_F(DoorInputTest, DelErasesLikeBackspaceAndHighAndControlBytesAreIgnored) {
   EXPECT_EQ(Input(GuessInput()), "AC");
 }
 
+TEST_F(DoorInputTest, SysopKeyboardDelIsTypedAsAPrintableCharacter) {
+  f.terminal.Press("A");
+  f.terminal.Press("\x7f");
+  f.terminal.Press("\r");
+  EXPECT_EQ(Input(GuessInput()), "A\x7f");
+}
+
 TEST_F(DoorInputTest, TelnetEnterAsCrLfOrCrNulIsOneEnter) {
   f.line.Receive(std::string("HI\r\0", 4) + "NEXT\r\n");
   EXPECT_EQ(Input(GuessInput()), "HI");

@@ -115,6 +115,9 @@ TEST_F(SysopKeysTest, RestoredCellWithBlinkBitComesBackBlinking) {
   EXPECT_EQ(f.screen.At(1, 1), (Cell{'B', 0x9C}));
   EXPECT_NE(f.line.sent.find("\x1b[1;31;44m\x1b[5;31;44mB"), std::string::npos)
       << "bright red keeps its intensity and blinks";
+  EXPECT_NE(f.line.sent.find("\x1b[1;1f\x1b[1;37;44m\x1b[0m\x1b[1;1f\x1b[1;31;44m"),
+            std::string::npos)
+      << "the first run starts unblinking, so the blinking cell opens a new one";
   EXPECT_EQ(RenderInTerminal(f.line.sent).At(1, 1).bg, "blue");
 }
 
@@ -138,7 +141,8 @@ TEST_P(ChatMinutesTest, ChatMinutesAreGivenBackByTheClockMinute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chats, ChatMinutesTest,
-                         ::testing::Values(ChatCase{10, 59, 50, 20, 1}, ChatCase{10, 0, 5, 50, 0}));
+                         ::testing::Values(ChatCase{10, 59, 50, 20, 1}, ChatCase{10, 0, 5, 50, 0},
+                                           ChatCase{23, 59, 30, 90, 2}));
 
 TEST_F(SysopKeysTest, ChatShowsBothSidesAndTheInterruptedInputGoesOn) {
   f.door.display.row = 15;

@@ -330,17 +330,28 @@ TEST_F(PcboardTest, UsersSysWriteBackCountsTheMinutesGiven) {
   Read(ReadUsersSys, "NODE1\\USERS.SYS");
   caller.time_adjustment = -5;  // the sysop gave five minutes
   caller.time_left = 40;
+  caller.security_level = 120;
+  caller.uploads = 6;
   ASSERT_TRUE(WriteDropFile(caller, kReadTime));
   std::string users_sys = dir.Read("node1/users.sys");
   std::string expected = UsersSys();
   expected[39] = 1;
   Put(expected, 134, "10:05 ");
+  PutInt16(expected, 145, 120);
+  PutInt16(expected, 150, 6);
   PutInt16(expected, 220, 35);
   PutInt16(expected, 222, DayNumber("951231"));
   EXPECT_EQ(users_sys, expected);
   std::string pcboard = dir.Read("node1/pcboard.sys");
   EXPECT_EQ(Int16At(pcboard, 109), 40);
   EXPECT_EQ(pcboard.substr(80, 4), "  12");  // format 2 leaves offset 80 alone
+  // The USERS record takes the caller as USERS.SYS gave him.
+  std::string users = UsersRecord();
+  Put(users, 98, "Y");
+  users[107] = 120;
+  PutInt16(users, 111, 6);
+  PutInt16(users, 113, 12);
+  EXPECT_EQ(UsersFileRecord(2), users);
 }
 
 TEST_F(PcboardTest, ByteFieldsThatDoNotFitFailBeforeAnythingIsWritten) {

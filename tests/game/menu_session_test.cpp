@@ -1,6 +1,8 @@
 // Scripted sessions of start-up, the main menu and the ways out.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "game_session.h"
 
 namespace vistrels::testing {
@@ -124,6 +126,24 @@ TEST(MenuSession, AConfigurationFileEndingAfterTheSkippedLineIsInputPastEnd) {
   ASSERT_TRUE(session.Play());
   EXPECT_NE(session.dir.Read("TREVANE.ERR").find("#  62 "), std::string::npos);
   EXPECT_FALSE(session.dir.Exists("wexlan.usr"));
+}
+
+// A score file that cannot be written at Quit is reported once: the points
+// are not tried again on the way out.
+TEST(MenuSession, AScoreFileFailureAtQuitIsReportedOnce) {
+  GameSession session;
+  session.CallRemotely("ANN LEE");
+  session.hooked_wait.hook = [&session] {
+    if (session.TimesSent("You just won") == 1 && !session.dir.Exists("wexlan.usr/x")) {
+      std::filesystem::remove(session.dir.path() + "/wexlan.usr");
+      session.dir.Write("wexlan.usr/x", "");
+    }
+  };
+  session.Type("P\rG\relvis presley\r\rQ\rQ\r");
+  ASSERT_TRUE(session.Play());
+  std::vector<std::string> log = SplitTextLines(session.dir.Read("TREVANE.ERR"));
+  EXPECT_EQ(log.size(), 1u);
+  EXPECT_EQ(session.TimesSent("Would you like to see the Top Ten List?"), 0);
 }
 
 struct EndCase {
