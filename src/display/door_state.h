@@ -45,8 +45,8 @@ struct DoorIdentity {
 
 /// The state of DoorInput that outlives one call.
 struct InputState {
-  std::string text;            // the input text; "-1" after a time-out
-  int32_t last_key_time = 0;   // seconds since midnight
+  std::string text;           // the input text; "-1" after a time-out
+  int32_t last_key_time = 0;  // seconds since midnight
   int16_t no_newline = 0;
   int16_t keyboard_timeout = 0;
 };
@@ -72,8 +72,7 @@ struct SysopState {
 
 /// The one state object of a door run.
 struct Door {
-  explicit Door(Platform platform)
-      : platform(platform), console(platform.screen) {}
+  explicit Door(Platform platform) : platform(platform), console(platform.screen) {}
 
   Platform platform;
   ConsoleDevice console;  // "CONS:", the local ANSI console device

@@ -5,9 +5,9 @@
 
 #include "display/display.h"
 #include "display/error_reporter.h"
-#include "platform/text.h"
 #include "dropfiles/drop_file.h"
 #include "platform/errors.h"
+#include "platform/text.h"
 
 namespace vistrels {
 namespace {

@@ -86,8 +86,11 @@ void InputSession::Begin() {
   start_time_ = input.last_key_time;
   start_column_ = door_.display.column;
   Display(door_, options_.prompt,
-          {.fg = options_.prompt_fg, .bg = options_.prompt_bg, .row = options_.prompt_row,
-           .column = options_.prompt_column, .markup = 1});
+          {.fg = options_.prompt_fg,
+           .bg = options_.prompt_bg,
+           .row = options_.prompt_row,
+           .column = options_.prompt_column,
+           .markup = 1});
 }
 
 void InputSession::RefreshStatusEvery30Seconds() {
@@ -290,8 +293,7 @@ void PressEnter(Door& door) {
     Display(door, std::string(27, ' ') + " Press (ENTER) to Continue ", {.newline = 1});
   }
   door.input.no_newline = 1;
-  InputOptions any_key{.max_length = 1, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11,
-                       .echo = 0};
+  InputOptions any_key{.max_length = 1, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11, .echo = 0};
   DoorInput(door, any_key);
   if (door.caller.ansi_flag == -1) {
     ClrEol(door, 23, 1, 0);

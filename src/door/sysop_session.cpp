@@ -31,7 +31,9 @@ void Resume(Door& door, const InterruptedInput& interrupted) {
   door.input.text = interrupted.text;
 }
 
-std::string HoursAndMinutes(const Door& door) { return TimeText(door.platform.clock.Now()).substr(0, 5); }
+std::string HoursAndMinutes(const Door& door) {
+  return TimeText(door.platform.clock.Now()).substr(0, 5);
+}
 
 int MinuteOfDay(const Door& door) {
   LocalTime now = door.platform.clock.Now();
@@ -70,7 +72,8 @@ void SysopChat(Door& door) {
           {.row = door.display.row, .column = door.display.column, .newline = 1});
   int end_minute = MinuteOfDay(door);
   if (end_minute < start_minute) end_minute += 1440;  // the chat passed midnight
-  caller.time_adjustment = static_cast<int16_t>(caller.time_adjustment - (end_minute - start_minute));
+  caller.time_adjustment =
+      static_cast<int16_t>(caller.time_adjustment - (end_minute - start_minute));
   DrawStatusLine(door);
   door.sysop.chat = 0;
   caller.display_flag = display_before;
@@ -151,13 +154,15 @@ void RestoreScreen(Door& door, const SavedScreen& saved) {
         run += character;
       } else {
         Display(door, run, {.fg = previous.fg, .bg = previous.bg, .blink = previous.blink});
-        Display(door, std::string(1, character), {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink});
+        Display(door, std::string(1, character),
+                {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink});
         run.clear();
       }
       previous = colour;
     }
-    Display(door, run, {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink,
-                        .newline = row <= 22 ? 1 : 0});
+    Display(
+        door, run,
+        {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink, .newline = row <= 22 ? 1 : 0});
   }
 }
 

@@ -58,8 +58,8 @@ struct CarriedValues {
   // Pass-through lines, named by format and line.
   std::string callinfo_line10, callinfo_line11;
   int32_t callinfo_line16 = 0;
-  std::string callinfo_line18, callinfo_line24, callinfo_line27, callinfo_line28,
-      callinfo_line32, callinfo_line33, callinfo_line34, callinfo_line36;
+  std::string callinfo_line18, callinfo_line24, callinfo_line27, callinfo_line28, callinfo_line32,
+      callinfo_line33, callinfo_line34, callinfo_line36;
   std::string doorsys_line40;
   std::string dorinfo_line6, dorinfo_line13;
   int32_t sfdoors_line8 = 0;

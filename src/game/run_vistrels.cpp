@@ -17,7 +17,8 @@ namespace {
 // A LOCAL call draws on the terminal the door was started from; a remote
 // call only on the terminal VISTRELS_SYSOP_TTY names, else it runs headless.
 std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Environment& environment) {
-  if (Contains(UpperCase(environment.CommandTail()), "LOCAL")) return NcursesTerminal::OpenCurrent();
+  if (Contains(UpperCase(environment.CommandTail()), "LOCAL"))
+    return NcursesTerminal::OpenCurrent();
   std::string device = environment.GetOr("VISTRELS_SYSOP_TTY");
   if (!device.empty()) return NcursesTerminal::OpenDevice(device);
   return nullptr;

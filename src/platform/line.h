@@ -5,9 +5,9 @@ namespace vistrels {
 
 /// How the door asks for its port to be opened.
 struct PortSettings {
-  int com_port = 1;    // 1 = COM1
-  bool fossil = false; // FOSSIL mode (/FD): the BBS's connection on stdin/stdout
-  int irq = 0;         // direct mode only; 0 = the port's usual line
+  int com_port = 1;     // 1 = COM1
+  bool fossil = false;  // FOSSIL mode (/FD): the BBS's connection on stdin/stdout
+  int irq = 0;          // direct mode only; 0 = the port's usual line
 };
 
 /// The answer a FOSSIL driver gives to its initialise call.

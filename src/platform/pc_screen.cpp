@@ -52,8 +52,14 @@ void PcScreen::LineFeed() {
 
 void PcScreen::Write(uint8_t byte) {
   switch (byte) {
-    case '\r': wrap_pending_ = false; cursor_column_ = 1; return;
-    case '\n': wrap_pending_ = false; LineFeed(); return;
+    case '\r':
+      wrap_pending_ = false;
+      cursor_column_ = 1;
+      return;
+    case '\n':
+      wrap_pending_ = false;
+      LineFeed();
+      return;
     case 7: Bell(); return;
     case 8:
       wrap_pending_ = false;

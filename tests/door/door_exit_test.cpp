@@ -63,7 +63,8 @@ TEST_F(DoorExitTest, GoodbyeIndentWithoutAnsiFollowsTheTitleLength) {
     EXPECT_EQ(g.line.sent.find(expected), 0u) << c.title;
     // The 70-character name makes the second text longer than 78: cut for the
     // indent only, shown whole.
-    std::string wait = std::string(1, ' ') + "Please wait while " + std::string(70, 'B') + " reloads.";
+    std::string wait =
+        std::string(1, ' ') + "Please wait while " + std::string(70, 'B') + " reloads.";
     EXPECT_NE(g.line.sent.find(wait), std::string::npos);
   }
 }

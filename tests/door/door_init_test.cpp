@@ -35,13 +35,12 @@ TEST_P(CommandTailTest, SetsCallKindFossilAndIrq) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tails, CommandTailTest,
-    ::testing::Values(TailCase{"c:\\localbbs\\door.cfg", "", true, 0, 0},
-                      TailCase{"DOOR.CFG /FD /5", "", false, 1, 0},
-                      TailCase{"DOOR.CFG /10", "", false, 0, 10},
-                      TailCase{"DOOR.CFG * %IRQ%", "7", false, 0, 7},
-                      TailCase{"   door.cfg LOCAL", "", true, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
+                         ::testing::Values(TailCase{"c:\\localbbs\\door.cfg", "", true, 0, 0},
+                                           TailCase{"DOOR.CFG /FD /5", "", false, 1, 0},
+                                           TailCase{"DOOR.CFG /10", "", false, 0, 10},
+                                           TailCase{"DOOR.CFG * %IRQ%", "7", false, 0, 7},
+                                           TailCase{"   door.cfg LOCAL", "", true, 0, 0}));
 
 TEST(DoorInit, EmptyTailShowsNoConfigurationScreen) {
   DoorFixture f;
@@ -86,7 +85,8 @@ TEST(DoorInit, UserInfoReadsTheDoorSysBesideItFirst) {
   DoorFixture f;
   f.dir.Write("BBS/DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
   std::string userinfo;
-  for (int line = 1; line <= 19; ++line) userinfo += (line == 1 ? "MARY JONES" : line == 8 ? "45" : "") + std::string("\r\n");
+  for (int line = 1; line <= 19; ++line)
+    userinfo += (line == 1 ? "MARY JONES" : line == 8 ? "45" : "") + std::string("\r\n");
   f.dir.Write("BBS/USERINFO.DAT", userinfo);
   f.dir.Write("DOOR.CFG", ConfigFile("BBS\\USERINFO.DAT"));
   f.environment.tail = "DOOR.CFG";
@@ -102,7 +102,9 @@ TEST(DoorInit, GtUserTakesComPortAndNodeFromConfigurationLines) {
     std::vector<std::string> extra;
     int com_port, node;
     size_t game_lines_left;
-  } cases[] = {{{}, 1, 1, 0}, {{"0"}, 1, 1, 0}, {{"COM2", "3", "x", "Y"}, 0, 3, 2},
+  } cases[] = {{{}, 1, 1, 0},
+               {{"0"}, 1, 1, 0},
+               {{"COM2", "3", "x", "Y"}, 0, 3, 2},
                {{"2", "12", "x", "Y"}, 2, 12, 2}};
   for (const Case& c : cases) {
     DoorFixture f;

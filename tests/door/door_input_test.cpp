@@ -39,7 +39,9 @@ TEST_F(DoorInputTest, EnterOnAnEmptyFieldGivesEmptyText) {
 }
 
 TEST_F(DoorInputTest, DelErasesLikeBackspaceAndHighAndControlBytesAreIgnored) {
-  f.line.Receive("AB\x7f" "C\x01\x1b\x80\xff\n\r");
+  f.line.Receive(
+      "AB\x7f"
+      "C\x01\x1b\x80\xff\n\r");
   EXPECT_EQ(Input(GuessInput()), "AC");
 }
 

@@ -65,8 +65,8 @@ TEST_F(ShowTopTenTest, LinesComeInTheColoursOfTheColourBulletin) {
   struct Row {
     int row;
     std::string colour;
-  } rows[] = {{1, "white"}, {2, "green"}, {3, "brown"}, {4, "red"}, {5, "cyan"},
-              {13, "cyan"}, {14, "brown"}};  // all bright
+  } rows[] = {{1, "white"}, {2, "green"}, {3, "brown"}, {4, "red"},
+              {5, "cyan"},  {13, "cyan"}, {14, "brown"}};  // all bright
   for (const Row& r : rows) {
     EXPECT_EQ(caller.At(r.row, 1).fg, r.colour) << r.row;
     EXPECT_TRUE(caller.At(r.row, 1).bold) << r.row;

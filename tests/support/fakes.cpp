@@ -19,8 +19,13 @@ LocalTime FakeClock::Now() const {
   long whole = static_cast<long>(total);
   tm.tm_sec += static_cast<int>(whole);
   timegm(&tm);  // normalises the fields
-  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                   tm.tm_min,         tm.tm_sec,     total - static_cast<double>(whole)};
+  return LocalTime{tm.tm_year + 1900,
+                   tm.tm_mon + 1,
+                   tm.tm_mday,
+                   tm.tm_hour,
+                   tm.tm_min,
+                   tm.tm_sec,
+                   total - static_cast<double>(whole)};
 }
 
 void FakeClock::Delay(double seconds) {

@@ -41,8 +41,7 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::path(path_) / name);
 }
 
-DoorFixture::DoorFixture()
-    : door(Platform{line, screen, &terminal, clock, wait, environment}) {}
+DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait, environment}) {}
 
 void DoorFixture::MakeRemoteCall() {
   CallerRecord& c = door.caller;
