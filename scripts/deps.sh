@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev googletest libcsv-dev
+packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev googletest libcsv-dev libtelnet-dev
           python3 python3-pyte tmux socat)
 missing=()
 for package in "${packages[@]}"; do

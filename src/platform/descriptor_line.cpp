@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 
 namespace vistrels {
 
@@ -20,16 +21,37 @@ void DescriptorLine::Detach() {
   out_fd_ = -1;
 }
 
-void DescriptorLine::Fill() {
-  if (!Attached() || lost_) return;
+void DescriptorLine::SpeakTelnet(bool on) {
+  if (!on) telnet_.reset();
+  if (on && !telnet_) telnet_ = std::make_unique<TelnetFilter>();
+}
+
+bool DescriptorLine::Fill() {
+  if (!Attached() || lost_) return false;
   if (begin_ == end_) begin_ = end_ = 0;
-  if (end_ == buffer_.size()) return;
+  if (end_ == buffer_.size()) return false;
   ssize_t got = read(in_fd_, buffer_.data() + end_, buffer_.size() - end_);
   if (got > 0) {
-    end_ += static_cast<size_t>(got);
-  } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    Keep(static_cast<size_t>(got));
+    return true;
+  }
+  if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
     MarkLost();  // end of input or a dead device (EIO)
   }
+  return false;
+}
+
+void DescriptorLine::Keep(size_t received) {
+  if (!telnet_) {
+    end_ += received;
+    return;
+  }
+  auto* start = reinterpret_cast<const char*>(buffer_.data() + end_);
+  std::string data = telnet_->Receive({start, received});
+  // Telnet data is never longer than the bytes that carried it.
+  end_ += data.copy(reinterpret_cast<char*>(buffer_.data() + end_), received);
+  std::string replies = telnet_->TakeReplies();
+  if (!replies.empty()) SendRaw(replies);
 }
 
 bool DescriptorLine::CheckCarrier() {
@@ -59,8 +81,7 @@ void DescriptorLine::PurgeInput() {
   begin_ = end_ = 0;
   if (!Attached()) return;
   for (int rounds = 0; rounds < 64 && !lost_; ++rounds) {
-    Fill();
-    if (begin_ == end_) break;
+    if (!Fill()) break;
     begin_ = end_ = 0;
   }
 }
@@ -73,6 +94,14 @@ bool DescriptorLine::WaitWritable(int timeout_ms) {
 }
 
 void DescriptorLine::Send(std::string_view bytes) {
+  if (telnet_) {
+    SendRaw(telnet_->Escape(bytes));
+  } else {
+    SendRaw(bytes);
+  }
+}
+
+void DescriptorLine::SendRaw(std::string_view bytes) {
   if (!Attached()) return;
   using Clock = std::chrono::steady_clock;
   auto last_progress = Clock::now();

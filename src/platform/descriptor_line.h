@@ -6,6 +6,7 @@
 
 #include "platform/line.h"
 #include "platform/signals.h"
+#include "platform/telnet_filter.h"
 
 namespace vistrels {
 
@@ -15,6 +16,8 @@ namespace vistrels {
 /// carrier is an end of input, EIO, a failed write, SIGHUP or SIGTERM, or
 /// whatever the device itself reports (CarrierDropped). Once lost, it stays
 /// lost until the next Attach; CharWaiting and Send raise the event.
+/// A line told to speak telnet sees only the caller's data in what it
+/// receives and escapes what it sends.
 class DescriptorLine : public Line {
  public:
   /// A write that cannot progress for this long counts as a lost carrier.
@@ -35,13 +38,21 @@ class DescriptorLine : public Line {
   /// Stops moving bytes; buffered input is kept for the next Attach.
   void Detach();
   bool Attached() const { return in_fd_ != -1; }
+  /// Turns the telnet protocol on or off. Turning it on again keeps the
+  /// protocol state, so a command split across a re-attach is still removed.
+  void SpeakTelnet(bool on);
   /// The device's own carrier report, asked on every NoCarrier.
   virtual bool CarrierDropped() { return false; }
   /// Checks every source of a lost carrier; true when it is gone.
   bool CheckCarrier();
 
  private:
-  void Fill();
+  /// Reads what the descriptor has into the buffer; true when it had bytes
+  /// (with telnet, those may all have been commands).
+  bool Fill();
+  /// Takes in the bytes just read at the buffer's end, keeping only data.
+  void Keep(size_t received);
+  void SendRaw(std::string_view bytes);
   void MarkLost() { lost_ = true; }
   bool WaitWritable(int timeout_ms);
 
@@ -51,6 +62,7 @@ class DescriptorLine : public Line {
   std::array<unsigned char, 512> buffer_{};
   size_t begin_ = 0, end_ = 0;
   std::unique_ptr<CarrierSignalWatch> watch_;
+  std::unique_ptr<TelnetFilter> telnet_;
 };
 
 }  // namespace vistrels

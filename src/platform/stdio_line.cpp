@@ -1,11 +1,17 @@
 #include "platform/stdio_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace vistrels {
 namespace {
 
 void MakeNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+bool IsSocket(int fd) {
+  struct stat about {};
+  return fstat(fd, &about) == 0 && S_ISSOCK(about.st_mode);
+}
 
 }  // namespace
 
@@ -22,6 +28,7 @@ int StdioLine::Open(const PortSettings&) {
   EnterRawMode(out_state_, out_fd_);
   MakeNonBlocking(in_fd_);
   MakeNonBlocking(out_fd_);
+  SpeakTelnet(IsSocket(in_fd_));  // a BBS that hands over a socket hands over its telnet session
   Attach(in_fd_, out_fd_);
   return kFossilAnswer;
 }

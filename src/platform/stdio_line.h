@@ -7,9 +7,10 @@ namespace vistrels {
 /// The connection the BBS hands over on two descriptors (standard input and
 /// output unless told otherwise): a pty, a socket or pipes. FOSSIL mode opens
 /// this line; the connection answers like a resident driver when both
-/// descriptors are open. While attached, a terminal is in raw 8-bit mode and
-/// both descriptors are non-blocking; Close puts them back as they were and
-/// leaves the descriptors open, so Open again re-attaches to the same call.
+/// descriptors are open. While attached, a terminal is in raw 8-bit mode,
+/// both descriptors are non-blocking, and a socket on input speaks telnet.
+/// Close puts them back as they were and leaves the descriptors open, so Open
+/// again re-attaches to the same call.
 class StdioLine : public DescriptorLine {
  public:
   explicit StdioLine(int in_fd = 0, int out_fd = 1) : in_fd_(in_fd), out_fd_(out_fd) {}
