@@ -108,12 +108,14 @@ PolledKeys InputSession::Poll() {
   RefreshStatusEvery30Seconds();
   CheckCarrierEvent(door_);
   PolledKeys keys;
-  if (door_.caller.local_flag == 0) {
-    if (door_.line().NoCarrier()) CarrierLost(door_);
+  if (door_.caller.local_flag == 0 && door_.line().NoCarrier()) CarrierLost(door_);
+  if (door_.platform.terminal) keys.local = door_.platform.terminal->ReadKey();
+  // A caller's byte that comes with a sysop key stays on the line for the
+  // next poll instead of being dropped, so neither side loses a key in chat.
+  if (door_.caller.local_flag == 0 && keys.local.empty()) {
     if (door_.line().CharWaiting()) keys.remote = door_.line().ReadChar();
     CheckCarrierEvent(door_);
   }
-  if (door_.platform.terminal) keys.local = door_.platform.terminal->ReadKey();
   return keys;
 }
 

@@ -58,6 +58,14 @@ TEST_F(DoorInputTest, TelnetEnterAsCrLfOrCrNulIsOneEnter) {
   EXPECT_EQ(Input(GuessInput()), "NEXT");
 }
 
+TEST_F(DoorInputTest, KeysFromBothSidesInOnePollAreAllKept) {
+  f.terminal.Press("a");
+  f.line.Receive("b");
+  f.terminal.Press("c", 1);
+  f.line.Receive("d\r", 1);
+  EXPECT_EQ(Input(GuessInput()), "abcd");
+}
+
 TEST_F(DoorInputTest, TimeOutGivesMinusOneEvenWithTextTyped) {
   InputOptions options = GuessInput();
   options.timeout = 30;

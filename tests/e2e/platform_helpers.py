@@ -76,3 +76,9 @@ class Tmux:
 
     def close(self):
         self.run("kill-server", check=False)
+
+    def renew(self):
+        """Kills the server and moves to a socket of a new name, so that the
+        next session never reaches a server that is still going away."""
+        self.close()
+        self.socket = "vistrels-" + uuid.uuid4().hex[:12]

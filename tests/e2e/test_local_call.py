@@ -17,8 +17,10 @@ class LocalCall(unittest.TestCase):
     def setUp(self):
         self.game = GameDirectory(CLUES)
         self.tmux = Tmux()
-        self.tmux.start("%s door.cfg LOCAL" % VISTRELS, cwd=self.game.path,
-                        env={"TERM": "screen-256color"})
+        # A wrapper records the door's exit status (128 + N after signal N).
+        with open(self.game.file("run.sh"), "w") as f:
+            f.write("%s door.cfg LOCAL 2> stderr.txt; echo $? > status\n" % VISTRELS)
+        self.tmux.start("bash run.sh", cwd=self.game.path, env={"TERM": "screen-256color"})
 
     def tearDown(self):
         self.tmux.kill()
@@ -59,7 +61,8 @@ class LocalCall(unittest.TestCase):
         t.wait_for("Would you like to see the Top Ten List?")
         t.text("n")
         self.assertTrue(t.wait_dead())
-        self.assertIn("status 0", t.capture())
+        self.assertEqual(self.game.read("status", "r").strip(), "0",
+                         self.game.read("stderr.txt", "r"))
 
 
 if __name__ == "__main__":

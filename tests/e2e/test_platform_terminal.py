@@ -131,7 +131,7 @@ class TerminalTest(unittest.TestCase):
                 for path in (self.out, self.after, self.after + ".status"):
                     if os.path.exists(path):
                         os.remove(path)
-                self.tmux.run("kill-server", check=False)
+                self.tmux.renew()
                 driver_pid = self.start_driver()
                 self.assertEqual(self.tmux.format("#{alternate_on}"), "1")
                 os.kill(driver_pid, number)
@@ -142,9 +142,14 @@ class TerminalTest(unittest.TestCase):
 
 
 def _kill(pid):
+    """Kills a driver left running. The driver is not our child, so its pid
+    may already belong to another process: kill only the driver itself."""
     try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            if b"terminal_driver" not in f.read():
+                return
         os.kill(pid, signal.SIGKILL)
-    except ProcessLookupError:
+    except (FileNotFoundError, ProcessLookupError):
         pass
 
 

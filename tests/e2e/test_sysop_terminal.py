@@ -60,11 +60,11 @@ class SysopTerminal(unittest.TestCase):
         call.wait_for("Sysop CHAT active at", row=1)
         t.wait_for("Sysop CHAT active at")
         call.send("hello sysop\r")
+        call.wait_for("hello sysop")
+        t.wait_for("hello sysop")
         t.text("hi caller")
         t.keys("Enter")
-        call.wait_for("hello sysop")
         call.wait_for("hi caller")
-        t.wait_for("hello sysop")
         t.wait_for("hi caller")
         for text in ("hello sysop", "hi caller"):
             row = next(r for r in range(1, 24) if text in call.row(r))

@@ -77,7 +77,13 @@ class SocatCable : public ::testing::Test {
     socat_ = -1;
   }
 
-  bool SocatRunning() const { return socat_ > 0 && waitpid(socat_, nullptr, WNOHANG) == 0; }
+  // Once socat has been reaped its pid may belong to another process: forget it.
+  bool SocatRunning() {
+    if (socat_ <= 0) return false;
+    if (waitpid(socat_, nullptr, WNOHANG) == 0) return true;
+    socat_ = -1;
+    return false;
+  }
 
   static bool Exists(const std::string& path) {
     struct stat info;
