@@ -25,8 +25,7 @@ std::string TwoDigits(int value) {
 
 void ReadCommandTail(Door& door) {
   std::string tail = door.platform.environment.CommandTail();
-  size_t first = tail.find_first_not_of(' ');
-  tail = UpperCase(first == std::string::npos ? "" : tail.substr(first));
+  tail = UpperCase(TrimLeading(tail));
   DoorConfig& config = door.config;
   config.command_tail = tail;
   if (Contains(tail, "/") || Contains(tail, "*")) {

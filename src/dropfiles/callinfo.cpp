@@ -45,7 +45,7 @@ void ReadLines1To18(const TextLines& line, CallerRecord& caller) {
   caller.minutes_on = TextToInt16(line[9]);
   carried.callinfo_line10 = line[10];
   carried.callinfo_line11 = line[11];
-  caller.logon_time = TrimBlanks(Left(line[11], 5));
+  caller.logon_time = Trim(Left(line[11], 5));
   caller.logon_minute = MinuteFromTimeText(caller.logon_time);
   carried.conferences = line[12];
   carried.files_today = TextToInt32(line[13]);

@@ -109,7 +109,7 @@ void WriteFirst32Lines(const CallerRecord& caller, LineWriter& out) {
   out.Add(carried.page_length);
   out.Add(carried.expert_mode);
   out.Add(carried.conferences);
-  out.Add(TrimLeadingBlanks(carried.conference));
+  out.Add(TrimLeading(carried.conference));
   out.Add(carried.expiration_date);
   out.Add(carried.user_record_number);
   out.Add(carried.default_protocol);

@@ -50,7 +50,7 @@ void ParseDorInfo(std::string_view bytes, CallerRecord& caller, const LocalTime&
   caller.user_name = caller.first_name + " " + carried.last_name;
   carried.city = line[9];
   carried.graphics_text = line[10];
-  caller.colour_flag = TrimLeadingBlanks(line[10]) == "0" ? 0 : -1;
+  caller.colour_flag = TrimLeading(line[10]) == "0" ? 0 : -1;
   caller.security_level = TextToInt32(line[11]);
   caller.time_allowed = TextToInt16(line[12]);
   carried.dorinfo_line13 = line[13];
@@ -66,7 +66,7 @@ void ParseDorInfo(std::string_view bytes, CallerRecord& caller, const LocalTime&
 std::string SerialiseDorInfo(const CallerRecord& caller) {
   const CarriedValues& carried = caller.carried;
   LineWriter out;
-  out.Add(TrimBlanks(carried.bbs_name));
+  out.Add(Trim(carried.bbs_name));
   out.Add(carried.dropfile_sysop_first_name);
   out.Add(carried.dropfile_sysop_last_name);
   out.Add(caller.local_flag == 1 ? "COM0" : carried.com_port_name);

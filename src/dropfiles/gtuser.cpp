@@ -33,7 +33,7 @@ std::array<std::string, kWordCount + 1> SplitWords(const std::string& line) {
   std::array<std::string, kWordCount + 1> words;
   for (int k = 2; k <= kWordCount; ++k) {
     if (blank[k] == std::string::npos) break;
-    words[k] = TrimBlanks(line.substr(blank[k - 1] + 1, blank[k] - blank[k - 1] - 1));
+    words[k] = Trim(line.substr(blank[k - 1] + 1, blank[k] - blank[k - 1] - 1));
   }
   return words;
 }
@@ -41,8 +41,8 @@ std::array<std::string, kWordCount + 1> SplitWords(const std::string& line) {
 void ReadSpeeds(const std::string& word, CallerRecord& caller) {
   size_t comma = word.find(',');
   if (comma != std::string::npos) {
-    caller.carried.port_rate = TrimLeadingBlanks(word.substr(0, comma));
-    caller.baud_rate = TrimTrailingBlanks(word.substr(comma + 1));
+    caller.carried.port_rate = TrimLeading(word.substr(0, comma));
+    caller.baud_rate = TrimTrailing(word.substr(comma + 1));
   } else {
     caller.baud_rate = word;
   }

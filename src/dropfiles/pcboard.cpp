@@ -35,7 +35,7 @@ std::string PcboardDatPath(const CallerRecord& caller, const Environment& enviro
   std::string path = environment.GetOr("PCBDAT");
   if (!path.empty()) return path;
   if (caller.drop_file_format == kPcboardSys)
-    return ReplaceEnd(TrimBlanks(caller.drop_file_path), 3, "DAT");
+    return ReplaceEnd(Trim(caller.drop_file_path), 3, "DAT");
   return BesideUsersSys(caller, "PCBOARD.DAT");
 }
 

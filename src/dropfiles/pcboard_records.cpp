@@ -56,14 +56,14 @@ std::string Text(const std::string& image, size_t offset, size_t width) {
 }
 
 std::string Trimmed(const std::string& image, size_t offset, size_t width) {
-  return TrimBlanks(Text(image, offset, width));
+  return Trim(Text(image, offset, width));
 }
 
 // Zero bytes pad the USERS.SYS texts: they count as blanks.
 std::string Cleaned(const std::string& image, size_t offset, size_t width) {
   std::string text = Text(image, offset, width);
   std::replace(text.begin(), text.end(), '\0', ' ');
-  return TrimBlanks(text);
+  return Trim(text);
 }
 
 uint8_t Byte(const std::string& image, size_t offset) {
@@ -174,7 +174,7 @@ std::string SerialisePcboardSys(const CallerRecord& caller) {
   PutText(image, 8, 1, caller.pcboard_sysop_flag);
   PutText(image, 12, 1, caller.carried.pcboard_byte12);
   if (caller.drop_file_format == kPcboardSys)
-    PutText(image, 80, 4, TrimBlanks(caller.carried.pcboard_offset80_text));
+    PutText(image, 80, 4, Trim(caller.carried.pcboard_offset80_text));
   return image;
 }
 

@@ -29,7 +29,7 @@ TextLines SplitTextLines(std::string_view bytes, size_t limit, bool trim) {
     size_t end = newline == std::string_view::npos ? bytes.size() : newline;
     std::string_view line = bytes.substr(position, end - position);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    result.lines[i] = trim ? TrimBlanks(line) : std::string(line);
+    result.lines[i] = trim ? Trim(line) : std::string(line);
     position = end + 1;
     result.lines_read = i + 1;
   }
@@ -43,31 +43,6 @@ std::string JoinTextLines(const std::vector<std::string>& lines, std::string_vie
     text += line_end;
   }
   return text;
-}
-
-std::string TrimLeadingBlanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? "" : std::string(text.substr(first));
-}
-
-std::string TrimTrailingBlanks(std::string_view text) {
-  size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
-}
-
-std::string TrimBlanks(std::string_view text) {
-  return TrimLeadingBlanks(TrimTrailingBlanks(text));
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
-bool Contains(std::string_view text, std::string_view part) {
-  return text.find(part) != std::string_view::npos;
 }
 
 std::string Mid(std::string_view text, size_t start, size_t length) {

@@ -5,6 +5,7 @@
 
 #include "dropfiles/caller_record.h"
 #include "platform/clock.h"
+#include "platform/text.h"
 
 namespace vistrels {
 
@@ -42,14 +43,6 @@ class LineWriter {
  private:
   std::vector<std::string> lines_;
 };
-
-/// Leading and trailing blanks (character 32) removed; other characters stay.
-std::string TrimBlanks(std::string_view text);
-std::string TrimLeadingBlanks(std::string_view text);
-std::string TrimTrailingBlanks(std::string_view text);
-/// The letters a to z made capitals; every other byte unchanged.
-std::string UpperCase(std::string_view text);
-bool Contains(std::string_view text, std::string_view part);
 
 /// Substrings that never reach outside the text: `length` characters from the
 /// 1-based position `start` (all the rest when omitted), clipped at the end.

@@ -21,8 +21,8 @@ void ParseTriBbs(std::string_view bytes, CallerRecord& caller, const LocalTime& 
   if (blank != std::string::npos) caller.first_name = line[2].substr(0, blank);
   carried.password = line[3];
   caller.security_level = TextToInt32(line[4]);
-  carried.expert_mode = TrimBlanks(line[5]);
-  caller.ansi_flag = TrimBlanks(line[6]) == "Y" ? -1 : 0;
+  carried.expert_mode = Trim(line[5]);
+  caller.ansi_flag = Trim(line[6]) == "Y" ? -1 : 0;
   caller.time_allowed = TextToInt16(line[7]);
   carried.home_phone = line[8];
   carried.city = line[9];
@@ -32,9 +32,9 @@ void ParseTriBbs(std::string_view bytes, CallerRecord& caller, const LocalTime& 
   caller.baud_rate = line[13] == "0" ? "LOCAL" : line[13];
   carried.port_rate = line[14] == "0" ? caller.baud_rate : line[14];
   carried.tribbs_line15 = line[15];
-  caller.error_correction = TrimBlanks(line[16]) == "Y" ? -1 : 0;
+  caller.error_correction = Trim(line[16]) == "Y" ? -1 : 0;
   carried.bbs_name = line[17];
-  caller.sysop_name = TrimBlanks(line[18]);
+  caller.sysop_name = Trim(line[18]);
   caller.display_flag = -1;
   caller.logon_time = HoursMinutes(now);
   caller.logon_minute = MinuteOfDay(now);

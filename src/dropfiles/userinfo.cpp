@@ -21,7 +21,7 @@ void ParseUserInfo(std::string_view bytes, CallerRecord& caller) {
   carried.ansi_text = line[4];
   caller.error_correction = line[5] == "Y" ? 1 : 0;
   carried.userinfo_line6 = line[6];
-  caller.logon_time = TrimBlanks(Left(line[6], 5));
+  caller.logon_time = Trim(Left(line[6], 5));
   caller.logon_minute = MinuteFromTimeText(caller.logon_time);
   carried.userinfo_line7 = line[7];
   caller.time_allowed = TextToInt16(line[8]);
@@ -59,7 +59,7 @@ std::string SerialiseUserInfo(const CallerRecord& caller) {
   out.Add(carried.userinfo_line16);
   out.Add(carried.userinfo_line17);
   out.Add(carried.userinfo_line18);
-  out.Add(TrimBlanks(carried.last_scan_date));
+  out.Add(Trim(carried.last_scan_date));
   return out.Text(caller);
 }
 

@@ -4,9 +4,9 @@
 #include <random>
 
 #include "bulletin/name_case.h"
-#include "game/text_fields.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vistrels {
 namespace {
@@ -21,10 +21,9 @@ std::string Field(std::string_view text, size_t width) {
 
 Puzzle ParseClueRecord(std::string_view record) {
   Puzzle puzzle;
-  puzzle.answer = WithoutTrailingBlanks(record.substr(0, kAnswerWidth));
+  puzzle.answer = TrimTrailing(record.substr(0, kAnswerWidth));
   for (size_t i = 0; i < kCluesPerPuzzle; ++i)
-    puzzle.clues[i] =
-        WithoutTrailingBlanks(record.substr(kAnswerWidth + i * kClueWidth, kClueWidth));
+    puzzle.clues[i] = TrimTrailing(record.substr(kAnswerWidth + i * kClueWidth, kClueWidth));
   return puzzle;
 }
 

@@ -7,7 +7,7 @@
 
 #include "bulletin/name_case.h"
 #include "game/clue_file.h"
-#include "game/text_fields.h"
+#include "platform/text.h"
 
 namespace vistrels {
 namespace {
@@ -40,7 +40,7 @@ bool IsHeader(const SourceRow& row) {
   for (size_t i = 0; i < kSourceHeader.size(); ++i) {
     std::string name = LowerAscii(row.fields[i]);
     name.erase(0, name.find_first_not_of(' '));
-    if (WithoutTrailingBlanks(name) != kSourceHeader[i]) return false;
+    if (TrimTrailing(name) != kSourceHeader[i]) return false;
   }
   return true;
 }
@@ -52,7 +52,7 @@ std::optional<std::vector<std::string>> PcFields(const SourceRow& row) {
   for (const std::string& field : row.fields) {
     std::optional<std::string> pc = Utf8ToPc(field);
     if (!pc) return std::nullopt;
-    fields.push_back(WithoutTrailingBlanks(*pc));
+    fields.push_back(TrimTrailing(*pc));
   }
   return fields;
 }

@@ -11,6 +11,7 @@
 #include "door/top_ten_display.h"
 #include "game/game_help.h"
 #include "game/puzzle_play.h"
+#include "platform/text.h"
 
 namespace vistrels {
 namespace {
@@ -30,11 +31,6 @@ constexpr CreditLine kCredits[] = {
     {15, 11, "The ten best players stand on the Top Ten list"},
     {17, 12, "Good luck, and may your guesses be sharp!"},
 };
-
-std::string WithoutLeadingBlanks(const std::string& text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? "" : text.substr(start);
-}
 
 void ShowBulletin(Door& door, GameState& game) {
   game.record->score = game.running_total;
@@ -76,7 +72,7 @@ void MenuTurn(Door& door, GameState& game) {
 }  // namespace
 
 void ShowTitle(Door& door) {
-  Display(door, "Welcome to the Game of ^Vistrels^ " + WithoutLeadingBlanks(door.identity.version),
+  Display(door, "Welcome to the Game of ^Vistrels^ " + TrimLeading(door.identity.version),
           {.fg = 14, .row = kTitleRow, .newline = 1, .centre = 1, .markup = 1});
   for (const CreditLine& line : kCredits)
     Display(door, line.text, {.fg = line.colour, .row = line.row, .newline = 1, .centre = 1});

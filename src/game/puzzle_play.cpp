@@ -8,7 +8,6 @@
 #include "display/screen_helpers.h"
 #include "door/door_input.h"
 #include "game/game_help.h"
-#include "game/text_fields.h"
 #include "platform/text.h"
 
 namespace vistrels {
@@ -99,7 +98,7 @@ Turn TakeGuess(Door& door, GameState& game) {
   Display(door, "Guesses Left are > `" + std::to_string(game.guesses_left) + "`",
           {.fg = 14, .row = kGuessesRow, .column = kLeftColumn, .markup = 1});
   Display(door, "Your Guess? > ", {.fg = 14, .row = kGuessRow, .column = kLeftColumn, .markup = 1});
-  std::string guess = UpperCasePc(WithoutTrailingBlanks(DoorInput(door, GuessInput())));
+  std::string guess = UpperCasePc(TrimTrailing(DoorInput(door, GuessInput())));
   return guess == game.puzzle.answer ? RightGuess(door, game) : WrongGuess(door, game);
 }
 

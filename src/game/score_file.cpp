@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/text_fields.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace vistrels {
 namespace {
@@ -28,13 +28,13 @@ std::vector<ScoreRecord>::iterator FindByName(std::vector<ScoreRecord>& records,
 }  // namespace
 
 std::string ScoreNameField(std::string_view user_name) {
-  std::string field = WithoutTrailingBlanks(user_name).substr(0, kScoreNameWidth);
+  std::string field = TrimTrailing(user_name).substr(0, kScoreNameWidth);
   field.resize(kScoreNameWidth, ' ');
   return field;
 }
 
 bool BelongsTo(const ScoreRecord& record, std::string_view user_name) {
-  return WithoutTrailingBlanks(record.name) == WithoutTrailingBlanks(ScoreNameField(user_name));
+  return TrimTrailing(record.name) == TrimTrailing(ScoreNameField(user_name));
 }
 
 std::string FormatScoreRecord(const ScoreRecord& record) {

@@ -2,14 +2,20 @@
 
 namespace vistrels {
 
-std::string Trim(std::string_view text) {
+std::string TrimLeading(std::string_view text) {
   size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  return first == std::string_view::npos ? "" : std::string(text.substr(first));
 }
 
-std::string UpperCase(std::string text) {
+std::string TrimTrailing(std::string_view text) {
+  size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? "" : std::string(text.substr(0, last + 1));
+}
+
+std::string Trim(std::string_view text) { return TrimLeading(TrimTrailing(text)); }
+
+std::string UpperCase(std::string_view text_in) {
+  std::string text(text_in);
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return text;

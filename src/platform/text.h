@@ -5,10 +5,12 @@
 
 namespace vistrels {
 
-/// Blanks removed at both ends (only character 32).
+/// Blanks (character 32 only) removed at the start, at the end, or at both ends.
+std::string TrimLeading(std::string_view text);
+std::string TrimTrailing(std::string_view text);
 std::string Trim(std::string_view text);
 /// The letters a-z in upper case; every other byte unchanged.
-std::string UpperCase(std::string text);
+std::string UpperCase(std::string_view text);
 /// The lines of a text, each ended by CR LF or LF alone (the end not kept);
 /// a last line without an end counts too.
 std::vector<std::string> SplitLines(std::string_view text);
