@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages a build needs, only those missing.
+#   deps.sh build   what building and playing the door needs
+#   deps.sh test    that and what the test suite needs as well
 set -euo pipefail
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev googletest libcsv-dev libtelnet-dev
-          python3 python3-pyte tmux socat)
+build_packages=(g++ cmake make pkg-config libncurses-dev libcsv-dev libtelnet-dev)
+test_packages=(libgtest-dev googletest python3 python3-pyte tmux socat)
+
+case "${1:-build}" in
+  build) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [build|test]" >&2; exit 2 ;;
+esac
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
