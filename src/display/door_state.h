@@ -94,8 +94,10 @@ struct Door {
   PcScreen& screen() { return platform.screen; }
   Clock& clock() { return platform.clock; }
 
-  /// Brings the sysop's terminal up to date with the PcScreen.
+  /// Brings both screens up to date: the sysop's terminal with the PcScreen,
+  /// the caller's with everything sent so far.
   void Present() {
+    platform.line.Flush();
     if (platform.terminal) platform.terminal->Render(platform.screen);
   }
   /// The door's wait of n seconds, with the sysop's screen shown first.

@@ -158,6 +158,7 @@ void DetectAnsi(Door& door) {
   line.PurgeInput();
   line.Send(" ");
   line.Send(door.display.escape + "[6n");
+  line.Flush();
   double start = TimeOfDay(door.clock());
   double deadline = start + door.ansi_reply_wait;
   for (;;) {

@@ -17,6 +17,7 @@ void DescriptorLine::Attach(int in_fd, int out_fd) {
 }
 
 void DescriptorLine::Detach() {
+  Flush();
   in_fd_ = -1;
   out_fd_ = -1;
 }
@@ -94,6 +95,19 @@ bool DescriptorLine::WaitWritable(int timeout_ms) {
 }
 
 void DescriptorLine::Send(std::string_view bytes) {
+  if (!Attached()) return;
+  if (lost_) {
+    RaiseCarrierLoss();
+    return;
+  }
+  outgoing_.append(bytes);
+  if (outgoing_.size() >= kFlushSize) Flush();
+}
+
+void DescriptorLine::Flush() {
+  if (outgoing_.empty()) return;
+  std::string bytes;
+  bytes.swap(outgoing_);
   if (telnet_) {
     SendRaw(telnet_->Escape(bytes));
   } else {

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/line.h"
@@ -11,8 +12,9 @@
 namespace vistrels {
 
 /// The half of a line that moves bytes over descriptors, shared by the stdio
-/// and the serial line: non-blocking reads through a small buffer, whole
-/// writes with a bounded wait, and the lost carrier those find. A lost
+/// and the serial line: non-blocking reads through a small buffer, output
+/// collected and written once per screen with a bounded wait, and the lost
+/// carrier those find. A lost
 /// carrier is an end of input, EIO, a failed write, SIGHUP or SIGTERM, or
 /// whatever the device itself reports (CarrierDropped). Once lost, it stays
 /// lost until the next Attach; CharWaiting and Send raise the event.
@@ -22,11 +24,17 @@ class DescriptorLine : public Line {
  public:
   /// A write that cannot progress for this long counts as a lost carrier.
   static constexpr int kStalledWriteMs = 10000;
+  /// Collected output that reaches this size is written without waiting for
+  /// the next Flush.
+  static constexpr size_t kFlushSize = 4096;
 
   void PurgeInput() override;
   bool CharWaiting() override;
   int ReadChar() override;
+  /// Collects the bytes; they go out at the next Flush, or at once when
+  /// enough have gathered.
   void Send(std::string_view bytes) override;
+  void Flush() override;
   bool NoCarrier() override;
   int PollFd() const override;
   bool InputBuffered() const override { return begin_ < end_; }
@@ -35,7 +43,8 @@ class DescriptorLine : public Line {
   /// Starts moving bytes on the descriptors (which must already be
   /// non-blocking) with a fresh carrier.
   void Attach(int in_fd, int out_fd);
-  /// Stops moving bytes; buffered input is kept for the next Attach.
+  /// Writes out the collected output and stops moving bytes; buffered
+  /// input is kept for the next Attach.
   void Detach();
   bool Attached() const { return in_fd_ != -1; }
   /// Turns the telnet protocol on or off. Turning it on again keeps the
@@ -61,6 +70,7 @@ class DescriptorLine : public Line {
   bool lost_ = false;
   std::array<unsigned char, 512> buffer_{};
   size_t begin_ = 0, end_ = 0;
+  std::string outgoing_;  // sent, not yet written
   std::unique_ptr<CarrierSignalWatch> watch_;
   std::unique_ptr<TelnetFilter> telnet_;
 };

@@ -31,8 +31,12 @@ class Line {
   virtual bool CharWaiting() = 0;
   /// The next received byte, 0 at once when none waits.
   virtual int ReadChar() = 0;
-  /// Sends every byte; does nothing while no port is open. May raise the event.
+  /// Sends every byte; does nothing while no port is open. May raise the
+  /// event. A line may collect what is sent until the next Flush.
   virtual void Send(std::string_view bytes) = 0;
+  /// Writes out whatever Send has collected. The door flushes before every
+  /// wait for input, pause or sleep; Close flushes too. May raise the event.
+  virtual void Flush() {}
   /// True when carrier is gone; false when no port is open.
   virtual bool NoCarrier() = 0;
   /// A descriptor to wait on for received bytes, or -1.

@@ -10,6 +10,7 @@
 namespace vistrels {
 
 void PollInputWait::WaitForInput(double max_seconds) {
+  line_.Flush();  // the caller sees the whole screen before the door waits
   if (line_.InputBuffered() || (terminal_ && terminal_->KeyBuffered())) return;
   pollfd entries[2];
   nfds_t count = 0;

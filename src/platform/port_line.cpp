@@ -44,6 +44,12 @@ void PortLine::Send(std::string_view bytes) {
   PassOnEvent();
 }
 
+void PortLine::Flush() {
+  if (!active_) return;
+  active_->Flush();
+  PassOnEvent();
+}
+
 bool PortLine::NoCarrier() { return active_ && active_->NoCarrier(); }
 
 int PortLine::PollFd() const { return active_ ? active_->PollFd() : -1; }

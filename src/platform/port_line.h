@@ -22,6 +22,7 @@ class PortLine : public Line {
   bool CharWaiting() override;
   int ReadChar() override;
   void Send(std::string_view bytes) override;
+  void Flush() override;
   bool NoCarrier() override;
   int PollFd() const override;
   bool InputBuffered() const override;

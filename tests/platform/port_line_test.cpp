@@ -23,6 +23,7 @@ TEST(PortLine, FossilModeAttachesToTheConnectionAndPassesOnItsEvent) {
   ASSERT_TRUE(WaitUntil([&] { return line.CharWaiting(); }));
   EXPECT_EQ(line.ReadChar(), 'k');
   line.Send("ok");
+  line.Flush();
   EXPECT_EQ(ReadFor(from_line.read.get(), 2), "ok");
   to_line.write.Close();
   EXPECT_TRUE(WaitUntil([&] { return line.NoCarrier(); }));
@@ -48,6 +49,7 @@ TEST(PortLine, DirectModeDrivesTheComPortsDevice) {
   ASSERT_TRUE(WaitUntil([&] { return line.CharWaiting(); }));
   EXPECT_EQ(line.ReadChar(), 'd');
   line.Send("e");
+  line.Flush();
   EXPECT_EQ(ReadFor(pty.master.get(), 1), "e");
 }
 

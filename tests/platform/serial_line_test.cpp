@@ -118,6 +118,7 @@ TEST_F(SocatCable, CarriesBytesBothWaysOnTheNamedDevice) {
   WriteAll(far_.get(), std::string("ping\0\xff", 6));
   EXPECT_EQ(Received(line, 6), std::string("ping\0\xff", 6));
   line.Send("pong\r\n\xb3");
+  line.Flush();
   EXPECT_EQ(ReadFor(far_.get(), 7), "pong\r\n\xb3");
 }
 
@@ -152,6 +153,7 @@ TEST_F(SocatCable, CloseAndOpenKeepTheCallUp) {
   EXPECT_TRUE(SocatRunning());
   line.Open(kCom2);
   line.Send("still here");
+  line.Flush();
   EXPECT_EQ(ReadFor(far_.get(), 10), "still here");
   WriteAll(far_.get(), "yes");
   EXPECT_EQ(Received(line, 3), "yes");
@@ -177,6 +179,7 @@ TEST(SerialLine, ADeviceThatCannotBeOpenedIsALostCarrier) {
   EXPECT_TRUE(line.IsOpen());
   EXPECT_TRUE(line.NoCarrier());
   line.Send("nobody");
+  line.Flush();
   EXPECT_TRUE(line.TakeCarrierEvent());
   line.Close();
   EXPECT_FALSE(line.IsOpen());

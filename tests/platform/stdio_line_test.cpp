@@ -38,9 +38,25 @@ TEST_F(PipeLine, CarriesEveryByteBothWays) {
   WaitUntil([&] { return (got += ReadAll(line)).size() == 6; });
   EXPECT_EQ(got, std::string("ab\0\xff\r\n", 6));
   line.Send(std::string("\x1b[2J\0\xb3", 6));
+  line.Flush();
   EXPECT_EQ(ReadFor(from_line.read.get(), 6), std::string("\x1b[2J\0\xb3", 6));
   EXPECT_FALSE(line.NoCarrier());
   EXPECT_FALSE(line.TakeCarrierEvent());
+}
+
+TEST_F(PipeLine, OutputWaitsForAFlushAFullBufferOrTheClose) {
+  int far_end = from_line.read.get();
+  line.Send("a");
+  line.Send("b");
+  EXPECT_EQ(ReadFor(far_end, 1, 0.05), "");
+  line.Flush();
+  EXPECT_EQ(ReadFor(far_end, 2), "ab");
+  std::string full(DescriptorLine::kFlushSize, 'x');
+  line.Send(full);
+  EXPECT_EQ(ReadFor(far_end, full.size()), full);
+  line.Send("z");
+  line.Close();
+  EXPECT_EQ(ReadFor(far_end, 1), "z");
 }
 
 TEST_F(PipeLine, EndOfInputIsALostCarrierWithItsEvent) {
@@ -54,6 +70,7 @@ TEST_F(PipeLine, EndOfInputIsALostCarrierWithItsEvent) {
 TEST_F(PipeLine, WriteToAClosedConnectionIsALostCarrierNotADeath) {
   from_line.read.Close();
   line.Send("hello");
+  line.Flush();
   EXPECT_TRUE(line.NoCarrier());
   EXPECT_TRUE(line.TakeCarrierEvent());
   line.Send("more");  // stops at once
@@ -79,6 +96,7 @@ TEST_F(PipeLine, CloseDetachesAndOpenReattaches) {
   WriteAll(to_line.write.get(), "x");
   EXPECT_TRUE(WaitUntil([&] { return line.CharWaiting(); }));
   line.Send("y");
+  line.Flush();
   EXPECT_EQ(ReadFor(from_line.read.get(), 1), "y");
 }
 
@@ -114,6 +132,7 @@ TEST(StdioLine, PtyIsRawWhileAttachedAndAsFoundAfterClose) {
   WaitUntil([&] { return (got += ReadAll(line)).size() == 2; });
   EXPECT_EQ(got, "a\r");  // no CR to LF on input
   line.Send("b\n");
+  line.Flush();
   EXPECT_EQ(ReadFor(pty.master.get(), 3, 0.3), "b\n");  // no LF to CR LF on output
 
   line.Close();
@@ -121,6 +140,7 @@ TEST(StdioLine, PtyIsRawWhileAttachedAndAsFoundAfterClose) {
   EXPECT_EQ(fcntl(slave, F_GETFL), flags_before);
   EXPECT_EQ(line.Open(kFossil), kFossilAnswer);  // the connection is still there
   line.Send("c");
+  line.Flush();
   EXPECT_EQ(ReadFor(pty.master.get(), 1), "c");
 }
 
@@ -132,6 +152,7 @@ TEST(StdioLine, PtyHangUpIsALostCarrier) {
   pty.master.Close();
   EXPECT_TRUE(WaitUntil([&] { return line.NoCarrier(); }));
   line.Send("gone");
+  line.Flush();
   EXPECT_TRUE(line.TakeCarrierEvent());
 }
 

@@ -82,6 +82,7 @@ TEST_F(SocketLine, CommandSplitAcrossReattachIsStillRemoved) {
 
 TEST_F(SocketLine, SendDoubles0xFF) {
   line->Send("\xdb\xffx");
+  line->Flush();
   EXPECT_EQ(ReadFor(caller.get(), 4), "\xdb\xff\xffx");
 }
 
@@ -108,6 +109,7 @@ TEST(StdioLineOnPipes, NothingIsFiltered) {
   WaitUntil([&] { return (got += ReadAll(line)).size() >= kNawsReport.size(); });
   EXPECT_EQ(got, kNawsReport);
   line.Send("\xff");
+  line.Flush();
   EXPECT_EQ(ReadFor(from_line.read.get(), 2, 0.3), "\xff");
 }
 

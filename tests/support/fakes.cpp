@@ -114,6 +114,7 @@ double FakeTerminal::NextKeyAt() const { return keys_.empty() ? -1 : keys_.front
 
 void FakeInputWait::WaitForInput(double max_seconds) {
   ++waits;
+  if (line_.Unflushed() > 0) ++unflushed_waits;
   double now = clock_.Elapsed();
   double until = now + max_seconds;
   double line_next = line_.IsOpen() ? line_.NextInputAt() : -1;

@@ -39,12 +39,17 @@ class FakeLine : public Line {
  public:
   explicit FakeLine(const FakeClock& clock) : clock_(clock) {}
   int Open(const PortSettings& settings) override;
-  void Close() override { open_ = false; }
+  void Close() override {
+    Flush();  // as a real line writes out what it collected
+    open_ = false;
+  }
   bool IsOpen() const override { return open_; }
   void PurgeInput() override;
   bool CharWaiting() override;
   int ReadChar() override;
   void Send(std::string_view bytes) override;
+  /// Records the flush point: the length of `sent` at the flush.
+  void Flush() override { flush_points.push_back(sent.size()); }
   bool NoCarrier() override { return open_ && !carrier; }
   int PollFd() const override { return -1; }
 
@@ -53,7 +58,13 @@ class FakeLine : public Line {
   /// The earliest fake time at which more input becomes available, or -1.
   double NextInputAt() const;
 
+  /// Bytes sent since the last Flush.
+  size_t Unflushed() const {
+    return sent.size() - (flush_points.empty() ? 0 : flush_points.back());
+  }
+
   std::string sent;
+  std::vector<size_t> flush_points;
   bool carrier = true;
   bool fossil_answers = true;
   int opens = 0, closes_seen = 0;
@@ -105,6 +116,7 @@ class FakeInputWait : public InputWait {
       : clock_(clock), line_(line), terminal_(terminal) {}
   void WaitForInput(double max_seconds) override;
   int waits = 0;
+  int unflushed_waits = 0;  // waits begun with output still unflushed
 
  private:
   FakeClock& clock_;
