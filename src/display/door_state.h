@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/input_wait.h"
 #include "platform/line.h"
+#include "platform/line_options.h"
 #include "platform/pc_screen.h"
 #include "platform/sysop_terminal.h"
 
@@ -57,6 +58,9 @@ struct DoorConfig {
   std::string config_path;
   int16_t fossil = 0;
   int16_t irq = 0;
+  /// Telnet and the caller's character set: the environment's values, which
+  /// the command line may override. DetectAnsi settles kAuto.
+  LineOptions line;
   std::string bbs_program_name;
   std::string sysop_first_name, sysop_last_name;
   /// The configuration file's lines after the door's own, for the game's

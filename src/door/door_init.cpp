@@ -108,6 +108,7 @@ void StartDoor(Door& door) {
   door.display = DisplayState{};
   door.caller.door_start_minute = MinuteOfDay(now);
   door.input.last_key_time = SecondsSinceMidnight(door.clock());
+  door.config.line = ReadLineOptions(door.platform.environment);
   ReadCommandTail(door);
   if (Contains(door.config.command_tail, "LOCAL")) {
     FillLocalCallDefaults(door);
@@ -123,14 +124,39 @@ void StartDoor(Door& door) {
 }
 
 // Reads the rest of the terminal's cursor report after its "[", so that
-// none of it arrives later as the caller's typing.
-void DiscardReplyRest(Door& door, double deadline) {
+// none of it arrives later as the caller's typing; returns it without the
+// final "R" ("row;column").
+std::string ReadReplyRest(Door& door, double deadline) {
   Line& line = door.line();
+  std::string rest;
   while (TimeOfDay(door.clock()) < deadline) {
-    while (line.CharWaiting())
-      if (line.ReadChar() == 'R') return;
+    while (line.CharWaiting()) {
+      int byte = line.ReadChar();
+      if (byte == 'R') return rest;
+      rest += static_cast<char>(byte);
+    }
     door.platform.wait.WaitForInput(0.05);
   }
+  return rest;
+}
+
+// The probe for the automatic character set: one character two bytes long
+// in UTF-8 from the line's start, so the cursor lands in column 2 on a
+// UTF-8 terminal and in column 3 on a CP437 one (both bytes lie above the
+// C1 controls, so an 8-bit terminal shows them too).
+constexpr std::string_view kCharsetProbe = "\r\xc3\xa9";
+
+CallerCharset CharsetFromReport(const std::string& row_and_column) {
+  size_t semicolon = row_and_column.find(';');
+  if (semicolon == std::string::npos) return CallerCharset::kCp437;
+  bool column_two = LeadingNumber(row_and_column.substr(semicolon + 1)) == 2;
+  return column_two ? CallerCharset::kUtf8 : CallerCharset::kCp437;
+}
+
+void SettleCharset(Door& door, CallerCharset charset) {
+  door.config.line.charset =
+      charset == CallerCharset::kUtf8 ? CharsetChoice::kUtf8 : CharsetChoice::kCp437;
+  door.line().SetCharset(charset);
 }
 
 }  // namespace
@@ -155,8 +181,9 @@ void DetectAnsi(Door& door) {
     return;
   }
   Line& line = door.line();
+  bool ask_charset = door.config.line.charset == CharsetChoice::kAuto;
   line.PurgeInput();
-  line.Send(" ");
+  line.Send(ask_charset ? kCharsetProbe : " ");
   line.Send(door.display.escape + "[6n");
   line.Flush();
   double start = TimeOfDay(door.clock());
@@ -165,15 +192,17 @@ void DetectAnsi(Door& door) {
     while (line.CharWaiting()) {
       if (line.ReadChar() != '[') continue;
       door.caller.ansi_flag = -1;
-      DiscardReplyRest(door, TimeOfDay(door.clock()) + 0.5);
+      std::string report = ReadReplyRest(door, TimeOfDay(door.clock()) + 0.5);
       line.PurgeInput();
+      if (ask_charset) SettleCharset(door, CharsetFromReport(report));
       return;
     }
     double now = TimeOfDay(door.clock());
     if (now < start) now += 86400;  // the wait crossed midnight
-    if (now >= deadline) return;
+    if (now >= deadline) break;
     door.platform.wait.WaitForInput(deadline - now < 0.1 ? deadline - now : 0.1);
   }
+  if (ask_charset) SettleCharset(door, CallerCharset::kCp437);
 }
 
 }  // namespace vistrels

@@ -8,6 +8,8 @@ namespace vistrels {
 void DoorInit(Door& door);
 
 /// Asks the caller's terminal whether it understands ANSI cursor control.
+/// With the automatic character set the same cursor report also tells a
+/// UTF-8 terminal from a CP437 one; the choice is settled either way.
 void DetectAnsi(Door& door);
 
 /// Opens the caller's port as the door does at start-up.

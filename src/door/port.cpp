@@ -11,7 +11,11 @@ namespace {
 
 // Opens the port; a FOSSIL open that gets no driver answer ends the call.
 void OpenAndCheckFossil(Door& door) {
-  PortSettings settings{door.caller.com_port, door.config.fossil == 1, door.config.irq};
+  const DoorConfig& config = door.config;
+  PortSettings settings{door.caller.com_port, config.fossil == 1, config.irq, config.line.telnet};
+  // An automatic choice speaks CP437 until the caller's terminal has told.
+  bool utf8 = config.line.charset == CharsetChoice::kUtf8;
+  door.line().SetCharset(utf8 ? CallerCharset::kUtf8 : CallerCharset::kCp437);
   int answer = door.line().Open(settings);
   if (settings.fossil && answer != kFossilAnswer) {
     ClearScreen(door);

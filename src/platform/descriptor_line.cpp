@@ -24,7 +24,28 @@ void DescriptorLine::Detach() {
 
 void DescriptorLine::SpeakTelnet(bool on) {
   if (!on) telnet_.reset();
-  if (on && !telnet_) telnet_ = std::make_unique<TelnetFilter>();
+  if (!on || telnet_) return;
+  telnet_ = std::make_unique<TelnetFilter>();
+  telnet_->OfferCharacterMode();
+  SendRaw(telnet_->TakeReplies());
+  AwaitTelnetAnswers();
+}
+
+void DescriptorLine::AwaitTelnetAnswers() {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(kTelnetAnswerWaitMs);
+  bool answered = false;
+  while (telnet_->AwaitingAnswers() && !lost_) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
+    int wait = static_cast<int>(left.count());
+    if (answered && wait > kTelnetQuietMs) wait = kTelnetQuietMs;
+    pollfd entry{in_fd_, POLLIN, 0};
+    int ready = poll(&entry, 1, wait);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !Fill()) return;  // Fill keeps whatever the caller typed meanwhile
+    answered = true;
+  }
 }
 
 bool DescriptorLine::Fill() {
@@ -43,14 +64,17 @@ bool DescriptorLine::Fill() {
 }
 
 void DescriptorLine::Keep(size_t received) {
-  if (!telnet_) {
+  if (!telnet_ && charset_ == CallerCharset::kCp437) {
     end_ += received;
     return;
   }
-  auto* start = reinterpret_cast<const char*>(buffer_.data() + end_);
-  std::string data = telnet_->Receive({start, received});
-  // Telnet data is never longer than the bytes that carried it.
-  end_ += data.copy(reinterpret_cast<char*>(buffer_.data() + end_), received);
+  auto* start = reinterpret_cast<char*>(buffer_.data() + end_);
+  std::string data(start, received);
+  if (telnet_) data = telnet_->Receive(data);
+  if (charset_ == CallerCharset::kUtf8) data = typed_utf8_.Decode(data);
+  // Neither step ever makes the data longer than the bytes that carried it.
+  end_ += data.copy(start, received);
+  if (!telnet_) return;
   std::string replies = telnet_->TakeReplies();
   if (!replies.empty()) SendRaw(replies);
 }
@@ -100,7 +124,13 @@ void DescriptorLine::Send(std::string_view bytes) {
     RaiseCarrierLoss();
     return;
   }
-  outgoing_.append(bytes);
+  // Translated as sent, so a change of character set applies from the next
+  // byte on; escaped as written, below everything else.
+  if (charset_ == CallerCharset::kUtf8) {
+    outgoing_ += Cp437ToUtf8(bytes);
+  } else {
+    outgoing_.append(bytes);
+  }
   if (outgoing_.size() >= kFlushSize) Flush();
 }
 
@@ -108,11 +138,7 @@ void DescriptorLine::Flush() {
   if (outgoing_.empty()) return;
   std::string bytes;
   bytes.swap(outgoing_);
-  if (telnet_) {
-    SendRaw(telnet_->Escape(bytes));
-  } else {
-    SendRaw(bytes);
-  }
+  SendRaw(telnet_ ? telnet_->Escape(bytes) : bytes);
 }
 
 void DescriptorLine::SendRaw(std::string_view bytes) {

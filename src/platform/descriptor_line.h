@@ -18,8 +18,10 @@ namespace vistrels {
 /// carrier is an end of input, EIO, a failed write, SIGHUP or SIGTERM, or
 /// whatever the device itself reports (CarrierDropped). Once lost, it stays
 /// lost until the next Attach; CharWaiting and Send raise the event.
-/// A line told to speak telnet sees only the caller's data in what it
-/// receives and escapes what it sends.
+/// A line told to speak telnet offers character mode when it starts, sees
+/// only the caller's data in what it receives and escapes what it sends.
+/// For a UTF-8 caller the bytes are translated below telnet: CP437 to UTF-8
+/// just before they are escaped, typed UTF-8 to CP437 just after telnet.
 class DescriptorLine : public Line {
  public:
   /// A write that cannot progress for this long counts as a lost carrier.
@@ -27,6 +29,10 @@ class DescriptorLine : public Line {
   /// Collected output that reaches this size is written without waiting for
   /// the next Flush.
   static constexpr size_t kFlushSize = 4096;
+  /// The longest wait for a telnet peer's answers to the door's offers, and
+  /// the quiet after some answers that shows the peer has said all it will.
+  static constexpr int kTelnetAnswerWaitMs = 1000;
+  static constexpr int kTelnetQuietMs = 100;
 
   void PurgeInput() override;
   bool CharWaiting() override;
@@ -38,6 +44,7 @@ class DescriptorLine : public Line {
   bool NoCarrier() override;
   int PollFd() const override;
   bool InputBuffered() const override { return begin_ < end_; }
+  void SetCharset(CallerCharset charset) override { charset_ = charset; }
 
  protected:
   /// Starts moving bytes on the descriptors (which must already be
@@ -47,8 +54,11 @@ class DescriptorLine : public Line {
   /// input is kept for the next Attach.
   void Detach();
   bool Attached() const { return in_fd_ != -1; }
-  /// Turns the telnet protocol on or off. Turning it on again keeps the
-  /// protocol state, so a command split across a re-attach is still removed.
+  /// Turns the telnet protocol on or off on an attached line. Turning it on
+  /// sends the door's offers and gives the peer a moment to answer them, so
+  /// the caller's terminal is in character mode before the door asks it
+  /// anything. Turning it on again keeps the protocol state: nothing is
+  /// offered twice, and a command split across a re-attach is still removed.
   void SpeakTelnet(bool on);
   /// The device's own carrier report, asked on every NoCarrier.
   virtual bool CarrierDropped() { return false; }
@@ -62,6 +72,9 @@ class DescriptorLine : public Line {
   /// Takes in the bytes just read at the buffer's end, keeping only data.
   void Keep(size_t received);
   void SendRaw(std::string_view bytes);
+  /// Reads the peer's answers to the door's offers: until it has accepted
+  /// them all, has gone quiet after answering, or the longest wait is over.
+  void AwaitTelnetAnswers();
   void MarkLost() { lost_ = true; }
   bool WaitWritable(int timeout_ms);
 
@@ -73,6 +86,8 @@ class DescriptorLine : public Line {
   std::string outgoing_;  // sent, not yet written
   std::unique_ptr<CarrierSignalWatch> watch_;
   std::unique_ptr<TelnetFilter> telnet_;
+  CallerCharset charset_ = CallerCharset::kCp437;
+  Utf8ToCp437 typed_utf8_;
 };
 
 }  // namespace vistrels

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "platform/caller_charset.h"
+
 namespace vistrels {
 
 /// How the door asks for its port to be opened.
@@ -8,6 +10,7 @@ struct PortSettings {
   int com_port = 1;     // 1 = COM1
   bool fossil = false;  // FOSSIL mode (/FD): the BBS's connection on stdin/stdout
   int irq = 0;          // direct mode only; 0 = the port's usual line
+  bool telnet = true;   // a socket handed over speaks telnet; off: bytes pass untouched
 };
 
 /// The answer a FOSSIL driver gives to its initialise call.
@@ -44,6 +47,10 @@ class Line {
   /// True when received bytes wait in the line's own buffer, where waiting
   /// on PollFd would not see them.
   virtual bool InputBuffered() const { return false; }
+  /// The caller's character set from now on, kept across Close and Open:
+  /// the door's bytes are translated for it on the way out and the caller's
+  /// typing back into CP437 on the way in.
+  virtual void SetCharset(CallerCharset charset) = 0;
 
   void EnableCarrierEvent(bool enabled) { event_enabled_ = enabled; }
   bool CarrierEventEnabled() const { return event_enabled_; }

@@ -56,4 +56,9 @@ int PortLine::PollFd() const { return active_ ? active_->PollFd() : -1; }
 
 bool PortLine::InputBuffered() const { return active_ && active_->InputBuffered(); }
 
+void PortLine::SetCharset(CallerCharset charset) {
+  stdio_.SetCharset(charset);
+  serial_.SetCharset(charset);
+}
+
 }  // namespace vistrels

@@ -26,6 +26,8 @@ class PortLine : public Line {
   bool NoCarrier() override;
   int PollFd() const override;
   bool InputBuffered() const override;
+  /// Sets it on both lines, so either keeps it when the port is opened again.
+  void SetCharset(CallerCharset charset) override;
 
  private:
   void PassOnEvent();

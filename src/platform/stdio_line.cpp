@@ -15,7 +15,7 @@ bool IsSocket(int fd) {
 
 }  // namespace
 
-int StdioLine::Open(const PortSettings&) {
+int StdioLine::Open(const PortSettings& settings) {
   Close();
   if (!in_state_.Capture(in_fd_)) return 0;
   if (!out_state_.Capture(out_fd_)) {
@@ -28,8 +28,9 @@ int StdioLine::Open(const PortSettings&) {
   EnterRawMode(out_state_, out_fd_);
   MakeNonBlocking(in_fd_);
   MakeNonBlocking(out_fd_);
-  SpeakTelnet(IsSocket(in_fd_));  // a BBS that hands over a socket hands over its telnet session
   Attach(in_fd_, out_fd_);
+  SpeakTelnet(settings.telnet && IsSocket(in_fd_));
+
   return kFossilAnswer;
 }
 

@@ -8,7 +8,8 @@ namespace vistrels {
 /// output unless told otherwise): a pty, a socket or pipes. FOSSIL mode opens
 /// this line; the connection answers like a resident driver when both
 /// descriptors are open. While attached, a terminal is in raw 8-bit mode,
-/// both descriptors are non-blocking, and a socket on input speaks telnet.
+/// both descriptors are non-blocking, and a socket on input speaks telnet
+/// unless the settings turn telnet off.
 /// Close puts them back as they were and leaves the descriptors open, so Open
 /// again re-attaches to the same call.
 class StdioLine : public DescriptorLine {
@@ -17,8 +18,8 @@ class StdioLine : public DescriptorLine {
   ~StdioLine() override { Close(); }
 
   /// Attaches (re-attaches when open). Returns kFossilAnswer when both
-  /// descriptors are open, else 0 and the line stays closed. The settings
-  /// play no part: the BBS has set the connection up.
+  /// descriptors are open, else 0 and the line stays closed. Of the settings
+  /// only telnet plays a part: the BBS has set the connection up.
   int Open(const PortSettings& settings) override;
   void Close() override;
   bool IsOpen() const override { return Attached(); }

@@ -1,7 +1,10 @@
+// The telnet protocol on the caller's socket, through libtelnet: offers,
+// answers, the caller's data out of the stream, 0xFF doubled on output.
 #include "platform/telnet_filter.h"
 
 #include <libtelnet.h>
 
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -15,6 +18,18 @@ const telnet_telopt_t kOptions[] = {
     {-1, 0, 0},
 };
 
+// What a BBS sends a telnet caller first, in its order: the server echoes
+// and both sides drop go-ahead (character mode), then 8-bit data both ways.
+struct Offer {
+  unsigned char command;
+  unsigned char option;
+};
+constexpr Offer kOffers[] = {
+    {TELNET_WILL, TELNET_TELOPT_ECHO}, {TELNET_WILL, TELNET_TELOPT_SGA},
+    {TELNET_DO, TELNET_TELOPT_SGA},    {TELNET_WILL, TELNET_TELOPT_BINARY},
+    {TELNET_DO, TELNET_TELOPT_BINARY},
+};
+
 }  // namespace
 
 TelnetFilter::TelnetFilter() : telnet_(telnet_init(kOptions, &OnEvent, 0, this)) {
@@ -23,12 +38,42 @@ TelnetFilter::TelnetFilter() : telnet_(telnet_init(kOptions, &OnEvent, 0, this))
 
 TelnetFilter::~TelnetFilter() { telnet_free(telnet_); }
 
+void TelnetFilter::OfferCharacterMode() {
+  for (size_t i = 0; i < std::size(kOffers); ++i) {
+    unanswered_ |= static_cast<uint8_t>(1u << i);
+    telnet_negotiate(telnet_, kOffers[i].command, kOffers[i].option);
+  }
+}
+
+// The acceptance of our WILL comes as DO, of our DO as WILL.
+void TelnetFilter::NoteAnswer(unsigned char answered_command, unsigned char option) {
+  for (size_t i = 0; i < std::size(kOffers); ++i)
+    if (kOffers[i].command == answered_command && kOffers[i].option == option)
+      unanswered_ &= static_cast<uint8_t>(~(1u << i));
+}
+
+void TelnetFilter::KeepData(std::string_view bytes) {
+  for (char byte : bytes) {
+    bool line_end_rest = after_cr_ && (byte == '\n' || byte == '\0');
+    after_cr_ = byte == '\r';
+    if (!line_end_rest) data_ += byte;
+  }
+}
+
 void TelnetFilter::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
   auto& filter = *static_cast<TelnetFilter*>(self);
-  // Commands, negotiations and subnegotiations are for the BBS's setup, not
-  // the door; libtelnet has already answered what needs an answer.
-  if (event->type == TELNET_EV_DATA) filter.data_.append(event->data.buffer, event->data.size);
-  if (event->type == TELNET_EV_SEND) filter.sink_->append(event->data.buffer, event->data.size);
+  // libtelnet has already answered what needs an answer; the rest of the
+  // commands and every subnegotiation are not for the door.
+  switch (event->type) {
+    case TELNET_EV_DATA: filter.KeepData({event->data.buffer, event->data.size}); break;
+    case TELNET_EV_SEND: filter.sink_->append(event->data.buffer, event->data.size); break;
+    case TELNET_EV_IAC:
+      if (event->iac.cmd == TELNET_EC) filter.KeepData("\b");
+      break;
+    case TELNET_EV_DO: filter.NoteAnswer(TELNET_WILL, event->neg.telopt); break;
+    case TELNET_EV_WILL: filter.NoteAnswer(TELNET_DO, event->neg.telopt); break;
+    default: break;
+  }
 }
 
 std::string TelnetFilter::Receive(std::string_view bytes) {

@@ -1,4 +1,8 @@
+// The telnet protocol on the caller's socket, through libtelnet: the door's
+// offers of character mode, the caller's data out of the received stream,
+// and 0xFF doubled on the way out.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,12 +11,12 @@ union telnet_event_t;
 
 namespace vistrels {
 
-/// The telnet protocol on a connection the BBS has already negotiated: takes
-/// the received stream apart into the caller's data and the peer's commands,
-/// and escapes data for sending. The door never starts a negotiation. It
-/// answers the peer's proposals, keeping only what a BBS sets up for a door
-/// (we echo and suppress go-ahead, binary both ways), so a late answer to the
-/// BBS's own negotiation does not undo it; everything else is refused.
+/// The telnet protocol on the connection a BBS hands over. The door offers
+/// what a BBS offers a door's caller (it echoes and suppresses go-ahead,
+/// binary both ways, so CP437 bytes pass) and answers the peer's proposals
+/// by the same list, refusing everything else; libtelnet's option states
+/// keep either side from looping on a negotiation, and an answer that comes
+/// late to a negotiation the BBS started does not undo it.
 class TelnetFilter {
  public:
   TelnetFilter();
@@ -20,23 +24,34 @@ class TelnetFilter {
   TelnetFilter(const TelnetFilter&) = delete;
   TelnetFilter& operator=(const TelnetFilter&) = delete;
 
+  /// Queues the door's offers among the replies (send them with TakeReplies).
+  void OfferCharacterMode();
+  /// True until the peer has accepted every offer. (libtelnet reports no
+  /// refusal of an offer, so a peer that refuses one keeps this true.)
+  bool AwaitingAnswers() const { return unanswered_ != 0; }
+
   /// The data bytes among the received bytes: every command and
-  /// subnegotiation removed, IAC IAC read as one 0xFF. A sequence split
-  /// between two calls is resumed by the second.
+  /// subnegotiation removed, IAC IAC read as one 0xFF, the end of a line
+  /// (CR LF, CR NUL or CR alone) as one CR, the Erase Character command as a
+  /// backspace. A sequence split between two calls is resumed by the second.
   std::string Receive(std::string_view bytes);
-  /// The answers to the peer's negotiation that Receive calls produced since
-  /// the last take, ready to send as they are (not to be escaped).
+  /// The offers and the answers to the peer's negotiation queued since the
+  /// last take, ready to send as they are (not to be escaped).
   std::string TakeReplies();
   /// The data bytes ready to send: every 0xFF doubled.
   std::string Escape(std::string_view bytes);
 
  private:
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
+  void KeepData(std::string_view bytes);
+  void NoteAnswer(unsigned char answered_command, unsigned char option);
 
   telnet_t* telnet_;
   std::string data_;
   std::string replies_;
   std::string* sink_ = &replies_;  // where bytes for the peer go
+  bool after_cr_ = false;          // the last data byte was a CR
+  uint8_t unanswered_ = 0;         // one bit per offer not yet accepted
 };
 
 }  // namespace vistrels

@@ -137,6 +137,25 @@ TEST(DoorInit, FossilWithoutDriverEndsTheCall) {
   EXPECT_NE(f.Row(10).find("Fossil driver not initialized!"), std::string::npos);
 }
 
+TEST(DoorInit, LineSettingsComeFromTheEnvironment) {
+  DoorFixture f;
+  PrepareDoorSysCall(f);
+  f.environment.variables["VISTRELS_TELNET"] = "off";
+  f.environment.variables["VISTRELS_CHARSET"] = "UTF8";
+  DoorInit(f.door);
+  EXPECT_FALSE(f.line.last_settings.telnet);
+  EXPECT_EQ(f.line.charset, CallerCharset::kUtf8);
+}
+
+TEST(DoorInit, TelnetOnAndCp437WithoutSettings) {
+  DoorFixture f;
+  PrepareDoorSysCall(f);
+  f.environment.variables["VISTRELS_CHARSET"] = "auto";  // CP437 until the terminal tells
+  DoorInit(f.door);
+  EXPECT_TRUE(f.line.last_settings.telnet);
+  EXPECT_EQ(f.line.charset, CallerCharset::kCp437);
+}
+
 class DetectAnsiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,6 +190,32 @@ TEST_F(DetectAnsiTest, JunkBeforeTheReplyIsSkipped) {
   f.line.Receive("xyz\x1b[1;1R", 0.1);
   DetectAnsi(f.door);
   EXPECT_EQ(f.door.caller.ansi_flag, -1);
+}
+
+struct CharsetCase {
+  const char* reply;  // "" for none
+  CallerCharset charset;
+};
+
+TEST_F(DetectAnsiTest, AutomaticCharsetFromWhereTheCursorLanded) {
+  const CharsetCase cases[] = {
+      {"\x1b[5;2R", CallerCharset::kUtf8},   // é took one column
+      {"\x1b[5;3R", CallerCharset::kCp437},  // two glyphs on a PC terminal
+      {"\x1b[5R", CallerCharset::kCp437},    // no column: keep the default
+      {"", CallerCharset::kCp437},           // no ANSI terminal
+  };
+  for (const auto& c : cases) {
+    f.door.config.line.charset = CharsetChoice::kAuto;
+    f.line.sent.clear();
+    f.line.charset = CallerCharset::kUtf8;
+    if (*c.reply) f.line.Receive(c.reply, 0.1);
+    DetectAnsi(f.door);
+    EXPECT_EQ(f.line.sent, "\r\xc3\xa9\x1b[6n") << c.reply;
+    EXPECT_EQ(f.line.charset, c.charset) << c.reply;
+    bool utf8 = c.charset == CallerCharset::kUtf8;
+    EXPECT_EQ(f.door.config.line.charset, utf8 ? CharsetChoice::kUtf8 : CharsetChoice::kCp437)
+        << "settled for a re-open: " << c.reply;
+  }
 }
 
 TEST(DetectAnsi, LocalCallIsAnsiWithoutAsking) {

@@ -11,8 +11,13 @@ using namespace std::string_literals;
 
 // Telnet bytes, spelled out so the cases read as the protocol does.
 const std::string IAC = "\xff", SB = "\xfa", SE = "\xf0", WILL = "\xfb", WONT = "\xfc", DO = "\xfd",
-                  DONT = "\xfe", NOP = "\xf1", GA = "\xf9";
-const std::string kEcho = "\x01", kSga = "\x03", kNaws = "\x1f", kTtype = "\x18";
+                  DONT = "\xfe", NOP = "\xf1", GA = "\xf9", EC = "\xf7";
+const std::string kBinary = "\x00"s, kEcho = "\x01", kSga = "\x03", kNaws = "\x1f", kTtype = "\x18";
+const std::string kOffers = IAC + WILL + kEcho + IAC + WILL + kSga + IAC + DO + kSga + IAC + WILL +
+                            kBinary + IAC + DO + kBinary;
+// How a telnet client accepts every offer.
+const std::string kAcceptance = IAC + DO + kEcho + IAC + DO + kSga + IAC + WILL + kSga + IAC + DO +
+                                kBinary + IAC + WILL + kBinary;
 const std::string kNawsReport = IAC + SB + kNaws + "\0\x50\0\x18"s + IAC + SE;
 
 struct ReceiveCase {
@@ -26,7 +31,10 @@ TEST(TelnetFilter, ReceiveKeepsOnlyTheCallersData) {
   for (int b = 0x80; b <= 0xfe; ++b) every_high_byte += static_cast<char>(b);
   const ReceiveCase cases[] = {
       {"plain text", "hello\r", "hello\r"},
-      {"control bytes and NUL", "a\r\0b\r\n\x1b[A"s, "a\r\0b\r\n\x1b[A"s},
+      {"control bytes and NUL", "a\0\nb\x1b[A\x7f"s, "a\0\nb\x1b[A\x7f"s},
+      {"CR LF, CR NUL and CR alone are each one CR", "a\r\nb\r\0c\rd\r"s, "a\rb\rc\rd\r"},
+      {"CR CR LF is two", "\r\r\n"s, "\r\r"},
+      {"Erase Character is a backspace", "ab" + IAC + EC, "ab\b"},
       {"bytes 0x80-0xFE", every_high_byte, every_high_byte},
       {"IAC IAC is one 0xFF", "a" + IAC + IAC + "b", "a" + IAC + "b"},
       {"WILL", "a" + IAC + WILL + kEcho + "b", "ab"},
@@ -46,13 +54,46 @@ TEST(TelnetFilter, ReceiveKeepsOnlyTheCallersData) {
 }
 
 TEST(TelnetFilter, SequenceSplitBetweenReadsIsResumed) {
-  const std::string stream = "a" + IAC + IAC + "b" + IAC + DO + kTtype + "c" + kNawsReport + "d";
+  const std::string stream =
+      "a" + IAC + IAC + "b" + IAC + DO + kTtype + "c" + kNawsReport + "d\r\0e\r\nf"s;
   for (size_t cut = 0; cut <= stream.size(); ++cut) {
     TelnetFilter filter;
     std::string got = filter.Receive(stream.substr(0, cut));
     got += filter.Receive(stream.substr(cut));
-    EXPECT_EQ(got, "a" + IAC + "bcd") << "split at " << cut;
+    EXPECT_EQ(got, "a" + IAC + "bcd\re\rf") << "split at " << cut;
   }
+}
+
+TEST(TelnetFilter, OffersCharacterModeAndBinaryAsABbsDoes) {
+  TelnetFilter filter;
+  filter.OfferCharacterMode();
+  EXPECT_EQ(filter.TakeReplies(), kOffers);
+  EXPECT_TRUE(filter.AwaitingAnswers());
+  EXPECT_EQ(filter.Receive(kAcceptance.substr(0, 6)), "");
+  EXPECT_TRUE(filter.AwaitingAnswers());
+  EXPECT_EQ(filter.Receive(kAcceptance.substr(6) + "x"), "x");
+  EXPECT_FALSE(filter.AwaitingAnswers());
+  EXPECT_EQ(filter.TakeReplies(), "");  // an acceptance needs no answer
+}
+
+TEST(TelnetFilter, ARefusedOfferIsNotMadeAgain) {
+  TelnetFilter filter;
+  filter.OfferCharacterMode();
+  filter.TakeReplies();
+  filter.Receive(IAC + DONT + kEcho + IAC + DONT + kSga + IAC + WONT + kSga + IAC + DONT + kBinary +
+                 IAC + WONT + kBinary);
+  EXPECT_EQ(filter.TakeReplies(), "");
+}
+
+TEST(TelnetFilter, NeverLoopsOnARepeatedRequest) {
+  TelnetFilter filter;
+  filter.OfferCharacterMode();
+  filter.TakeReplies();
+  filter.Receive(kAcceptance);
+  // A client that asks again for what is already on gets no answer at all,
+  // so two such programs cannot keep each other negotiating.
+  for (int round = 0; round < 3; ++round) filter.Receive(kAcceptance);
+  EXPECT_EQ(filter.TakeReplies(), "");
 }
 
 TEST(TelnetFilter, RefusesWhatTheDoorDoesNotSpeak) {

@@ -19,6 +19,9 @@ using testing::WriteAll;
 
 constexpr PortSettings kFossil{.fossil = true};
 const std::string kNawsReport = "\xff\xfa\x1f\0\x50\0\x18\xff\xf0"s;
+// WILL ECHO, WILL SGA, DO SGA, WILL BINARY, DO BINARY and a client's acceptance.
+const std::string kOffers = "\xff\xfb\x01\xff\xfb\x03\xff\xfd\x03\xff\xfb\0\xff\xfd\0"s;
+const std::string kAcceptance = "\xff\xfd\x01\xff\xfd\x03\xff\xfb\x03\xff\xfd\0\xff\xfb\0"s;
 
 std::string ReadAll(Line& line) {
   std::string got;
@@ -27,7 +30,8 @@ std::string ReadAll(Line& line) {
 }
 
 // The line on one end of a socket, the caller's telnet client on the other,
-// as a BBS that hands its door the connection's socket.
+// as a BBS that hands its door the connection's socket. The client's
+// acceptance of the door's offers is already on its way when the line opens.
 struct SocketLine : ::testing::Test {
   Fd caller, door;
   std::unique_ptr<StdioLine> line;
@@ -37,7 +41,9 @@ struct SocketLine : ::testing::Test {
     caller.Reset(fds[0]);
     door.Reset(fds[1]);
     line = std::make_unique<StdioLine>(door.get(), door.get());
+    WriteAll(caller.get(), kAcceptance);
     ASSERT_EQ(line->Open(kFossil), kFossilAnswer);
+    ASSERT_EQ(ReadFor(caller.get(), kOffers.size()), kOffers);
   }
   std::string Receive(size_t count) {
     std::string got;
@@ -46,9 +52,42 @@ struct SocketLine : ::testing::Test {
   }
 };
 
+TEST_F(SocketLine, OffersOnlyOnceAcrossReattach) {
+  line->Close();
+  ASSERT_EQ(line->Open(kFossil), kFossilAnswer);
+  line->Send("x");
+  line->Flush();
+  EXPECT_EQ(ReadFor(caller.get(), 2, 0.3), "x");
+}
+
+TEST_F(SocketLine, WhatTheCallerTypesWhileNegotiatingIsKept) {
+  Fd other_caller, other_door;
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  other_caller.Reset(fds[0]);
+  other_door.Reset(fds[1]);
+  StdioLine other(other_door.get(), other_door.get());
+  WriteAll(other_caller.get(), "ab" + kAcceptance + "c\r\n"s);
+  ASSERT_EQ(other.Open(kFossil), kFossilAnswer);
+  std::string got;
+  WaitUntil([&] { return (got += ReadAll(other)).size() >= 4; });
+  EXPECT_EQ(got, "abc\r");
+}
+
+TEST_F(SocketLine, Utf8CallerGetsGlyphsAndTypesCp437) {
+  line->SetCharset(CallerCharset::kUtf8);
+  line->Send("\xda\xc4\xbf\xff");  // a box corner, line, corner and CP437's 255
+  line->Flush();
+  EXPECT_EQ(ReadFor(caller.get(), 11), "\u250c\u2500\u2510\u00a0");
+  WriteAll(caller.get(), "\xc3");  // é split between two reads
+  EXPECT_FALSE(WaitUntil([&] { return line->CharWaiting(); }, 0.1));
+  WriteAll(caller.get(), "\xa9\xe2\x82\xac!");  // é, a euro sign (not in CP437), !
+  EXPECT_EQ(Receive(2), "\x82!");
+}
+
 TEST_F(SocketLine, CommandsNeverReachTheDoor) {
   WriteAll(caller.get(), "y" + kNawsReport + "\xff\xff\xb3\r\0"s);
-  EXPECT_EQ(Receive(5), "y\xff\xb3\r\0"s);
+  EXPECT_EQ(Receive(4), "y\xff\xb3\r");
 }
 
 TEST_F(SocketLine, ReadOfOnlyCommandsLeavesNothingWaiting) {
@@ -98,6 +137,21 @@ TEST_F(SocketLine, CallerHangingUpIsALostCarrier) {
   EXPECT_TRUE(WaitUntil([&] { return line->NoCarrier(); }));
   EXPECT_FALSE(line->CharWaiting());
   EXPECT_TRUE(line->TakeCarrierEvent());
+}
+
+TEST(StdioLineOnSocket, TelnetOffLeavesEveryByteAlone) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  Fd caller(fds[0]), door(fds[1]);
+  StdioLine line(door.get(), door.get());
+  ASSERT_EQ(line.Open({.fossil = true, .telnet = false}), kFossilAnswer);
+  WriteAll(caller.get(), kNawsReport + "\r\0"s);
+  std::string got;
+  WaitUntil([&] { return (got += ReadAll(line)).size() >= kNawsReport.size() + 2; });
+  EXPECT_EQ(got, kNawsReport + "\r\0"s);
+  line.Send("\xff");
+  line.Flush();
+  EXPECT_EQ(ReadFor(caller.get(), 2, 0.3), "\xff");  // nothing offered, nothing doubled
 }
 
 TEST(StdioLineOnPipes, NothingIsFiltered) {

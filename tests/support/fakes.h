@@ -52,6 +52,7 @@ class FakeLine : public Line {
   void Flush() override { flush_points.push_back(sent.size()); }
   bool NoCarrier() override { return open_ && !carrier; }
   int PollFd() const override { return -1; }
+  void SetCharset(CallerCharset set) override { charset = set; }
 
   /// Received bytes, available now or after `delay` seconds of fake time.
   void Receive(const std::string& bytes, double delay = 0);
@@ -69,6 +70,7 @@ class FakeLine : public Line {
   bool fossil_answers = true;
   int opens = 0, closes_seen = 0;
   PortSettings last_settings;
+  CallerCharset charset = CallerCharset::kCp437;
 
  private:
   bool Available() const;

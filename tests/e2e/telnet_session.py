@@ -1,0 +1,98 @@
+"""A call through a real telnet client: Debian's inetutils telnet runs in a
+tmux pane and connects on loopback to a listener that starts build/vistrels
+with the accepted socket as its standard input and output, as a door server
+or inetd does. What the client writes to its terminal is piped out of the
+pane and read through pyte, a terminal emulator we did not write."""
+import codecs
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import time
+
+import pyte
+
+from session import VISTRELS
+from tmux_session import Tmux
+
+TELNET = shutil.which("inetutils-telnet") or shutil.which("telnet")
+
+
+class TelnetSession:
+    def __init__(self, game, encoding="cp437", args=("door.cfg", "/FD"), env=None):
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(1)
+        self.listener.settimeout(10)
+        port = self.listener.getsockname()[1]
+        self.screen_log = game.file("telnet-screen.log")
+        open(self.screen_log, "wb").close()
+        self.tmux = Tmux(80, 25)
+        self.tmux.start("%s 127.0.0.1 %d" % (TELNET, port), cwd=game.path,
+                        env={"LANG": "C.UTF-8"})
+        self.tmux._run("pipe-pane", "-t", self.tmux.session, "cat >> %s" % self.screen_log)
+        connection, _ = self.listener.accept()
+        full_env = dict(os.environ)
+        full_env.pop("VISTRELS_SYSOP_TTY", None)
+        full_env.update(env or {})
+        self.stderr = open(game.file("stderr.txt"), "wb")
+        self.process = subprocess.Popen([VISTRELS, *args], cwd=game.path, stdin=connection,
+                                        stdout=connection, stderr=self.stderr, env=full_env,
+                                        start_new_session=True)
+        connection.close()
+        self.terminal = pyte.Screen(80, 25)
+        self.stream = pyte.Stream(self.terminal)
+        self.decoder = codecs.getincrementaldecoder(encoding)()
+        self.received = b""
+
+    def pump(self, seconds):
+        """Feeds pyte what the client has shown, waiting `seconds` first."""
+        time.sleep(seconds)
+        with open(self.screen_log, "rb") as log:
+            log.seek(len(self.received))
+            data = log.read()
+        self.received += data
+        self.stream.feed(self.decoder.decode(data))
+
+    def row(self, row):
+        return "".join(self.terminal.buffer[row - 1][c].data for c in range(80))
+
+    def cell(self, row, column):
+        return self.terminal.buffer[row - 1][column - 1]
+
+    def screen_text(self):
+        return "\n".join(self.row(r) for r in range(1, 26))
+
+    def wait_for(self, text, row=None, timeout=10.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            self.pump(0.05)
+            if text in (self.row(row) if row else self.screen_text()):
+                return True
+        raise AssertionError("never saw %r%s; screen:\n%s" % (
+            text, " on row %d" % row if row else "", self.screen_text()))
+
+    def type(self, text):
+        """Types text on the client's keyboard."""
+        self.tmux.text(text)
+
+    def press(self, *keys):
+        """Presses named keys (Enter, BSpace, Left, F1...)."""
+        self.tmux.keys(*keys)
+
+    def wait_exit(self, timeout=15.0):
+        try:
+            code = self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the door did not end; screen:\n" + self.screen_text())
+        self.pump(0.3)
+        return code
+
+    def close(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+        self.tmux.kill()
+        self.listener.close()
+        self.stderr.close()

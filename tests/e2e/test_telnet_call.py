@@ -1,0 +1,101 @@
+"""A whole game through a real telnet client (inetutils telnet in tmux) on a
+socket handed to the door: character mode from the first byte, no double
+echo, Backspace and Enter as typed, and the caller's screen, read through
+pyte, the same as on a pty call at every step."""
+import os
+import struct
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from session import CallerSession, GameDirectory  # noqa: E402
+from telnet_session import TELNET, TelnetSession  # noqa: E402
+
+CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
+         "ADA LOVELACE,Born in London in 1815,Daughter of a poet,Worked with Babbage,"
+         "Wrote about the Engine,First programmer\n")
+
+# A whole game: (keys typed, text then awaited, its row). "\r" is Enter,
+# "\b" Backspace. The last step's key is a lone one with no Enter.
+GAME = [
+    ("", "Your Choice? >", 20),
+    ("P\r", "[C]lue [G]uess [H]elp [Q]uit to Menu - Your Choice? >", 20),
+    ("C\r", "Worth 100 Points - Clue 1 > BORN IN LONDON IN 1815", 7),
+    ("C\r", "Worth  80 Points - Clue 2 > DAUGHTER OF A POET", 8),
+    ("G\r", "Your Guess? >", 15),
+    ("adx\ba lovelace", "Your Guess? > ada lovelace", 15),
+    ("\r", "You just won: > 80 Points!", 18),
+    ("x", "[C]lue [G]uess [H]elp [Q]uit to Menu - Your Choice? >", 20),
+    ("Q\r", "[P]lay [H]elp [C]olor [B]ulletin [Q]uit - Your Choice? >", 20),
+    ("Q\r", "Would you like to see the Top Ten List? [Y/n] >", 11),
+    ("y", "John Smith", 4),
+]
+
+
+def cell_look(c):
+    # pyte gives a blank it never wrote default colours even after a clear
+    # in black, and the client's banner wrote some: a blank is its background.
+    if c.data == " ":
+        return (" ", "black" if c.bg == "default" else c.bg)
+    return (c.data, c.fg, c.bg, c.bold)
+
+
+def cells(call):
+    """Rows 1-23, each cell as it looks."""
+    return [[cell_look(call.cell(r, col)) for col in range(1, 81)] for r in range(1, 24)]
+
+
+def type_on_telnet(call, keys):
+    for part in keys.replace("\r", "\0\r\0").replace("\b", "\0\b\0").split("\0"):
+        if part == "\r":
+            call.press("Enter")
+        elif part == "\b":
+            call.press("BSpace")
+        elif part:
+            call.type(part)
+
+
+@unittest.skipUnless(TELNET, "inetutils-telnet is not installed (scripts/deps.sh)")
+class TelnetCall(unittest.TestCase):
+    def setUp(self):
+        self.game = GameDirectory(CLUES)
+        self.addCleanup(self.game.cleanup)
+
+    def play_on_pty(self):
+        call = CallerSession(self.game, env={"VISTRELS_ANSI_WAIT": "1"})
+        self.addCleanup(call.close)
+        screens = []
+        for keys, text, row in GAME:
+            call.send(keys)
+            call.wait_for(text, row=row)
+            call.pump(0.2)
+            screens.append(cells(call))
+        call.send("\r")
+        self.assertEqual(call.wait_exit(), 0)
+        os.unlink(self.game.file("wexlan.usr"))  # the telnet call starts afresh
+        return screens
+
+    def test_whole_game_matches_the_pty_call(self):
+        pty_screens = self.play_on_pty()
+        call = TelnetSession(self.game)
+        self.addCleanup(call.close)
+        for step, (keys, text, row) in enumerate(GAME):
+            type_on_telnet(call, keys)
+            call.wait_for(text, row=row)
+            if keys.startswith("adx"):
+                pane = call.tmux.rows()
+                self.assertEqual(pane[14].rstrip(), "                  Your Guess? > ada lovelace",
+                                 "each key echoed once, by the door only")
+            call.pump(0.2)
+            got = cells(call)
+            diffs = [(r + 1, c + 1, got[r][c], pty_screens[step][r][c]) for r in range(23)
+                     for c in range(80) if got[r][c] != pty_screens[step][r][c]]
+            self.assertEqual(diffs[:5], [], "screen after step %d" % step)
+        call.press("Enter")
+        self.assertEqual(call.wait_exit(), 0)
+        scores = self.game.read("wexlan.usr")
+        self.assertEqual(struct.unpack("<i", scores[25:29])[0], 80)
+
+
+if __name__ == "__main__":
+    unittest.main()
