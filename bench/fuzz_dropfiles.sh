@@ -1,6 +1,8 @@
 #!/bin/sh
 # Fuzzes every drop-file reader's pure parse and serialise with libFuzzer
-# (clang, AddressSanitizer, UndefinedBehaviorSanitizer), all readers at once.
+# (clang, AddressSanitizer, UndefinedBehaviorSanitizer), all readers at once:
+# one per corpus directory, which the corpus test keeps in step with the
+# drop-file registry.
 #   bench/fuzz_dropfiles.sh [seconds per reader, default 60]
 # BUILD_DIR picks the build directory (default build-fuzz). The corpora in
 # tests/fuzz/corpus/<reader>/ are the seeds; new inputs go to a scratch copy,
@@ -12,17 +14,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${BUILD_DIR:-$root/build-fuzz}
 scratch=$build/fuzz-work
-readers="door_sys callinfo chain_txt dorinfo sfdoors userinfo gtuser tribbs pcboard_sys users_sys pcboard_dat"
+readers=$(cd "$root/tests/fuzz/corpus" && ls)
 
 CXX=clang++ cmake -S "$root" -B "$build" -DVISTRELS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-for reader in $readers; do targets="${targets:-} fuzz_$reader"; done
-make -C "$build" -j8 $targets >/dev/null
+cmake --build "$build" -j 4 --target fuzz_dropfiles >/dev/null
 
 rm -rf "$scratch"
 for reader in $readers; do
   mkdir -p "$scratch/$reader/corpus" "$scratch/$reader/crashes"
   cp "$root/tests/fuzz/corpus/$reader/"* "$scratch/$reader/corpus/"
-  "$build/fuzz/fuzz_$reader" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+  VISTRELS_FUZZ_READER=$reader "$build/fuzz/fuzz_dropfiles" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$scratch/$reader/crashes/" \
     "$scratch/$reader/corpus" >"$scratch/$reader/log" 2>&1 &
 done

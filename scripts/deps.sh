@@ -4,7 +4,8 @@
 #   deps.sh test    that and what the test suite needs as well
 set -euo pipefail
 build_packages=(g++ cmake make pkg-config libncurses-dev libcsv-dev libtelnet-dev)
-test_packages=(libgtest-dev googletest python3 python3-pyte tmux socat inetutils-telnet)
+test_packages=(libgtest-dev googletest python3 python3-pyte tmux socat inetutils-telnet clang
+               libclang-rt-14-dev)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;

@@ -1,58 +1,16 @@
+// Choosing the drop-file reader by the configured name, and the screens of
+// a drop file that cannot be read.
 #include "door/drop_file_choice.h"
 
 #include <string>
 
 #include "display/error_reporter.h"
-#include "dropfiles/drop_file.h"
+#include "dropfiles/drop_file_registry.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
 namespace vistrels {
 namespace {
-
-using Reader = void (*)(CallerRecord&, const DropFileContext&);
-
-// GTUSER.BBS takes the com port and node number from configuration lines 5
-// and 6 (1 when absent or below 1); the game's own lines follow them.
-void TakeGtUserConfigurationLines(Door& door) {
-  CallerRecord& caller = door.caller;
-  std::vector<std::string>& lines = *door.config.remaining_lines;
-  caller.com_port = 1;
-  caller.node_number = 1;
-  if (!lines.empty()) {
-    caller.carried.com_port_name = lines[0];
-    caller.com_port = TextToInt16(lines[0]);
-    if (caller.com_port < 1) caller.com_port = 1;
-  }
-  if (lines.size() > 1) {
-    caller.node_number = TextToInt16(lines[1]);
-    if (caller.node_number < 1) caller.node_number = 1;
-  }
-  lines.erase(lines.begin(), lines.begin() + std::min<size_t>(2, lines.size()));
-}
-
-void ReadUserInfoWithItsDoorSys(CallerRecord& caller, const DropFileContext& context) {
-  std::string path = caller.drop_file_path;
-  caller.drop_file_path = path.substr(0, path.size() - 12) + "DOOR.SYS";
-  ReadDoorSys(caller, context);
-  caller.drop_file_path = path;
-  ReadUserInfo(caller, context);
-}
-
-Reader ChooseReader(const std::string& path) {
-  if (EndsWith(path, "PCBOARD.SYS")) return ReadPcboardSys;
-  if (EndsWith(path, "USERS.SYS")) return ReadUsersSys;
-  if (EndsWith(path, "DOOR.SYS")) return ReadDoorSys;
-  if (EndsWith(path, "CALLINFO.BBS")) return ReadCallInfo;
-  if (EndsWith(path, "CHAIN.TXT")) return ReadChainTxt;
-  std::string last12 = path.size() > 12 ? path.substr(path.size() - 12) : path;
-  if (Contains(last12, "DORINFO")) return ReadDorInfo;
-  if (EndsWith(path, "SFDOORS.DAT")) return ReadSfDoors;
-  if (EndsWith(path, "USERINFO.DAT")) return ReadUserInfoWithItsDoorSys;
-  if (EndsWith(path, "GTUSER.BBS")) return ReadGtUser;
-  if (EndsWith(path, "TRIBBS.SYS")) return ReadTriBbs;
-  return nullptr;
-}
 
 [[noreturn]] void UnknownDropFile(Door& door) {
   PcScreen& screen = door.screen();
@@ -91,12 +49,12 @@ Reader ChooseReader(const std::string& path) {
 
 void ReadChosenDropFile(Door& door) {
   CallerRecord& caller = door.caller;
-  Reader reader = ChooseReader(caller.drop_file_path);
-  if (!reader) UnknownDropFile(door);
-  if (reader == ReadGtUser) TakeGtUserConfigurationLines(door);
-  DropFileContext context{door.clock().Now(), door.platform.environment};
+  const DropFileFormatRow* format = FormatForPath(caller.drop_file_path);
+  if (!format) UnknownDropFile(door);
+  std::optional<std::vector<std::string>>& lines = door.config.remaining_lines;
+  DropFileContext context{door.clock().Now(), door.platform.environment, lines ? &*lines : nullptr};
   try {
-    reader(caller, context);
+    format->functions.read(*format, caller, context);
   } catch (const DropFileMissing& missing) {
     DropFileNotFound(door, missing.location);
   } catch (const DropFileEndsProgram& end) {

@@ -40,7 +40,17 @@ Int RoundClamped(double value) {
     return std::numeric_limits<Int>::max();
   return static_cast<Int>(rounded);
 }
+
+template <typename Int>
+bool OutsideRange(std::string_view text) {
+  double rounded = std::nearbyint(LeadingNumber(text));
+  return rounded < static_cast<double>(std::numeric_limits<Int>::min()) ||
+         rounded > static_cast<double>(std::numeric_limits<Int>::max());
+}
 }  // namespace
+
+bool ClampedOnReading16(std::string_view text) { return OutsideRange<int16_t>(text); }
+bool ClampedOnReading32(std::string_view text) { return OutsideRange<int32_t>(text); }
 
 int16_t RoundToInt16(double value) { return RoundClamped<int16_t>(value); }
 int32_t RoundToInt32(double value) { return RoundClamped<int32_t>(value); }

@@ -2,24 +2,28 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace vistrels {
 
-/// Drop-file format codes: which reader filled the record and which writer
-/// writes it back.
+/// Drop-file format codes, numbered in this order from 1: which reader
+/// filled the record and which writer writes it back.
 enum DropFileFormat : int16_t {
   kNoDropFile = 0,
-  kPcboardSys = 1,
-  kUsersSys = 2,
-  kDoorSys = 3,
-  kCallInfo = 4,
-  kChainTxt = 5,
-  kDorInfo = 6,
-  kSfDoors = 7,
-  kUserInfo = 8,
-  kGtUser = 9,
-  kTriBbs = 10,
+  kPcboardSys,
+  kUsersSys,
+  kDoorSys,
+  kCallInfo,
+  kChainTxt,
+  kDorInfo,
+  kSfDoors,
+  kUserInfo,
+  kGtUser,
+  kTriBbs,
+  kDoor32Sys,
 };
+static_assert(kTriBbs == 10 && kDoor32Sys == 11);
 
 /// Values a reader takes only so that the write-back can return them.
 struct CarriedValues {
@@ -76,6 +80,11 @@ struct CarriedValues {
   int16_t userinfo_line13 = 0;
   std::string userinfo_line14, userinfo_line16;
   int32_t userinfo_line17 = 0, userinfo_line18 = 0;
+
+  // A text drop file's lines as read (up to its line limit), and the lines
+  // past its table for a format that writes them back as read.
+  std::vector<std::string> lines_as_read;
+  std::vector<std::string> lines_past_table;
 
   // Record images of the PCBoard files, held whole from read to write-back.
   std::string pcboard_sys_image;   // 128 bytes
@@ -134,6 +143,28 @@ int32_t RoundToInt32(double value);
 /// Text to number as the readers do it.
 inline int16_t TextToInt16(std::string_view text) { return RoundToInt16(LeadingNumber(text)); }
 inline int32_t TextToInt32(std::string_view text) { return RoundToInt32(LeadingNumber(text)); }
+template <typename Int>
+Int TextToNumber(std::string_view text) {
+  static_assert(std::is_same_v<Int, int16_t> || std::is_same_v<Int, int32_t>);
+  if constexpr (std::is_same_v<Int, int16_t>) {
+    return TextToInt16(text);
+  } else {
+    return TextToInt32(text);
+  }
+}
+
+/// True when the number of a text lies outside the type's range, so that
+/// reading it clamps ("4294967295" as int32).
+bool ClampedOnReading16(std::string_view text);
+bool ClampedOnReading32(std::string_view text);
+template <typename Int>
+bool ClampedOnReading(std::string_view text) {
+  if constexpr (std::is_same_v<Int, int16_t>) {
+    return ClampedOnReading16(text);
+  } else {
+    return ClampedOnReading32(text);
+  }
+}
 
 /// Number to text as the writers do it: "-" for negatives, nothing before positives.
 std::string NumberText(int64_t value);

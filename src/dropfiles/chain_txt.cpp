@@ -1,47 +1,53 @@
-#include "dropfiles/drop_file.h"
-#include "dropfiles/drop_file_formats.h"
-#include "dropfiles/drop_file_io.h"
+// CHAIN.TXT: 29 lines, read only (the BBS keeps its own).
+#include "dropfiles/drop_file_registry.h"
+#include "dropfiles/field_rules.h"
 #include "dropfiles/text_lines.h"
 
 namespace vistrels {
 namespace {
 
-constexpr size_t kChainTxtLines = 29;
-
 // CHAIN.TXT counts time in seconds; the record keeps minutes.
 int16_t MinutesFromSeconds(const std::string& line) { return ClampToInt16(TextToInt32(line) / 60); }
 
+constexpr FieldRule kColourIfOne =
+    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      if (Contains(line, "1")) caller.colour_flag = -1;
+    });
+
+// Line 15 is 1 for a remote caller.
+constexpr FieldRule kRemoteFlag =
+    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      caller.local_flag = TextToInt16(line) == 1 ? 0 : 1;
+    });
+
+constexpr FieldRule kSecondsAllowed =
+    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      caller.time_allowed = MinutesFromSeconds(line);
+    });
+
+constexpr FieldRule kSecondsOn =
+    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      caller.minutes_on = MinutesFromSeconds(line);
+    });
+
+// "KB" (keyboard) in the speed line is a local call.
+constexpr FieldRule kKeyboardIsLocal =
+    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      caller.baud_rate = Contains(line, "KB") ? "LOCAL" : line;
+    });
+
+constexpr LineRow kRows[] = {
+    {1, kUserRecordNumber}, {2, kAlias},         {3, kUserName},
+    {8, kLastCallDate},     {10, kPageLength},   {11, kSecurityLevel},
+    {14, kColourIfOne},     {15, kRemoteFlag},   {16, kSecondsAllowed},
+    {20, kKeyboardIsLocal}, {21, kComPort},      {22, kBbsName},
+    {24, kLogonSecond},     {25, kSecondsOn},    {26, kUploadK},
+    {27, kUploads},         {28, kDownloadK},    {29, kDownloads},
+    {kNoLine, kDisplayOn},  {kNoLine, kNodeOne},
+};
+
 }  // namespace
 
-void ParseChainTxt(std::string_view bytes, CallerRecord& caller) {
-  caller.drop_file_format = kChainTxt;
-  TextLines line = SplitTextLines(bytes, kChainTxtLines, true);
-  caller.drop_file_line_end = line.line_end;
-  CarriedValues& carried = caller.carried;
-  carried.user_record_number = TextToInt16(line[1]);
-  carried.alias = line[2];
-  caller.user_name = line[3];
-  caller.last_call_date = line[8];
-  carried.page_length = TextToInt16(line[10]);
-  caller.security_level = TextToInt32(line[11]);
-  if (Contains(line[14], "1")) caller.colour_flag = -1;
-  caller.local_flag = TextToInt16(line[15]) == 1 ? 0 : 1;
-  caller.time_allowed = MinutesFromSeconds(line[16]);
-  caller.baud_rate = Contains(line[20], "KB") ? "LOCAL" : line[20];
-  caller.com_port = TextToInt16(line[21]);
-  carried.bbs_name = line[22];
-  carried.logon_second = TextToInt32(line[24]);
-  caller.minutes_on = MinutesFromSeconds(line[25]);
-  carried.upload_k = TextToInt32(line[26]);
-  caller.uploads = TextToInt32(line[27]);
-  carried.download_k = TextToInt32(line[28]);
-  caller.downloads = TextToInt32(line[29]);
-  caller.display_flag = -1;
-  caller.node_number = 1;
-}
-
-void ReadChainTxt(CallerRecord& caller, const DropFileContext&) {
-  ParseChainTxt(LoadDropFile(caller.drop_file_path, kChainTxtCheck), caller);
-}
+const TextLayout kChainTxtLayout{29, true, false, kRows};
 
 }  // namespace vistrels

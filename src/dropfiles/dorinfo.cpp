@@ -1,89 +1,99 @@
-#include "dropfiles/drop_file.h"
-#include "dropfiles/drop_file_formats.h"
-#include "dropfiles/drop_file_io.h"
+// DORINFOx.DEF: 13 lines, written back as 12 or 13; the node is the x.
+#include "dropfiles/drop_file_registry.h"
+#include "dropfiles/field_rules.h"
 #include "dropfiles/text_lines.h"
 
 namespace vistrels {
 namespace {
 
-constexpr size_t kDorInfoLines = 13;
-
-// The n in DORINFOn.DEF; no digit there means node 1.
-int16_t NodeFromPath(const std::string& path) {
-  int16_t node = TextToInt16(Mid(Right(path, 12), 8, 1));
-  return node < 1 ? 1 : node;
-}
-
 // A blank before a number of 0 or more, "-" before a negative one.
 std::string SignedNumberText(int64_t value) { return (value < 0 ? "" : " ") + NumberText(value); }
 
-void ReadConnection(const TextLines& line, CallerRecord& caller) {
-  CarriedValues& carried = caller.carried;
-  carried.com_port_name = line[4];
-  caller.com_port = ComPortNumber(line[4], kDorInfoCheck);
-  carried.baud_line = line[5];
-  size_t blank = line[5].find(' ');
-  if (blank != std::string::npos) caller.baud_rate = line[5].substr(0, blank);
-  if (caller.com_port < 1 || caller.com_port > 15) {
-    caller.local_flag = 1;
-    caller.com_port = 0;
-    caller.baud_rate = "LOCAL";
-  } else {
-    caller.local_flag = 0;
-  }
-}
+constexpr FieldRule kComPortLine{
+    [](const std::string& line, CallerRecord& caller, const LineReadContext& context) {
+      caller.carried.com_port_name = line;
+      caller.com_port = ComPortNumber(line, context.location);
+    },
+    [](const CallerRecord& caller, const std::string&) -> std::string {
+      return caller.local_flag == 1 ? "COM0" : caller.carried.com_port_name;
+    }};
+
+// The speed is the baud line's first word ("2400 BAUD,N,8,1").
+constexpr FieldRule kSpeedOfBaudLine =
+    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      size_t blank = line.find(' ');
+      if (blank != std::string::npos) caller.baud_rate = line.substr(0, blank);
+    });
+
+// Ports 1 to 15 are remote calls, any other is local.
+constexpr FieldRule kPortOrLocal =
+    ReadOnly([](const std::string&, CallerRecord& caller, const LineReadContext&) {
+      caller.local_flag = caller.com_port < 1 || caller.com_port > 15 ? 1 : 0;
+      if (caller.local_flag == 0) return;
+      caller.com_port = 0;
+      caller.baud_rate = "LOCAL";
+    });
+
+constexpr FieldRule kFullName =
+    ReadOnly([](const std::string&, CallerRecord& caller, const LineReadContext&) {
+      caller.user_name = caller.first_name + " " + caller.carried.last_name;
+    });
+
+constexpr FieldRule kColourUnlessZero =
+    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      caller.colour_flag = TrimLeading(line) == "0" ? 0 : -1;
+    });
+
+constexpr FieldRule kSignedSecurityLevel{kSecurityLevel.read,
+                                         [](const CallerRecord& caller, const std::string&) {
+                                           return SignedNumberText(caller.security_level);
+                                         }};
+
+constexpr FieldRule kSignedTimeAllowedLeft{kTimeAllowedLeft.read,
+                                           [](const CallerRecord& caller, const std::string&) {
+                                             return SignedNumberText(caller.time_left);
+                                           }};
+
+// The n in DORINFOn.DEF; no digit there means node 1.
+constexpr FieldRule kNodeFromPath =
+    ReadOnly([](const std::string&, CallerRecord& caller, const LineReadContext&) {
+      int16_t node = TextToInt16(Mid(Right(caller.drop_file_path, 12), 8, 1));
+      caller.node_number = node < 1 ? 1 : node;
+    });
+
+constexpr FieldRule kPortRateIsBaudRate =
+    ReadOnly([](const std::string&, CallerRecord& caller, const LineReadContext&) {
+      caller.carried.port_rate = caller.baud_rate;
+    });
+
+constexpr LineRow kRows[] = {
+    {1, kBbsName},
+    {2, kSysopFirstName},
+    {3, kSysopLastName},
+    {4, kComPortLine},
+    {5, kBaudLine},
+    {5, kSpeedOfBaudLine},
+    {kNoLine, kPortOrLocal},
+    {6, kDorInfoLine6},
+    {7, kFirstName},
+    {8, kLastName},
+    {kNoLine, kFullName},
+    {9, kCity},
+    {10, kGraphicsText},
+    {10, kColourUnlessZero},
+    {11, kSignedSecurityLevel},
+    {12, kSignedTimeAllowedLeft},
+    {13, kDorInfoLine13, true},
+    {kNoLine, kNodeFromPath},
+    {kNoLine, kDisplayOn},
+    {kNoLine, kPortRateIsBaudRate},
+    {kNoLine, kLogonNow},
+    {kNoLine, kTimesOnOne},
+    {kNoLine, kLastCallUnknown},
+};
 
 }  // namespace
 
-void ParseDorInfo(std::string_view bytes, CallerRecord& caller, const LocalTime& now) {
-  caller.drop_file_format = kDorInfo;
-  TextLines line = SplitTextLines(bytes, kDorInfoLines, true);
-  caller.drop_file_line_end = line.line_end;
-  CarriedValues& carried = caller.carried;
-  carried.bbs_name = line[1];
-  carried.dropfile_sysop_first_name = line[2];
-  carried.dropfile_sysop_last_name = line[3];
-  ReadConnection(line, caller);
-  carried.dorinfo_line6 = line[6];
-  caller.first_name = line[7];
-  carried.last_name = line[8];
-  caller.user_name = caller.first_name + " " + carried.last_name;
-  carried.city = line[9];
-  carried.graphics_text = line[10];
-  caller.colour_flag = TrimLeading(line[10]) == "0" ? 0 : -1;
-  caller.security_level = TextToInt32(line[11]);
-  caller.time_allowed = TextToInt16(line[12]);
-  carried.dorinfo_line13 = line[13];
-  caller.node_number = NodeFromPath(caller.drop_file_path);
-  caller.display_flag = -1;
-  carried.port_rate = caller.baud_rate;
-  caller.logon_time = HoursMinutes(now);
-  caller.logon_minute = MinuteOfDay(now);
-  caller.times_on = 1;
-  caller.last_call_date = "01-01-80";
-}
-
-std::string SerialiseDorInfo(const CallerRecord& caller) {
-  const CarriedValues& carried = caller.carried;
-  LineWriter out;
-  out.Add(Trim(carried.bbs_name));
-  out.Add(carried.dropfile_sysop_first_name);
-  out.Add(carried.dropfile_sysop_last_name);
-  out.Add(caller.local_flag == 1 ? "COM0" : carried.com_port_name);
-  out.Add(carried.baud_line);
-  out.Add(carried.dorinfo_line6);
-  out.Add(caller.first_name);
-  out.Add(carried.last_name);
-  out.Add(carried.city);
-  out.Add(carried.graphics_text);
-  out.Add(SignedNumberText(caller.security_level));
-  out.Add(SignedNumberText(caller.time_left));
-  if (!carried.dorinfo_line13.empty()) out.Add(carried.dorinfo_line13);
-  return out.Text(caller);
-}
-
-void ReadDorInfo(CallerRecord& caller, const DropFileContext& context) {
-  ParseDorInfo(LoadDropFile(caller.drop_file_path, kDorInfoCheck), caller, context.now);
-}
+const TextLayout kDorInfoLayout{13, true, false, kRows};
 
 }  // namespace vistrels

@@ -1,5 +1,7 @@
+// What the drop-file readers need and how they fail, and the write-back.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "dropfiles/caller_record.h"
 #include "platform/clock.h"
@@ -11,6 +13,9 @@ namespace vistrels {
 struct DropFileContext {
   LocalTime now;
   const Environment& environment;
+  /// The configuration lines after the door's four, for a format that takes
+  /// some of them (GTUSER.BBS takes the next two); nullptr when there are none.
+  std::vector<std::string>* configuration_lines = nullptr;
 };
 
 /// The drop file (or a companion it needs) is missing: the door shows
@@ -27,22 +32,9 @@ struct DropFileEndsProgram {
   double pause_seconds = 0;
 };
 
-// Readers. Each uses caller.drop_file_path, fills the record and sets the
-// format code. Failures: DropFileMissing, DropFileEndsProgram, RuntimeError.
-void ReadPcboardSys(CallerRecord& caller, const DropFileContext& context);
-void ReadUsersSys(CallerRecord& caller, const DropFileContext& context);
-void ReadDoorSys(CallerRecord& caller, const DropFileContext& context);
-void ReadCallInfo(CallerRecord& caller, const DropFileContext& context);
-void ReadChainTxt(CallerRecord& caller, const DropFileContext& context);
-void ReadDorInfo(CallerRecord& caller, const DropFileContext& context);
-void ReadSfDoors(CallerRecord& caller, const DropFileContext& context);
-void ReadUserInfo(CallerRecord& caller, const DropFileContext& context);
-void ReadGtUser(CallerRecord& caller, const DropFileContext& context);
-void ReadTriBbs(CallerRecord& caller, const DropFileContext& context);
-
 /// Writes the record back with the writer of its format. Returns false when
 /// the format code names no drop file (nothing read); formats without a
-/// writer (CHAIN.TXT, GTUSER.BBS) return true and write nothing.
+/// writer (CHAIN.TXT, GTUSER.BBS, DOOR32.SYS) return true and write nothing.
 /// Throws RuntimeError on a file error or a value that does not fit.
 bool WriteDropFile(const CallerRecord& caller, const LocalTime& now);
 

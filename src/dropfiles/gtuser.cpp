@@ -1,9 +1,10 @@
+// GTUSER.BBS: one line of words, read only; its port and node come from the
+// door configuration.
 #include <algorithm>
 #include <array>
 
-#include "dropfiles/drop_file.h"
-#include "dropfiles/drop_file_formats.h"
 #include "dropfiles/drop_file_io.h"
+#include "dropfiles/drop_file_registry.h"
 #include "dropfiles/text_lines.h"
 #include "platform/errors.h"
 
@@ -52,14 +53,12 @@ void ReadSpeeds(const std::string& word, CallerRecord& caller) {
   }
 }
 
-}  // namespace
-
-void ParseGtUser(std::string_view bytes, CallerRecord& caller, const LocalTime& now) {
-  caller.drop_file_format = kGtUser;
-  TextLines lines = SplitTextLines(bytes, 1, true);
+void ApplyLine(const DropFileFormatRow& format, const TextLines& lines, CallerRecord& caller,
+               const LocalTime& now) {
+  caller.drop_file_format = format.code;
   caller.drop_file_line_end = lines.line_end;
   const std::string& line = lines[1];
-  if (line.empty()) throw RuntimeError(kInputPastEnd, kGtUserCheck);
+  if (line.empty()) throw RuntimeError(kInputPastEnd, format.check_location);
   std::array<std::string, kWordCount + 1> word = SplitWords(line);
   caller.security_level = SecurityFromLetter(static_cast<unsigned char>(line[0]));
   caller.first_name = word[2];
@@ -76,8 +75,38 @@ void ParseGtUser(std::string_view bytes, CallerRecord& caller, const LocalTime& 
   caller.display_flag = -1;
 }
 
-void ReadGtUser(CallerRecord& caller, const DropFileContext& context) {
-  ParseGtUser(LoadDropFile(caller.drop_file_path, kGtUserCheck), caller, context.now);
+// Configuration lines 5 and 6 (the first two after the door's four) give the
+// com port and the node number, 1 when absent or below 1; the game's own
+// lines follow them.
+void TakeConfigurationLines(CallerRecord& caller, std::vector<std::string>* lines) {
+  if (!lines) return;
+  caller.com_port = 1;
+  caller.node_number = 1;
+  if (!lines->empty()) {
+    caller.carried.com_port_name = (*lines)[0];
+    caller.com_port = std::max<int16_t>(TextToInt16((*lines)[0]), 1);
+  }
+  if (lines->size() > 1) caller.node_number = std::max<int16_t>(TextToInt16((*lines)[1]), 1);
+  lines->erase(lines->begin(), lines->begin() + std::min<size_t>(2, lines->size()));
 }
+
+void ParseGtUser(const DropFileFormatRow& format, std::string_view bytes, CallerRecord& caller,
+                 const LocalTime& now) {
+  TextLineLoop loop(1, true);
+  loop.Feed(bytes);
+  ApplyLine(format, loop.Finish(), caller, now);
+}
+
+void ReadGtUser(const DropFileFormatRow& format, CallerRecord& caller,
+                const DropFileContext& context) {
+  TakeConfigurationLines(caller, context.configuration_lines);
+  TextLines lines =
+      LoadTextLines(caller.drop_file_path, format.check_location, TextLineLoop(1, true));
+  ApplyLine(format, lines, caller, context.now);
+}
+
+}  // namespace
+
+const DropFileFunctions kGtUserFunctions{ReadGtUser, nullptr, ParseGtUser, nullptr};
 
 }  // namespace vistrels

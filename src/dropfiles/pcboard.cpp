@@ -1,12 +1,12 @@
-#include "dropfiles/pcboard.h"
-
+// The PCBoard readers and writers: PCBOARD.SYS or USERS.SYS with PCBOARD.DAT
+// and the caller's record of the USERS file, read and written in place.
 #include <algorithm>
 
-#include "dropfiles/drop_file.h"
 #include "dropfiles/drop_file_formats.h"
 #include "dropfiles/drop_file_io.h"
-#include "dropfiles/text_lines.h"
+#include "dropfiles/drop_file_registry.h"
 #include "platform/errors.h"
+#include "platform/file_chunks.h"
 #include "platform/files.h"
 
 namespace vistrels {
@@ -17,8 +17,9 @@ constexpr int kInputPastEnd = 62;
 constexpr int kBadRecordNumber = 63;
 constexpr double kPcboardSysErrorPause = 4;
 
+// USERS.SYS has no check location of its own: its failures report 0.
 int LocationOf(const CallerRecord& caller) {
-  return caller.drop_file_format == kPcboardSys ? kPcboardSysCheck : 0;
+  return FormatOfCode(caller.drop_file_format)->check_location;
 }
 
 // The path with its last `length` characters replaced.
@@ -39,15 +40,19 @@ std::string PcboardDatPath(const CallerRecord& caller, const Environment& enviro
   return BesideUsersSys(caller, "PCBOARD.DAT");
 }
 
-std::string RequiredFile(const std::string& path, int location) {
-  std::optional<std::string> bytes = ReadFileBytes(path);
+// Up to `length` bytes of a file the reader cannot do without.
+std::string RequiredBytes(const std::string& path, int64_t offset, size_t length, int location) {
+  std::optional<std::string> bytes = ReadFileRange(path, offset, length);
   if (!bytes) throw RuntimeError(kFileNotFound, location);
   return *bytes;
 }
 
 void ReadPcboardDat(CallerRecord& caller, const Environment& environment) {
-  std::string bytes = RequiredFile(PcboardDatPath(caller, environment), LocationOf(caller));
-  caller.carried.users_file_path = ParsePcboardDat(bytes);
+  TextLineLoop loop(kPcboardDatLines, false);
+  bool found = ReadFileChunks(PcboardDatPath(caller, environment),
+                              [&](std::string_view piece) { return loop.Feed(piece); });
+  if (!found) throw RuntimeError(kFileNotFound, LocationOf(caller));
+  caller.carried.users_file_path = UsersPathOf(loop.Finish());
 }
 
 int64_t UsersRecordOffset(const CallerRecord& caller) {
@@ -60,10 +65,10 @@ int64_t UsersRecordOffset(const CallerRecord& caller) {
 // BBS got wrong: reported rather than made up from blanks.
 void ReadUsersRecord(CallerRecord& caller) {
   int64_t offset = UsersRecordOffset(caller);
-  std::string bytes = RequiredFile(caller.carried.users_file_path, LocationOf(caller));
-  if (offset + static_cast<int64_t>(kUsersRecordSize) > static_cast<int64_t>(bytes.size()))
-    throw RuntimeError(kInputPastEnd, LocationOf(caller));
-  ParseUsersRecord(std::string_view(bytes).substr(offset, kUsersRecordSize), caller);
+  std::string record =
+      RequiredBytes(caller.carried.users_file_path, offset, kUsersRecordSize, LocationOf(caller));
+  if (record.size() < kUsersRecordSize) throw RuntimeError(kInputPastEnd, LocationOf(caller));
+  ParseUsersRecord(record, caller);
 }
 
 void WriteUsersRecord(const CallerRecord& caller, const std::string& image) {
@@ -72,38 +77,66 @@ void WriteUsersRecord(const CallerRecord& caller, const std::string& image) {
   WriteFileAt(caller.carried.users_file_path, offset, image);
 }
 
-}  // namespace
-
-void ReadPcboardSys(CallerRecord& caller, const DropFileContext& context) {
-  std::string bytes = LoadDropFile(caller.drop_file_path, kPcboardSysCheck);
+void ReadPcboardSys(const DropFileFormatRow& format, CallerRecord& caller,
+                    const DropFileContext& context) {
+  std::string bytes = LoadDropFile(caller.drop_file_path, format.check_location, kPcboardSysSize);
   ParsePcboardSys(bytes, caller, kPcboardSys);
   ReadPcboardDat(caller, context.environment);
   ReadUsersRecord(caller);
 }
 
-void ReadUsersSys(CallerRecord& caller, const DropFileContext& context) {
+void ReadUsersSys(const DropFileFormatRow&, CallerRecord& caller, const DropFileContext& context) {
   caller.drop_file_format = kUsersSys;
-  std::optional<std::string> pcboard_sys = ReadFileBytes(BesideUsersSys(caller, "PCBOARD.SYS"));
+  std::optional<std::string> pcboard_sys =
+      ReadFileRange(BesideUsersSys(caller, "PCBOARD.SYS"), 0, kPcboardSysSize);
   if (!pcboard_sys || pcboard_sys->size() < kPcboardSysSize)
     throw DropFileEndsProgram{"Error reading PCBOARD.SYS", kPcboardSysErrorPause};
   ParsePcboardSys(*pcboard_sys, caller, kUsersSys);
   ReadPcboardDat(caller, context.environment);
   ReadUsersRecord(caller);
-  ParseUsersSys(RequiredFile(caller.drop_file_path, 0), caller);
+  ParseUsersSys(RequiredBytes(caller.drop_file_path, 0, kUsersSysSize, 0), caller);
 }
 
-void WritePcboardSys(const CallerRecord& caller) {
+void WritePcboardSys(const DropFileFormatRow&, const CallerRecord& caller, const LocalTime&) {
   std::string users_record = SerialiseUsersRecord(caller);
   WriteUsersRecord(caller, users_record);
   WriteFileAt(caller.drop_file_path, 0, SerialisePcboardSys(caller));
 }
 
-void WriteUsersSys(const CallerRecord& caller, const LocalTime& now) {
+void WriteUsersSys(const DropFileFormatRow&, const CallerRecord& caller, const LocalTime& now) {
   std::string users_record = SerialiseUsersRecord(caller);
   std::string users_sys = SerialiseUsersSys(caller, now);
   WriteUsersRecord(caller, users_record);
   WriteFileAt(BesideUsersSys(caller, "PCBOARD.SYS"), 0, SerialisePcboardSys(caller));
   WriteFileAt(caller.drop_file_path, 0, users_sys);
 }
+
+// The pure forms take and give the records one after the other: PCBOARD.SYS,
+// the USERS record, then (USERS.SYS) the USERS.SYS record; short input gives
+// short records, completed as the parses complete them.
+void ParseRecords(const DropFileFormatRow& format, std::string_view bytes, CallerRecord& caller,
+                  const LocalTime&) {
+  std::string_view pcboard_sys = bytes.substr(0, kPcboardSysSize);
+  bytes.remove_prefix(pcboard_sys.size());
+  std::string_view users_record = bytes.substr(0, kUsersRecordSize);
+  bytes.remove_prefix(users_record.size());
+  ParsePcboardSys(pcboard_sys, caller, format.code);
+  ParseUsersRecord(users_record, caller);
+  if (format.code == kUsersSys) ParseUsersSys(bytes, caller);
+}
+
+std::string SerialiseRecords(const DropFileFormatRow& format, const CallerRecord& caller,
+                             const LocalTime& now) {
+  std::string users_record = SerialiseUsersRecord(caller);
+  std::string users_sys = format.code == kUsersSys ? SerialiseUsersSys(caller, now) : "";
+  return SerialisePcboardSys(caller) + users_record + users_sys;
+}
+
+}  // namespace
+
+const DropFileFunctions kPcboardSysFunctions{ReadPcboardSys, WritePcboardSys, ParseRecords,
+                                             SerialiseRecords};
+const DropFileFunctions kUsersSysFunctions{ReadUsersSys, WriteUsersSys, ParseRecords,
+                                           SerialiseRecords};
 
 }  // namespace vistrels

@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kIllegalFunctionCall = 5;
 constexpr int kInputPastEnd = 62;
-constexpr size_t kPcboardDatLines = 119;
 constexpr size_t kUsersPathLine = 29;
 
 struct BinaryRange {
@@ -57,6 +56,16 @@ std::string Text(const std::string& image, size_t offset, size_t width) {
 
 std::string Trimmed(const std::string& image, size_t offset, size_t width) {
   return Trim(Text(image, offset, width));
+}
+
+// Some BBS packages pad names with zero bytes instead of blanks: both are
+// trimmed from the ends.
+std::string TrimmedName(const std::string& image, size_t offset, size_t width) {
+  std::string text = Text(image, offset, width);
+  size_t first = text.find_first_not_of(std::string_view(" \0", 2));
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(std::string_view(" \0", 2));
+  return text.substr(first, last - first + 1);
 }
 
 // Zero bytes pad the USERS.SYS texts: they count as blanks.
@@ -115,7 +124,7 @@ void ReadPcboardFlags(const std::string& image, CallerRecord& caller) {
 void ReadPcboardCall(const std::string& image, CallerRecord& caller, DropFileFormat format) {
   CarriedValues& carried = caller.carried;
   carried.user_record_number = Int16(image, 23);
-  caller.first_name = Trimmed(image, 25, 15);
+  caller.first_name = TrimmedName(image, 25, 15);
   if (format == kPcboardSys) carried.password = Trimmed(image, 40, 12);
   caller.logon_minute = Int16(image, 52);
   if (format == kPcboardSys) caller.minutes_on = Int16(image, 54);
@@ -125,7 +134,7 @@ void ReadPcboardCall(const std::string& image, CallerRecord& caller, DropFileFor
   carried.conference = Text(image, 65, 1);
   if (format == kPcboardSys) {
     carried.pcboard_offset80_text = Text(image, 80, 4);
-    caller.user_name = Trimmed(image, 84, 25);
+    caller.user_name = TrimmedName(image, 84, 25);
   }
   caller.time_allowed = Int16(image, 109);
   caller.node_number = Byte(image, 111);
@@ -179,7 +188,10 @@ std::string SerialisePcboardSys(const CallerRecord& caller) {
 }
 
 std::string ParsePcboardDat(std::string_view bytes) {
-  TextLines lines = SplitTextLines(bytes, kPcboardDatLines, false);
+  return UsersPathOf(SplitTextLines(bytes, kPcboardDatLines, false));
+}
+
+std::string UsersPathOf(const TextLines& lines) {
   if (lines.lines_read < kPcboardDatLines) throw RuntimeError(kInputPastEnd);
   return lines[kUsersPathLine];
 }

@@ -11,29 +11,70 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
-std::string_view LineEndOf(std::string_view bytes) {
-  size_t newline = bytes.find('\n');
-  if (newline != std::string_view::npos && (newline == 0 || bytes[newline - 1] != '\r'))
-    return "\n";
-  return "\r\n";
-}
-
 }  // namespace
 
-TextLines SplitTextLines(std::string_view bytes, size_t limit, bool trim) {
-  bytes = bytes.substr(0, bytes.find(kCtrlZ));
-  TextLines result{std::vector<std::string>(limit), std::string(LineEndOf(bytes))};
-  size_t position = 0;
-  for (size_t i = 0; i < limit && position < bytes.size(); ++i) {
-    size_t newline = bytes.find('\n', position);
-    size_t end = newline == std::string_view::npos ? bytes.size() : newline;
-    std::string_view line = bytes.substr(position, end - position);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    result.lines[i] = trim ? Trim(line) : std::string(line);
-    position = end + 1;
-    result.lines_read = i + 1;
+TextLineLoop::TextLineLoop(size_t limit, bool trim, bool keep_past_limit)
+    : limit_(limit), trim_(trim), keep_past_limit_(keep_past_limit) {
+  result_.lines.resize(limit);
+  result_.line_end = "\r\n";
+}
+
+bool TextLineLoop::Done() const {
+  if (ended_) return true;
+  if (result_.lines_read < limit_) return false;
+  return !keep_past_limit_ || bytes_past_limit_ >= kMostBytesPastLimit;
+}
+
+void TextLineLoop::EndLine() {
+  std::string_view line = line_;
+  if (line.size() > kLongestLine) {
+    line = line.substr(0, kLongestLine);
+  } else if (previous_ == '\r') {
+    line.remove_suffix(1);
   }
-  return result;
+  if (result_.lines_read < limit_) {
+    result_.lines[result_.lines_read++] = trim_ ? Trim(line) : std::string(line);
+  } else if (keep_past_limit_) {
+    bytes_past_limit_ += line.size() + 2;
+    if (bytes_past_limit_ <= kMostBytesPastLimit) result_.lines_past_limit.emplace_back(line);
+  }
+  line_.clear();
+  line_open_ = false;
+}
+
+bool TextLineLoop::Feed(std::string_view bytes) {
+  for (char c : bytes) {
+    if (Done()) return false;
+    if (c == kCtrlZ) {
+      ended_ = true;
+      break;
+    }
+    if (c == '\n') {
+      if (!line_end_known_) {
+        result_.line_end = previous_ == '\r' ? "\r\n" : "\n";
+        line_end_known_ = true;
+      }
+      EndLine();
+      previous_ = c;
+      continue;
+    }
+    line_open_ = true;
+    // One character more than the longest line keeps a CR that may end it.
+    if (line_.size() <= kLongestLine) line_ += c;
+    previous_ = c;
+  }
+  return !Done();
+}
+
+TextLines TextLineLoop::Finish() {
+  if (line_open_) EndLine();
+  return std::move(result_);
+}
+
+TextLines SplitTextLines(std::string_view bytes, size_t limit, bool trim) {
+  TextLineLoop loop(limit, trim);
+  loop.Feed(bytes);
+  return loop.Finish();
 }
 
 std::string JoinTextLines(const std::vector<std::string>& lines, std::string_view line_end) {

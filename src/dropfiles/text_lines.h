@@ -17,32 +17,51 @@ struct TextLines {
   std::string line_end;
   /// How many lines the file had, up to the limit.
   size_t lines_read = 0;
+  /// The lines after the limit, as read, when they were asked for.
+  std::vector<std::string> lines_past_limit;
   /// Line n, counted from 1 (1 <= n <= the limit).
   const std::string& operator[](size_t n) const { return lines[n - 1]; }
 };
 
-/// The text-line loop: up to `limit` lines of `bytes`, each ended by CR LF or
-/// LF alone, blanks trimmed at both ends when `trim`. A Ctrl-Z ends the text,
-/// as it does for DOS; lines after the limit are not looked at.
+/// The longest line kept, and how much is kept past the limit: a drop file
+/// is read only as far as its lines need, whatever its size.
+inline constexpr size_t kLongestLine = 16 * 1024;
+inline constexpr size_t kMostBytesPastLimit = 64 * 1024;
+
+/// The text-line loop, fed a file's bytes in pieces: up to `limit` lines, each
+/// ended by CR LF or LF alone, blanks trimmed at both ends when `trim`. A
+/// Ctrl-Z ends the text, as it does for DOS. Lines after the limit are not
+/// looked at unless `keep_past_limit`; then they are kept as read, up to
+/// kMostBytesPastLimit. A line is kept up to kLongestLine characters.
+class TextLineLoop {
+ public:
+  TextLineLoop(size_t limit, bool trim, bool keep_past_limit = false);
+  /// Takes the next bytes; false once no further byte can matter.
+  bool Feed(std::string_view bytes);
+  /// The lines, once the bytes are all fed (or Feed said enough).
+  TextLines Finish();
+
+ private:
+  void EndLine();
+  bool Done() const;
+
+  size_t limit_;
+  bool trim_;
+  bool keep_past_limit_;
+  bool ended_ = false;  // a Ctrl-Z was seen
+  bool line_end_known_ = false;
+  bool line_open_ = false;
+  char previous_ = 0;
+  std::string line_;
+  size_t bytes_past_limit_ = 0;
+  TextLines result_;
+};
+
+/// The loop over bytes held whole.
 TextLines SplitTextLines(std::string_view bytes, size_t limit, bool trim);
 
 /// The lines joined, each followed by `line_end`.
 std::string JoinTextLines(const std::vector<std::string>& lines, std::string_view line_end);
-
-/// Lines of a text drop file being written, with the record's line end.
-class LineWriter {
- public:
-  void Add(std::string_view text) { lines_.emplace_back(text); }
-  void Add(int64_t number) { lines_.push_back(NumberText(number)); }
-  /// "Y" or "N".
-  void AddYesNo(bool yes) { Add(yes ? "Y" : "N"); }
-  std::string Text(const CallerRecord& caller) const {
-    return JoinTextLines(lines_, caller.drop_file_line_end);
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
 
 /// Substrings that never reach outside the text: `length` characters from the
 /// 1-based position `start` (all the rest when omitted), clipped at the end.

@@ -1,73 +1,75 @@
-#include "dropfiles/drop_file.h"
-#include "dropfiles/drop_file_formats.h"
-#include "dropfiles/drop_file_io.h"
+// TRIBBS.SYS: 18 lines not trimmed; lines a BBS adds past them go back as read.
+#include "dropfiles/drop_file_registry.h"
+#include "dropfiles/field_rules.h"
 #include "dropfiles/text_lines.h"
 
 namespace vistrels {
 namespace {
 
-constexpr size_t kTriBbsLines = 18;
+constexpr FieldRule kFirstNameOfUserName =
+    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      size_t blank = line.find(' ');
+      if (blank != std::string::npos) caller.first_name = line.substr(0, blank);
+    });
+
+constexpr FieldRule kTrimmedExpertMode{
+    [](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      caller.carried.expert_mode = Trim(line);
+    },
+    kExpertMode.write};
+
+constexpr FieldRule kTrimmedSysopName{
+    [](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      caller.sysop_name = Trim(line);
+    },
+    [](const CallerRecord& caller, const std::string&) { return caller.sysop_name; }};
+
+constexpr FieldRule kAnsiFlag = YesFlag<&CallerRecord::ansi_flag, -1>();
+constexpr FieldRule kMnpFlag = YesFlag<&CallerRecord::error_correction, -1>();
+
+// A speed of "0" is a local call; the port speed "0" is the call's speed.
+std::string ZeroIfLocal(const std::string& speed) { return speed == "LOCAL" ? "0" : speed; }
+constexpr FieldRule kSpeedOrLocal{
+    [](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      caller.baud_rate = line == "0" ? "LOCAL" : line;
+    },
+    [](const CallerRecord& caller, const std::string&) { return ZeroIfLocal(caller.baud_rate); }};
+constexpr FieldRule kPortSpeedOrCallSpeed{
+    [](const std::string& line, CallerRecord& caller, const LineReadContext&) {
+      caller.carried.port_rate = line == "0" ? caller.baud_rate : line;
+    },
+    [](const CallerRecord& caller, const std::string&) {
+      return ZeroIfLocal(caller.carried.port_rate);
+    }};
+
+constexpr LineRow kRows[] = {
+    {1, kUserRecordNumber},
+    {2, kUserName},
+    {2, kFirstNameOfUserName},
+    {3, kPassword},
+    {4, kSecurityLevel},
+    {5, kTrimmedExpertMode},
+    {6, kAnsiFlag},
+    {7, kTimeAllowedLeft},
+    {8, kHomePhone},
+    {9, kCity},
+    {10, kBirthDate},
+    {11, kNodeNumber},
+    {12, kComPort},
+    {13, kSpeedOrLocal},
+    {14, kPortSpeedOrCallSpeed},
+    {15, kTriBbsLine15},
+    {16, kMnpFlag},
+    {17, kBbsName},
+    {18, kTrimmedSysopName},
+    {kNoLine, kDisplayOn},
+    {kNoLine, kLogonNow},
+    {kNoLine, kTimesOnOne},
+    {kNoLine, kLastCallUnknown},
+};
 
 }  // namespace
 
-void ParseTriBbs(std::string_view bytes, CallerRecord& caller, const LocalTime& now) {
-  caller.drop_file_format = kTriBbs;
-  TextLines line = SplitTextLines(bytes, kTriBbsLines, false);
-  caller.drop_file_line_end = line.line_end;
-  CarriedValues& carried = caller.carried;
-  carried.user_record_number = TextToInt16(line[1]);
-  caller.user_name = line[2];
-  size_t blank = line[2].find(' ');
-  if (blank != std::string::npos) caller.first_name = line[2].substr(0, blank);
-  carried.password = line[3];
-  caller.security_level = TextToInt32(line[4]);
-  carried.expert_mode = Trim(line[5]);
-  caller.ansi_flag = Trim(line[6]) == "Y" ? -1 : 0;
-  caller.time_allowed = TextToInt16(line[7]);
-  carried.home_phone = line[8];
-  carried.city = line[9];
-  carried.birth_date = line[10];
-  caller.node_number = TextToInt16(line[11]);
-  caller.com_port = TextToInt16(line[12]);
-  caller.baud_rate = line[13] == "0" ? "LOCAL" : line[13];
-  carried.port_rate = line[14] == "0" ? caller.baud_rate : line[14];
-  carried.tribbs_line15 = line[15];
-  caller.error_correction = Trim(line[16]) == "Y" ? -1 : 0;
-  carried.bbs_name = line[17];
-  caller.sysop_name = Trim(line[18]);
-  caller.display_flag = -1;
-  caller.logon_time = HoursMinutes(now);
-  caller.logon_minute = MinuteOfDay(now);
-  caller.times_on = 1;
-  caller.last_call_date = "01-01-80";
-}
-
-std::string SerialiseTriBbs(const CallerRecord& caller) {
-  const CarriedValues& carried = caller.carried;
-  LineWriter out;
-  out.Add(carried.user_record_number);
-  out.Add(caller.user_name);
-  out.Add(carried.password);
-  out.Add(caller.security_level);
-  out.Add(carried.expert_mode);
-  out.AddYesNo(caller.ansi_flag == -1);
-  out.Add(caller.time_left);
-  out.Add(carried.home_phone);
-  out.Add(carried.city);
-  out.Add(carried.birth_date);
-  out.Add(caller.node_number);
-  out.Add(caller.com_port);
-  out.Add(caller.baud_rate == "LOCAL" ? "0" : caller.baud_rate);
-  out.Add(carried.port_rate == "LOCAL" ? "0" : carried.port_rate);
-  out.Add(carried.tribbs_line15);
-  out.AddYesNo(caller.error_correction == -1);
-  out.Add(carried.bbs_name);
-  out.Add(caller.sysop_name);
-  return out.Text(caller);
-}
-
-void ReadTriBbs(CallerRecord& caller, const DropFileContext& context) {
-  ParseTriBbs(LoadDropFile(caller.drop_file_path, kTriBbsCheck), caller, context.now);
-}
+const TextLayout kTriBbsLayout{18, false, true, kRows};
 
 }  // namespace vistrels

@@ -26,10 +26,20 @@ TEST(FuzzCorpusTest, EveryReaderRunsItsWholeCorpus) {
     ASSERT_TRUE(std::filesystem::is_directory(directory));
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-      driver.run(Bytes(entry.path()));
+      driver.run(driver.format, Bytes(entry.path()));
       ++files;
     }
     EXPECT_GT(files, 0);
+  }
+}
+
+TEST(FuzzCorpusTest, EveryCorpusHasItsDriver) {
+  const std::filesystem::path corpora = std::string(VISTRELS_SOURCE_DIR) + "/tests/fuzz/corpus";
+  for (const auto& entry : std::filesystem::directory_iterator(corpora)) {
+    std::string name = entry.path().filename();
+    bool found = false;
+    for (const FuzzDriver& driver : FuzzDrivers()) found = found || driver.name == name;
+    EXPECT_TRUE(found) << "no driver for the corpus " << name;
   }
 }
 
@@ -39,7 +49,7 @@ TEST(FuzzCorpusTest, EveryPrefixOfEveryCorpusFileRuns) {
     for (const auto& entry : std::filesystem::directory_iterator(corpora / driver.name)) {
       std::string bytes = Bytes(entry.path());
       for (size_t length = 0; length <= bytes.size(); ++length)
-        driver.run(std::string_view(bytes).substr(0, length));
+        driver.run(driver.format, std::string_view(bytes).substr(0, length));
     }
   }
 }

@@ -133,7 +133,7 @@ class PcboardTest : public ::testing::Test {
 };
 
 TEST_F(PcboardTest, PcboardSysGivesTheCallAndTheUsersRecord) {
-  Read(ReadPcboardSys, "NODE1\\PCBOARD.SYS");
+  Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
   ExpectFields(caller, {{"drop_file_format", "1"},
                         {"display_flag", "-1"},
                         {"printer_flag", "0"},
@@ -178,7 +178,7 @@ TEST_F(PcboardTest, PcboardSysGivesTheCallAndTheUsersRecord) {
 }
 
 TEST_F(PcboardTest, PcboardSysWrittenBackAfterTheCall) {
-  Read(ReadPcboardSys, "NODE1\\PCBOARD.SYS");
+  Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
   caller.time_left = 23;
   caller.minutes_on = 7;
   caller.security_level = 120;
@@ -202,7 +202,7 @@ TEST_F(PcboardTest, PcboardSysWrittenBackAfterTheCall) {
 
 TEST_F(PcboardTest, RoundTripKeepsTheImagesByteForByte) {
   Put(pcboard_sys, 80, "12  ");
-  Read(ReadPcboardSys, "NODE1\\PCBOARD.SYS");
+  Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
   caller.time_left = caller.time_allowed;
   ASSERT_TRUE(WriteDropFile(caller, kReadTime));
   EXPECT_EQ(dir.Read("node1/pcboard.sys"), pcboard_sys);
@@ -211,7 +211,7 @@ TEST_F(PcboardTest, RoundTripKeepsTheImagesByteForByte) {
 
 TEST_F(PcboardTest, ShortPcboardSysIsReadAsFarAsItGoesAndWrittenWhole) {
   pcboard_sys.resize(100);
-  Read(ReadPcboardSys, "NODE1\\PCBOARD.SYS");
+  Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
   ExpectFields(caller, {{"user_name", "JOHN DOE"},
                         {"time_allowed", "0"},
                         {"node_number", "0"},
@@ -252,7 +252,8 @@ TEST_F(PcboardTest, PcboardSysFieldRules) {
 TEST_F(PcboardTest, BlankConnectSpeedEndsTheProgramSilently) {
   Put(pcboard_sys, 18, "     ");
   WriteFiles();
-  EXPECT_EQ(ReadFailure<DropFileEndsProgram>(ReadPcboardSys, "NODE1\\PCBOARD.SYS").message, "");
+  EXPECT_EQ(ReadFailure<DropFileEndsProgram>(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS").message,
+            "");
 }
 
 TEST_F(PcboardTest, PcbdatNamesWherePcboardDatIs) {
@@ -260,7 +261,7 @@ TEST_F(PcboardTest, PcbdatNamesWherePcboardDatIs) {
   environment.variables["PCBDAT"] = "ELSEWHERE\\PCB.DAT";
   WriteFiles();
   dir.Write("node1/pcboard.dat", "");  // too short: it must not be the one read
-  Read(ReadPcboardSys, "NODE1\\PCBOARD.SYS");
+  Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
   EXPECT_EQ(caller.carried.users_file_path, "MAIN\\USERS");
 }
 
@@ -287,12 +288,12 @@ TEST_F(PcboardTest, CompanionFileFailures) {
     test.spoil(dir, pcboard_sys);
     dir.Write("node1/pcboard.sys", pcboard_sys);
     caller = CallerRecord{};
-    EXPECT_EQ(ReadFailure<RuntimeError>(ReadPcboardSys, "NODE1\\PCBOARD.SYS").code, test.code);
+    EXPECT_EQ(ReadFailure<RuntimeError>(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS").code, test.code);
   }
 }
 
 TEST_F(PcboardTest, UsersSysGivesTheCallerFromItsOwnRecord) {
-  Read(ReadUsersSys, "NODE1\\USERS.SYS");
+  Read(ReadAs<kUsersSys>, "NODE1\\USERS.SYS");
   ExpectFields(caller, {{"drop_file_format", "2"},
                         {"user_name", "JOHN DOE"},
                         {"carried.city", "SPRINGFIELD, IL"},
@@ -318,16 +319,16 @@ TEST_F(PcboardTest, UsersSysGivesTheCallerFromItsOwnRecord) {
 TEST_F(PcboardTest, UsersSysWithoutAWholePcboardSysEndsWithAMessage) {
   pcboard_sys.resize(127);
   WriteFiles();
-  DropFileEndsProgram end = ReadFailure<DropFileEndsProgram>(ReadUsersSys, "NODE1\\USERS.SYS");
+  DropFileEndsProgram end = ReadFailure<DropFileEndsProgram>(ReadAs<kUsersSys>, "NODE1\\USERS.SYS");
   EXPECT_EQ(end.message, "Error reading PCBOARD.SYS");
   EXPECT_EQ(end.pause_seconds, 4);
   RemoveFileAt(dir, "node1/pcboard.sys");
-  EXPECT_EQ(ReadFailure<DropFileEndsProgram>(ReadUsersSys, "NODE1\\USERS.SYS").message,
+  EXPECT_EQ(ReadFailure<DropFileEndsProgram>(ReadAs<kUsersSys>, "NODE1\\USERS.SYS").message,
             "Error reading PCBOARD.SYS");
 }
 
 TEST_F(PcboardTest, UsersSysWriteBackCountsTheMinutesGiven) {
-  Read(ReadUsersSys, "NODE1\\USERS.SYS");
+  Read(ReadAs<kUsersSys>, "NODE1\\USERS.SYS");
   caller.time_adjustment = -5;  // the sysop gave five minutes
   caller.time_left = 40;
   caller.security_level = 120;
@@ -362,8 +363,8 @@ TEST_F(PcboardTest, ByteFieldsThatDoNotFitFailBeforeAnythingIsWritten) {
   for (Case test : {Case{256, 24}, Case{-1, 24}, Case{110, 256}}) {
     using Reader = void (*)(CallerRecord&, const DropFileContext&);
     for (auto [reader, path] :
-         {std::pair<Reader, const char*>{ReadPcboardSys, "NODE1\\PCBOARD.SYS"},
-          std::pair<Reader, const char*>{ReadUsersSys, "NODE1\\USERS.SYS"}}) {
+         {std::pair<Reader, const char*>{ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS"},
+          std::pair<Reader, const char*>{ReadAs<kUsersSys>, "NODE1\\USERS.SYS"}}) {
       caller = CallerRecord{};
       Read(reader, path);
       caller.security_level = test.security_level;
@@ -383,7 +384,7 @@ TEST_F(PcboardTest, ByteFieldsThatDoNotFitFailBeforeAnythingIsWritten) {
 }
 
 TEST_F(PcboardTest, UsersFileGoneAtExitIsAFileError) {
-  Read(ReadPcboardSys, "NODE1\\PCBOARD.SYS");
+  Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
   RemoveFileAt(dir, "main/users");
   try {
     WriteDropFile(caller, kReadTime);

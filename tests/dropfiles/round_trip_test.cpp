@@ -39,7 +39,7 @@ std::string RoundTrip(std::string_view bytes) {
   return Serialise(caller);
 }
 
-constexpr auto kDoorSys = TimedRoundTrip<ParseDoorSys, SerialiseDoorSys>;
+constexpr auto kDoorSysTrip = TimedRoundTrip<ParseAs<kDoorSys>, SerialiseAs>;
 
 std::vector<std::string> FixtureLines(const char* fixture, size_t keep,
                                       const LineChanges& changes) {
@@ -57,39 +57,39 @@ std::vector<std::string> DoorSysWritten(size_t keep, const LineChanges& more = {
 }
 
 const RoundTripCase kCases[] = {
-    {"DoorSys52Lines", "DOOR.SYS", 52, {}, kDoorSys, DoorSysWritten(52)},
-    {"DoorSys33Lines", "DOOR.SYS", 33, {}, kDoorSys, DoorSysWritten(33)},
-    {"DoorSys32Lines", "DOOR.SYS", 32, {}, kDoorSys, DoorSysWritten(32)},
-    {"DoorSysEmptyLine33EndsAt32", "DOOR.SYS", 52, {{33, ""}}, kDoorSys, DoorSysWritten(32)},
-    {"DoorSysEmptyLine34EndsAt33", "DOOR.SYS", 52, {{34, ""}}, kDoorSys, DoorSysWritten(33)},
+    {"DoorSys52Lines", "DOOR.SYS", 52, {}, kDoorSysTrip, DoorSysWritten(52)},
+    {"DoorSys33Lines", "DOOR.SYS", 33, {}, kDoorSysTrip, DoorSysWritten(33)},
+    {"DoorSys32Lines", "DOOR.SYS", 32, {}, kDoorSysTrip, DoorSysWritten(32)},
+    {"DoorSysEmptyLine33EndsAt32", "DOOR.SYS", 52, {{33, ""}}, kDoorSysTrip, DoorSysWritten(32)},
+    {"DoorSysEmptyLine34EndsAt33", "DOOR.SYS", 52, {{34, ""}}, kDoorSysTrip, DoorSysWritten(33)},
     {"DoorSysNumbersAsTheirValue",
      "DOOR.SYS",
      52,
      {{16, "0042"}, {28, "40000000000"}},
-     kDoorSys,
-     DoorSysWritten(52, {{28, "2147483647"}})},
-    {"CallInfo", "CALLINFO.BBS", 36, {}, RoundTrip<ParseCallInfo, SerialiseCallInfo>, {}},
+     kDoorSysTrip,
+     DoorSysWritten(52, {{28, "40000000000"}})},  // a clamped value goes back as read
+    {"CallInfo", "CALLINFO.BBS", 36, {}, RoundTrip<ParseUntimed<kCallInfo>, SerialiseAs>, {}},
     {"CallInfo30LinesComesBackWhole",
      "CALLINFO.BBS",
      30,
      {},
-     RoundTrip<ParseCallInfo, SerialiseCallInfo>,
+     RoundTrip<ParseUntimed<kCallInfo>, SerialiseAs>,
      [] {
        std::vector<std::string> lines = FixtureLines("CALLINFO.BBS", 30, {});
        for (const char* line : {"", "", "", "", "1", ""}) lines.push_back(line);
        return lines;
      }()},
-    {"DorInfo", "DORINFO1.DEF", 13, {}, TimedRoundTrip<ParseDorInfo, SerialiseDorInfo>, {}},
-    {"DorInfo12Lines", "DORINFO1.DEF", 12, {}, TimedRoundTrip<ParseDorInfo, SerialiseDorInfo>, {}},
-    {"SfDoors", "SFDOORS.DAT", 33, {}, TimedRoundTrip<ParseSfDoors, SerialiseSfDoors>, {}},
-    {"SfDoors32Lines", "SFDOORS.DAT", 32, {}, TimedRoundTrip<ParseSfDoors, SerialiseSfDoors>, {}},
-    {"UserInfo", "USERINFO.DAT", 19, {}, RoundTrip<ParseUserInfo, SerialiseUserInfo>, {}},
-    {"TriBbs", "TRIBBS.SYS", 18, {}, TimedRoundTrip<ParseTriBbs, SerialiseTriBbs>, {}},
+    {"DorInfo", "DORINFO1.DEF", 13, {}, TimedRoundTrip<ParseAs<kDorInfo>, SerialiseAs>, {}},
+    {"DorInfo12Lines", "DORINFO1.DEF", 12, {}, TimedRoundTrip<ParseAs<kDorInfo>, SerialiseAs>, {}},
+    {"SfDoors", "SFDOORS.DAT", 33, {}, TimedRoundTrip<ParseAs<kSfDoors>, SerialiseAs>, {}},
+    {"SfDoors32Lines", "SFDOORS.DAT", 32, {}, TimedRoundTrip<ParseAs<kSfDoors>, SerialiseAs>, {}},
+    {"UserInfo", "USERINFO.DAT", 19, {}, RoundTrip<ParseUntimed<kUserInfo>, SerialiseAs>, {}},
+    {"TriBbs", "TRIBBS.SYS", 18, {}, TimedRoundTrip<ParseAs<kTriBbs>, SerialiseAs>, {}},
     {"TriBbsKeepsBlanks",
      "TRIBBS.SYS",
      18,
      {{3, " SECRET  "}, {17, "  VISTA BBS"}},
-     TimedRoundTrip<ParseTriBbs, SerialiseTriBbs>,
+     TimedRoundTrip<ParseAs<kTriBbs>, SerialiseAs>,
      {}},
 };
 
@@ -114,19 +114,19 @@ TEST(LineEndTest, WrittenBackWithTheLineEndsTheFileHad) {
     for (const std::string& line : LinesOf(Fixture("TRIBBS.SYS")))
       bytes += line + test.line_end_read;
     CallerRecord caller;
-    ParseTriBbs(bytes, caller, kReadTime);
+    ParseAs<kTriBbs>(bytes, caller, kReadTime);
     caller.time_left = caller.time_allowed;
-    EXPECT_EQ(SerialiseTriBbs(caller), bytes);
+    EXPECT_EQ(SerialiseAs(caller), bytes);
     EXPECT_EQ(caller.drop_file_line_end, test.line_end_written);
   }
 }
 
 TEST(LineEndTest, FileWithoutALineEndIsWrittenWithCrLf) {
   CallerRecord caller;
-  ParseUserInfo("JOHN DOE", caller);
+  ParseUntimed<kUserInfo>("JOHN DOE", caller);
   EXPECT_EQ(caller.user_name, "JOHN DOE");
-  EXPECT_EQ(LinesOf(SerialiseUserInfo(caller)).size(), 19u);
-  EXPECT_EQ(SerialiseUserInfo(caller).substr(0, 10), "JOHN DOE\r\n");
+  EXPECT_EQ(LinesOf(SerialiseAs(caller)).size(), 19u);
+  EXPECT_EQ(SerialiseAs(caller).substr(0, 10), "JOHN DOE\r\n");
 }
 
 }  // namespace

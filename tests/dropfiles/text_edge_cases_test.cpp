@@ -27,14 +27,14 @@ void Parse(const TextInput& input, CallerRecord& caller) {
   std::string bytes = CrLfText(lines);
   caller.drop_file_path = input.path;
   switch (input.format) {
-    case kDoorSys: ParseDoorSys(bytes, caller, kReadTime); break;
-    case kCallInfo: ParseCallInfo(bytes, caller); break;
-    case kChainTxt: ParseChainTxt(bytes, caller); break;
-    case kDorInfo: ParseDorInfo(bytes, caller, kReadTime); break;
-    case kSfDoors: ParseSfDoors(bytes, caller, kReadTime); break;
-    case kUserInfo: ParseUserInfo(bytes, caller); break;
-    case kGtUser: ParseGtUser(bytes, caller, kReadTime); break;
-    case kTriBbs: ParseTriBbs(bytes, caller, kReadTime); break;
+    case kDoorSys: ParseAs<kDoorSys>(bytes, caller, kReadTime); break;
+    case kCallInfo: ParseUntimed<kCallInfo>(bytes, caller); break;
+    case kChainTxt: ParseUntimed<kChainTxt>(bytes, caller); break;
+    case kDorInfo: ParseAs<kDorInfo>(bytes, caller, kReadTime); break;
+    case kSfDoors: ParseAs<kSfDoors>(bytes, caller, kReadTime); break;
+    case kUserInfo: ParseUntimed<kUserInfo>(bytes, caller); break;
+    case kGtUser: ParseAs<kGtUser>(bytes, caller, kReadTime); break;
+    case kTriBbs: ParseAs<kTriBbs>(bytes, caller, kReadTime); break;
     default: FAIL() << "not a text format";
   }
 }

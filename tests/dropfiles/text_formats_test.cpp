@@ -23,14 +23,6 @@ struct TextFormatCase {
   LineChanges written;  // lines that differ from the fixture once written back
 };
 
-// DoorInit reads the DOOR.SYS beside USERINFO.DAT first.
-void ReadDoorSysThenUserInfo(CallerRecord& caller, const DropFileContext& context) {
-  caller.drop_file_path = "BBS\\DOOR.SYS";
-  ReadDoorSys(caller, context);
-  caller.drop_file_path = "BBS\\USERINFO.DAT";
-  ReadUserInfo(caller, context);
-}
-
 // Seven minutes of a door run that began with 30 left, and the sysop at work.
 void MakeCall(CallerRecord& caller) {
   caller.time_left = 23;
@@ -51,7 +43,7 @@ const TextFormatCase kCases[] = {
     {"DoorSys",
      {"DOOR.SYS"},
      "BBS\\DOOR.SYS",
-     ReadDoorSys,
+     ReadAs<kDoorSys>,
      {{"drop_file_format", "3"},
       {"carried.com_port_name", "COM2:"},
       {"com_port", "2"},
@@ -87,7 +79,7 @@ const TextFormatCase kCases[] = {
     {"CallInfo",
      {"CALLINFO.BBS"},
      "BBS\\CALLINFO.BBS",
-     ReadCallInfo,
+     ReadAs<kCallInfo>,
      {{"drop_file_format", "4"},
       {"user_name", "JOHN DOE"},
       {"baud_rate", "19200"},
@@ -112,7 +104,7 @@ const TextFormatCase kCases[] = {
     {"ChainTxt",
      {"CHAIN.TXT"},
      "BBS\\CHAIN.TXT",
-     ReadChainTxt,
+     ReadAs<kChainTxt>,
      {{"drop_file_format", "5"},
       {"carried.user_record_number", "17"},
       {"carried.alias", "JD"},
@@ -140,7 +132,7 @@ const TextFormatCase kCases[] = {
     {"DorInfo",
      {"DORINFO1.DEF"},
      "BBS\\DORINFO1.DEF",
-     ReadDorInfo,
+     ReadAs<kDorInfo>,
      {{"drop_file_format", "6"},
       {"carried.bbs_name", "VISTA BBS"},
       {"carried.dropfile_sysop_first_name", "SAM"},
@@ -167,7 +159,7 @@ const TextFormatCase kCases[] = {
     {"SfDoors",
      {"SFDOORS.DAT"},
      "BBS\\SFDOORS.DAT",
-     ReadSfDoors,
+     ReadAs<kSfDoors>,
      {{"drop_file_format", "7"},
       {"carried.user_record_number", "17"},
       {"user_name", "JOHN DOE"},
@@ -194,7 +186,7 @@ const TextFormatCase kCases[] = {
     {"UserInfo",
      {"DOOR.SYS", "USERINFO.DAT"},
      "BBS\\USERINFO.DAT",
-     ReadDoorSysThenUserInfo,
+     ReadAs<kUserInfo>,  // reads the DOOR.SYS beside it first
      {{"drop_file_format", "8"},
       {"user_name", "JOHN DOE"},
       {"baud_rate", "19200"},
@@ -214,7 +206,7 @@ const TextFormatCase kCases[] = {
     {"TriBbs",
      {"TRIBBS.SYS"},
      "BBS\\TRIBBS.SYS",
-     ReadTriBbs,
+     ReadAs<kTriBbs>,
      {{"drop_file_format", "10"},
       {"carried.user_record_number", "17"},
       {"user_name", "JOHN DOE"},
@@ -239,7 +231,7 @@ const TextFormatCase kCases[] = {
     {"GtUser",
      {"GTUSER.BBS"},
      "BBS\\GTUSER.BBS",
-     ReadGtUser,
+     ReadAs<kGtUser>,
      {{"drop_file_format", "9"},
       {"security_level", "52"},
       {"first_name", "JOHN"},
@@ -286,9 +278,11 @@ TEST(TextDropFileTest, MissingFileReportsTheReadersCheckLocation) {
     void (*read)(CallerRecord&, const DropFileContext&);
     int location;
   };
-  const Missing kMissing[] = {{ReadDoorSys, 30}, {ReadCallInfo, 20}, {ReadChainTxt, 130},
-                              {ReadDorInfo, 40}, {ReadSfDoors, 120}, {ReadUserInfo, 75},
-                              {ReadGtUser, 45},  {ReadTriBbs, 73},   {ReadPcboardSys, 50}};
+  // USERINFO.DAT's DOOR.SYS is read first, so it is the one found missing.
+  const Missing kMissing[] = {
+      {ReadAs<kDoorSys>, 30}, {ReadAs<kCallInfo>, 20}, {ReadAs<kChainTxt>, 130},
+      {ReadAs<kDorInfo>, 40}, {ReadAs<kSfDoors>, 120}, {ReadAs<kUserInfo>, 30},
+      {ReadAs<kGtUser>, 45},  {ReadAs<kTriBbs>, 73},   {ReadAs<kPcboardSys>, 50}};
   TempDir dir;
   MapEnvironment environment;
   for (const Missing& missing : kMissing) {
@@ -303,13 +297,27 @@ TEST(TextDropFileTest, MissingFileReportsTheReadersCheckLocation) {
   }
 }
 
+TEST(TextDropFileTest, MissingUserInfoBesideItsDoorSysReportsItsOwnLocation) {
+  TempDir dir;
+  dir.Write("door.sys", Fixture("DOOR.SYS"));
+  MapEnvironment environment;
+  CallerRecord caller;
+  caller.drop_file_path = "USERINFO.DAT";
+  try {
+    ReadAs<kUserInfo>(caller, DropFileContext{kReadTime, environment});
+    ADD_FAILURE() << "no failure";
+  } catch (const DropFileMissing& failure) {
+    EXPECT_EQ(failure.location, 75);
+  }
+}
+
 TEST(TextDropFileTest, WriteBackReplacesTheFileThroughARename) {
   TempDir dir;
   dir.Write("door.sys", Fixture("DOOR.SYS"));
   MapEnvironment environment;
   CallerRecord caller;
   caller.drop_file_path = "DOOR.SYS";
-  ReadDoorSys(caller, DropFileContext{kReadTime, environment});
+  ReadAs<kDoorSys>(caller, DropFileContext{kReadTime, environment});
   // The BBS's file stays reachable under its old name through a link: a
   // rewrite in place would change it, a rename leaves it as it was.
   ASSERT_EQ(link((dir.path() + "/door.sys").c_str(), (dir.path() + "/kept.sys").c_str()), 0);

@@ -42,12 +42,12 @@ std::string Untimed(std::string_view bytes, void (*change_call)(CallerRecord&)) 
 using RoundTrip = std::string (*)(std::string_view, void (*)(CallerRecord&));
 
 RoundTrip WriterOf(const std::string& fixture) {
-  if (fixture == "DOOR.SYS") return Timed<ParseDoorSys, SerialiseDoorSys>;
-  if (fixture == "CALLINFO.BBS") return Untimed<ParseCallInfo, SerialiseCallInfo>;
-  if (fixture == "DORINFO1.DEF") return Timed<ParseDorInfo, SerialiseDorInfo>;
-  if (fixture == "SFDOORS.DAT") return Timed<ParseSfDoors, SerialiseSfDoors>;
-  if (fixture == "USERINFO.DAT") return Untimed<ParseUserInfo, SerialiseUserInfo>;
-  return Timed<ParseTriBbs, SerialiseTriBbs>;
+  if (fixture == "DOOR.SYS") return Timed<ParseAs<kDoorSys>, SerialiseAs>;
+  if (fixture == "CALLINFO.BBS") return Untimed<ParseUntimed<kCallInfo>, SerialiseAs>;
+  if (fixture == "DORINFO1.DEF") return Timed<ParseAs<kDorInfo>, SerialiseAs>;
+  if (fixture == "SFDOORS.DAT") return Timed<ParseAs<kSfDoors>, SerialiseAs>;
+  if (fixture == "USERINFO.DAT") return Untimed<ParseUntimed<kUserInfo>, SerialiseAs>;
+  return Timed<ParseAs<kTriBbs>, SerialiseAs>;
 }
 
 const WriterRuleCase kCases[] = {

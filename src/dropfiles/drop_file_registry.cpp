@@ -1,0 +1,80 @@
+// The table of drop-file formats and the lookups over it.
+#include "dropfiles/drop_file_registry.h"
+
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace vistrels {
+namespace {
+
+using enum NameMatch;
+
+// Tested in this order; the first name that matches selects the format.
+const DropFileFormatRow kFormats[] = {
+    // code, key, name, check location, line table, functions
+    {kPcboardSys, "pcboard_sys", {"PCBOARD.SYS", kEnd}, 50, nullptr, kPcboardSysFunctions},
+    {kUsersSys, "users_sys", {"USERS.SYS", kEnd}, 0, nullptr, kUsersSysFunctions},
+    {kDoorSys, "door_sys", {"DOOR.SYS", kEnd}, 30, &kDoorSysLayout, kTextWrittenBack},
+    {kCallInfo, "callinfo", {"CALLINFO.BBS", kEnd}, 20, &kCallInfoLayout, kTextWrittenBack},
+    {kChainTxt, "chain_txt", {"CHAIN.TXT", kEnd}, 130, &kChainTxtLayout, kTextReadOnly},
+    {kDorInfo, "dorinfo", {"DORINFO", kInLast12}, 40, &kDorInfoLayout, kTextWrittenBack},
+    {kSfDoors, "sfdoors", {"SFDOORS.DAT", kEnd}, 120, &kSfDoorsLayout, kTextWrittenBack},
+    {kUserInfo, "userinfo", {"USERINFO.DAT", kEnd}, 75, &kUserInfoLayout, kUserInfoFunctions},
+    {kGtUser, "gtuser", {"GTUSER.BBS", kEnd}, 45, nullptr, kGtUserFunctions},
+    {kTriBbs, "tribbs", {"TRIBBS.SYS", kEnd}, 73, &kTriBbsLayout, kTextWrittenBack},
+};
+
+bool NameMatches(const DropFileName& name, std::string_view upper_path) {
+  if (name.match == kEnd) return EndsWith(upper_path, name.text);
+  return Contains(upper_path.substr(upper_path.size() - std::min<size_t>(12, upper_path.size())),
+                  name.text);
+}
+
+const DropFileFormatRow& FormatOrThrow(int code) {
+  const DropFileFormatRow* format = FormatOfCode(code);
+  if (!format) throw RuntimeError(5);
+  return *format;
+}
+
+}  // namespace
+
+std::span<const DropFileFormatRow> DropFileFormats() { return kFormats; }
+
+const DropFileFormatRow* FormatForPath(std::string_view path) {
+  std::string upper_path = UpperCase(path);
+  for (const DropFileFormatRow& format : kFormats)
+    if (NameMatches(format.name, upper_path)) return &format;
+  return nullptr;
+}
+
+const DropFileFormatRow* FormatOfCode(int code) {
+  for (const DropFileFormatRow& format : kFormats)
+    if (format.code == code) return &format;
+  return nullptr;
+}
+
+void ReadDropFile(DropFileFormat code, CallerRecord& caller, const DropFileContext& context) {
+  const DropFileFormatRow& format = FormatOrThrow(code);
+  format.functions.read(format, caller, context);
+}
+
+void ParseDropFile(DropFileFormat code, std::string_view bytes, CallerRecord& caller,
+                   const LocalTime& now) {
+  const DropFileFormatRow& format = FormatOrThrow(code);
+  format.functions.parse(format, bytes, caller, now);
+}
+
+std::string SerialiseDropFile(const CallerRecord& caller, const LocalTime& now) {
+  const DropFileFormatRow& format = FormatOrThrow(caller.drop_file_format);
+  if (!format.functions.serialise) return "";
+  return format.functions.serialise(format, caller, now);
+}
+
+bool WriteDropFile(const CallerRecord& caller, const LocalTime& now) {
+  const DropFileFormatRow* format = FormatOfCode(caller.drop_file_format);
+  if (!format) return false;
+  if (format->functions.write) format->functions.write(*format, caller, now);
+  return true;
+}
+
+}  // namespace vistrels
