@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "door/door_files.h"
 #include "support/harness.h"
 
@@ -79,6 +81,16 @@ TEST(DoorInit, MissingDropFileReportsError53AtTheReadersLocation) {
   EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
   std::string log = f.dir.Read("TREVANE.ERR");
   EXPECT_EQ(log.find("Trevane: ERROR #  53  in Line 40  ON 03-01-1996 AT "), 0u) << log;
+}
+
+TEST(DoorInit, ADropFilePathThatIsADirectoryIsAMissingDropFile) {
+  DoorFixture f;
+  f.dir.Write("DOOR.CFG", ConfigFile("NODE1\\DOOR.SYS"));
+  std::filesystem::create_directories(f.dir.path() + "/NODE1/DOOR.SYS");
+  f.environment.tail = "DOOR.CFG";
+  EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
+  std::string log = f.dir.Read("TREVANE.ERR");
+  EXPECT_EQ(log.find("Trevane: ERROR #  53  in Line 30  ON 03-01-1996 AT "), 0u) << log;
 }
 
 TEST(DoorInit, UserInfoReadsTheDoorSysBesideItFirst) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <filesystem>
 
 #include "dropfile_test_support.h"
 #include "dropfiles/drop_file.h"
@@ -273,9 +274,24 @@ TEST_P(TextFormatTest, ReadsTheFieldsAndWritesBackTheCall) {
 INSTANTIATE_TEST_SUITE_P(EveryTextFormat, TextFormatTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+using Reader = void (*)(CallerRecord&, const DropFileContext&);
+
+// The location a reader reports a missing drop file at, -1 when it reports none.
+int MissingLocation(Reader read, const char* path) {
+  MapEnvironment environment;
+  CallerRecord caller;
+  caller.drop_file_path = path;
+  try {
+    read(caller, DropFileContext{kReadTime, environment});
+  } catch (const DropFileMissing& failure) {
+    return failure.location;
+  }
+  return -1;
+}
+
 TEST(TextDropFileTest, MissingFileReportsTheReadersCheckLocation) {
   struct Missing {
-    void (*read)(CallerRecord&, const DropFileContext&);
+    Reader read;
     int location;
   };
   // USERINFO.DAT's DOOR.SYS is read first, so it is the one found missing.
@@ -284,31 +300,18 @@ TEST(TextDropFileTest, MissingFileReportsTheReadersCheckLocation) {
       {ReadAs<kDorInfo>, 40}, {ReadAs<kSfDoors>, 120}, {ReadAs<kUserInfo>, 30},
       {ReadAs<kGtUser>, 45},  {ReadAs<kTriBbs>, 73},   {ReadAs<kPcboardSys>, 50}};
   TempDir dir;
-  MapEnvironment environment;
+  std::filesystem::create_directory(dir.path() + "/directory.sys");
   for (const Missing& missing : kMissing) {
-    CallerRecord caller;
-    caller.drop_file_path = "NOWHERE.SYS";
-    try {
-      missing.read(caller, DropFileContext{kReadTime, environment});
-      ADD_FAILURE() << "no failure for location " << missing.location;
-    } catch (const DropFileMissing& failure) {
-      EXPECT_EQ(failure.location, missing.location);
-    }
+    EXPECT_EQ(MissingLocation(missing.read, "NOWHERE.SYS"), missing.location);
+    // A directory where the drop file should be is no drop file either.
+    EXPECT_EQ(MissingLocation(missing.read, "DIRECTORY.SYS"), missing.location);
   }
 }
 
 TEST(TextDropFileTest, MissingUserInfoBesideItsDoorSysReportsItsOwnLocation) {
   TempDir dir;
   dir.Write("door.sys", Fixture("DOOR.SYS"));
-  MapEnvironment environment;
-  CallerRecord caller;
-  caller.drop_file_path = "USERINFO.DAT";
-  try {
-    ReadAs<kUserInfo>(caller, DropFileContext{kReadTime, environment});
-    ADD_FAILURE() << "no failure";
-  } catch (const DropFileMissing& failure) {
-    EXPECT_EQ(failure.location, 75);
-  }
+  EXPECT_EQ(MissingLocation(ReadAs<kUserInfo>, "USERINFO.DAT"), 75);
 }
 
 TEST(TextDropFileTest, WriteBackReplacesTheFileThroughARename) {
