@@ -1,3 +1,5 @@
+// The plain and the colour bulletin made from the top-ten list, and the
+// rewrite of all three files.
 #include "bulletin/bulletin_files.h"
 
 #include <algorithm>
@@ -110,12 +112,18 @@ std::string ColourBulletin(std::string_view door_title, const LocalTime& when,
   return text + rule + std::string(kLineEnd);
 }
 
+// All three are made ready before any is put in place, so a full disk leaves
+// the old three. The data file goes in last: it carries the list's lock, and
+// a door that finds it replaced may go ahead at once.
 void WriteBulletin(Door& door, std::string_view data_name, const TopTenList& list) {
   LocalTime now = door.clock().Now();
-  RewriteFile(list.bulletin_path, PlainBulletin(door.identity.title, now, list));
-  RewriteFile(data_name, FormatTopTenData(list));
-  RewriteFile(ColourBulletinPath(list.bulletin_path),
-              ColourBulletin(door.identity.title, now, list));
+  FileRewrite plain(list.bulletin_path, PlainBulletin(door.identity.title, now, list));
+  FileRewrite data(data_name, FormatTopTenData(list));
+  FileRewrite colour(ColourBulletinPath(list.bulletin_path),
+                     ColourBulletin(door.identity.title, now, list));
+  plain.Commit();
+  colour.Commit();
+  data.Commit();
 }
 
 }  // namespace vistrels

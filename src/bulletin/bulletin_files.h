@@ -1,3 +1,5 @@
+// The top-ten bulletins: the plain and the colour one, the colour one's name,
+// and the rewrite of the data file with both.
 #pragma once
 #include <string>
 #include <string_view>
@@ -23,8 +25,9 @@ std::string PlainBulletin(std::string_view door_title, const LocalTime& when,
 std::string ColourBulletin(std::string_view door_title, const LocalTime& when,
                            const TopTenList& list);
 
-/// Rewrites the plain bulletin, the data file and the colour bulletin, in that
-/// order, each through a temporary file renamed into place. Throws RuntimeError.
+/// Rewrites the plain bulletin, the data file and the colour bulletin, each
+/// through a temporary file renamed into place; a failure before the first is
+/// in place leaves all three as they were. Throws RuntimeError.
 void WriteBulletin(Door& door, std::string_view data_name, const TopTenList& list);
 
 }  // namespace vistrels

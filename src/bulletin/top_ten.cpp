@@ -1,3 +1,5 @@
+// The top-ten list: its data file read (a damaged one set aside), the caller
+// merged in and sorted, all three files rewritten under the data file's lock.
 #include "bulletin/top_ten.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include "display/error_reporter.h"
 #include "dropfiles/caller_record.h"
 #include "platform/errors.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -16,6 +19,8 @@ namespace {
 
 constexpr size_t kPlaces = 10;
 constexpr size_t kShortestWholeFile = 10;  // bytes; anything shorter is replaced
+constexpr size_t kLongestData = 1 << 16;   // far beyond eleven lines of names
+constexpr std::string_view kDamagedSuffix = ".bad";
 
 void SortBestFirst(TopTenList& list) {
   std::array<size_t, kPlaces> order;
@@ -28,6 +33,14 @@ void SortBestFirst(TopTenList& list) {
     sorted.names[i] = list.names[order[i]];
   }
   list = std::move(sorted);
+}
+
+// A list that cannot be read is set aside for the sysop and started afresh,
+// so that it does not fail every later caller's quit.
+void KeepDamagedFile(Door& door, const std::string& data_name, std::string_view bytes) {
+  std::string kept = data_name + std::string(kDamagedSuffix);
+  RewriteFile(kept, bytes);
+  LogNotice(door, data_name + " could not be read; kept as " + kept + ", a new list begun");
 }
 
 }  // namespace
@@ -76,9 +89,23 @@ std::string DefaultTopTenData(std::string_view base_name) {
   return bytes;
 }
 
+bool ReadableTopTen(std::string_view bytes) {
+  if (bytes.size() > kLongestData) return false;
+  std::vector<std::string> lines = SplitTextLines(bytes);
+  if (lines.size() < kPlaces + 1 || Trim(lines[0]).empty()) return false;
+  for (size_t i = 0; i <= kPlaces; ++i)
+    for (char c : lines[i])
+      if (static_cast<unsigned char>(c) < 32 ? c != '\t' : c == '\x7F') return false;
+  return true;
+}
+
 TopTenList ReadTopTen(Door& door) {
   std::string data_name = TopTenDataName(door);
   std::optional<std::string> bytes = ReadFileBytes(data_name);
+  if (bytes && bytes->size() >= kShortestWholeFile && !ReadableTopTen(*bytes)) {
+    KeepDamagedFile(door, data_name, *bytes);
+    bytes.reset();
+  }
   if (!bytes || bytes->size() < kShortestWholeFile) {
     bytes = DefaultTopTenData(Trim(door.identity.base_name));
     RewriteFile(data_name, *bytes);

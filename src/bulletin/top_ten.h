@@ -1,3 +1,5 @@
+// The top-ten list: the ten best callers, their data file, and the merge of a
+// caller's score into them.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -35,9 +37,14 @@ std::string FormatTopTenData(const TopTenList& list);
 /// A fresh data file: base name + ".BLT", then ten "0,NO NAME" lines.
 std::string DefaultTopTenData(std::string_view base_name);
 
+/// True when the data file's bytes can be read as a list: at least eleven
+/// lines, a bulletin path on the first, no control bytes (binary noise).
+bool ReadableTopTen(std::string_view bytes);
+
 /// Reads the list, first replacing a data file shorter than 10 bytes and
-/// creating a missing one. The caller holds the list's lock (FileLock on
-/// TopTenDataName) when it means to write the list back. Throws RuntimeError.
+/// creating a missing one. A data file that cannot be read is kept beside it
+/// as "<name>.bad", logged, and replaced by a fresh one. The caller holds the list's lock (FileLock
+/// on TopTenDataName) when it means to write the list back. Throws RuntimeError.
 TopTenList ReadTopTen(Door& door);
 
 /// Puts the caller into the list: a place already holding the name (compared

@@ -75,6 +75,15 @@ std::string ErrorLogLine(int code, int line, const LocalTime& when) {
          DateText(when) + " AT " + TimeText(when);
 }
 
+void LogNotice(Door& door, std::string_view text) {
+  LocalTime now = door.clock().Now();
+  try {
+    AppendFile("TREVANE.ERR", "Trevane: " + std::string(text) + " ON " + DateText(now) + " AT " +
+                                  TimeText(now) + "\r\n");
+  } catch (const RuntimeError&) {
+  }
+}
+
 void ReportError(Door& door, int code, int line) {
   ShowOnLocalScreen(door, ErrorName(code));
   Pause(door);

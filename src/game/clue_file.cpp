@@ -1,3 +1,5 @@
+// data.inf, the clue database the game plays from: its 155-byte records and
+// the draw of one puzzle, read at its offset.
 #include "game/clue_file.h"
 
 #include <cmath>
@@ -52,14 +54,15 @@ size_t PickRecord(double time_of_day, size_t count) {
   return std::uniform_int_distribution<size_t>(0, count - 1)(generator);
 }
 
+// Only the drawn record is read, whatever the size of the file.
 std::optional<Puzzle> DrawPuzzle(Door& door) {
-  std::optional<std::string> bytes = ReadFileBytes(kClueFileName);
-  if (!bytes) throw RuntimeError(53, __LINE__);
-  size_t count = bytes->size() / kClueRecordSize;
+  FileReader clues(kClueFileName);
+  auto count = static_cast<size_t>(clues.Size() / static_cast<int64_t>(kClueRecordSize));
   if (count == 0) return std::nullopt;
   size_t pick = PickRecord(TimeOfDay(door.clock()), count);
-  return UpperCased(
-      ParseClueRecord(std::string_view(*bytes).substr(pick * kClueRecordSize, kClueRecordSize)));
+  std::string record = clues.ReadAt(static_cast<int64_t>(pick * kClueRecordSize), kClueRecordSize);
+  if (record.size() < kClueRecordSize) throw RuntimeError(62, __LINE__);
+  return UpperCased(ParseClueRecord(record));
 }
 
 }  // namespace vistrels

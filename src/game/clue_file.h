@@ -1,3 +1,5 @@
+// data.inf, the clue database the game plays from: its 155-byte records and
+// the draw of one puzzle, read at its offset.
 #pragma once
 #include <array>
 #include <cstddef>

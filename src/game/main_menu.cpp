@@ -82,17 +82,19 @@ void RunMainMenu(Door& door, GameState& game) {
   for (;;) MenuTurn(door, game);
 }
 
-void SaveRunningTotal(GameState& game) {
-  game.record->score = game.running_total;
+void SaveRunningTotal(Door& door, GameState& game) {
+  int64_t points = static_cast<int64_t>(game.running_total) - game.stored_score;
   // Counted as saved before the write: a write that fails is reported once,
   // not tried again by the save on the way out.
   game.stored_score = game.running_total;
-  StoreScore(*game.record);
+  ScoreFile scores;
+  int32_t total = scores.AddPoints(*game.record, points, game.running_total);
+  game.running_total = game.stored_score = total;
+  UpdateTopTen(door, total);
 }
 
 void SaveScoreAndExit(Door& door, GameState& game) {
-  SaveRunningTotal(game);
-  UpdateTopTen(door, game.record->score);
+  SaveRunningTotal(door, game);
   ShowTopTen(door, "Y");
   ClearScreen(door);
   NewLines(door, 3);

@@ -14,7 +14,12 @@ void ShowTitle(Door& door);
 /// the call ended through the door kit.
 [[noreturn]] void SaveScoreAndExit(Door& door, GameState& game);
 
-/// Writes the running total into the score file; the record's score follows.
-void SaveRunningTotal(GameState& game);
+/// Adds the points won since the last save to the caller's stored score and
+/// brings the top ten to the stored total, both under the score file's lock,
+/// so that the same caller quitting on two nodes at once keeps both nodes'
+/// points and the list never shows an older total than the file. The record's
+/// score and the running total follow the stored score. A score file failure
+/// throws RuntimeError; a top-ten failure is reported (ends the program).
+void SaveRunningTotal(Door& door, GameState& game);
 
 }  // namespace vistrels

@@ -71,7 +71,7 @@ Turn RightGuess(Door& door, GameState& game) {
   Display(door, "You just won: > " + std::to_string(points) + " Points!",
           {.fg = 12, .blink = 1, .row = kNoticeRow, .centre = 1});
   // Counted before the pause, so a caller who hangs up at it keeps them.
-  game.running_total += points;
+  game.running_total = AddClamped(game.running_total, points);
   PressEnter(door);
   game.clue_count = 0;
   ClearRow(door, kNoticeRow);

@@ -1,7 +1,10 @@
+// wexlan.usr: records parsed and formatted, the caller found by a scan of the
+// file in fixed-size chunks, scores written at their offsets under the lock.
 #include "game/score_file.h"
 
 #include <algorithm>
-#include <optional>
+#include <cstring>
+#include <limits>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -9,21 +12,16 @@
 namespace vistrels {
 namespace {
 
-std::vector<ScoreRecord> LoadRecords() {
-  return ParseScoreFile(ReadFileBytes(kScoreFileName).value_or(""));
-}
+constexpr size_t kScanRecords = 4096;  // records read at a time
 
-void SaveRecords(const std::vector<ScoreRecord>& records) {
+std::string ScoreBytes(int32_t score) {
+  auto value = static_cast<uint32_t>(score);
   std::string bytes;
-  for (const ScoreRecord& record : records) bytes += FormatScoreRecord(record);
-  RewriteFile(kScoreFileName, bytes);
+  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+  return bytes;
 }
 
-std::vector<ScoreRecord>::iterator FindByName(std::vector<ScoreRecord>& records,
-                                              std::string_view user_name) {
-  return std::find_if(records.begin(), records.end(),
-                      [&](const ScoreRecord& record) { return BelongsTo(record, user_name); });
-}
+int64_t OffsetOf(int64_t number) { return (number - 1) * static_cast<int64_t>(kScoreRecordSize); }
 
 }  // namespace
 
@@ -38,10 +36,7 @@ bool BelongsTo(const ScoreRecord& record, std::string_view user_name) {
 }
 
 std::string FormatScoreRecord(const ScoreRecord& record) {
-  std::string bytes = ScoreNameField(record.name);
-  auto value = static_cast<uint32_t>(record.score);
-  for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((value >> shift) & 0xFF);
-  return bytes;
+  return ScoreNameField(record.name) + ScoreBytes(record.score);
 }
 
 ScoreRecord ParseScoreRecord(std::string_view bytes) {
@@ -53,31 +48,81 @@ ScoreRecord ParseScoreRecord(std::string_view bytes) {
 
 std::vector<ScoreRecord> ParseScoreFile(std::string_view bytes) {
   std::vector<ScoreRecord> records;
-  for (size_t at = 0; at + kScoreRecordSize <= bytes.size(); at += kScoreRecordSize)
+  for (size_t at = 0; at + kScoreRecordSize <= bytes.size(); at += kScoreRecordSize) {
     records.push_back(ParseScoreRecord(bytes.substr(at, kScoreRecordSize)));
+    records.back().number = static_cast<int64_t>(records.size());
+  }
   return records;
 }
 
-ScoreRecord FindOrAddCaller(std::string_view user_name) {
-  FileLock lock(kScoreFileName);
-  std::vector<ScoreRecord> records = LoadRecords();
-  auto found = FindByName(records, user_name);
-  if (found != records.end()) return *found;
-  records.push_back({ScoreNameField(user_name), 0});
-  SaveRecords(records);
-  return records.back();
+int32_t AddClamped(int32_t total, int64_t points) {
+  int64_t sum = static_cast<int64_t>(total) + points;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
-void StoreScore(const ScoreRecord& record) {
-  FileLock lock(kScoreFileName);
-  std::vector<ScoreRecord> records = LoadRecords();
-  auto found = FindByName(records, record.name);
-  if (found != records.end()) {
-    found->score = record.score;
-  } else {
-    records.push_back({ScoreNameField(record.name), record.score});
-  }
-  SaveRecords(records);
+ScoreFile::ScoreFile() : file_(kScoreFileName, LockedFile::Access::kReadWrite) {
+  ClearAbandonedTemporaries(kScoreFileName);
 }
+
+// The name fields are compared where they lie in the read buffer: nothing is
+// made per record.
+std::optional<ScoreRecord> ScoreFile::Find(const std::string& name_field) const {
+  int64_t count = file_.Size() / static_cast<int64_t>(kScoreRecordSize);
+  std::string chunk(kScanRecords * kScoreRecordSize, '\0');
+  for (int64_t first = 0; first < count; first += static_cast<int64_t>(kScanRecords)) {
+    size_t wanted = static_cast<size_t>(std::min<int64_t>(count - first, kScanRecords));
+    size_t got = file_.ReadAt(first * static_cast<int64_t>(kScoreRecordSize), chunk.data(),
+                              wanted * kScoreRecordSize) /
+                 kScoreRecordSize;
+    for (size_t i = 0; i < got; ++i) {
+      const char* record = chunk.data() + i * kScoreRecordSize;
+      if (std::memcmp(record, name_field.data(), kScoreNameWidth) != 0) continue;
+      ScoreRecord found = ParseScoreRecord(std::string_view(record, kScoreRecordSize));
+      found.number = first + static_cast<int64_t>(i) + 1;
+      return found;
+    }
+    if (got < wanted) break;
+  }
+  return std::nullopt;
+}
+
+std::optional<ScoreRecord> ScoreFile::At(int64_t number) const {
+  if (number < 1) return std::nullopt;
+  std::string bytes = file_.ReadAt(OffsetOf(number), kScoreRecordSize);
+  if (bytes.size() < kScoreRecordSize) return std::nullopt;
+  ScoreRecord record = ParseScoreRecord(bytes);
+  record.number = number;
+  return record;
+}
+
+ScoreRecord ScoreFile::Append(const std::string& name_field, int32_t score) {
+  ScoreRecord record{name_field, score, file_.Size() / static_cast<int64_t>(kScoreRecordSize) + 1};
+  file_.WriteAt(OffsetOf(record.number), FormatScoreRecord(record));
+  return record;
+}
+
+ScoreRecord ScoreFile::FindOrAdd(std::string_view user_name) {
+  std::string field = ScoreNameField(user_name);
+  if (std::optional<ScoreRecord> found = Find(field)) return *found;
+  return Append(field, 0);
+}
+
+int32_t ScoreFile::AddPoints(ScoreRecord& record, int64_t points, int32_t known_total) {
+  std::string field = ScoreNameField(record.name);
+  std::optional<ScoreRecord> stored = At(record.number);
+  if (!stored || stored->name != field) stored = Find(field);
+  if (!stored) {
+    record = Append(field, known_total);
+    return record.score;
+  }
+  record = *stored;
+  record.score = AddClamped(stored->score, points);
+  file_.WriteAt(OffsetOf(record.number) + static_cast<int64_t>(kScoreNameWidth),
+                ScoreBytes(record.score));
+  return record.score;
+}
+
+ScoreRecord FindOrAddCaller(std::string_view user_name) { return ScoreFile().FindOrAdd(user_name); }
 
 }  // namespace vistrels

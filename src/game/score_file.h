@@ -1,9 +1,15 @@
+// wexlan.usr, every caller's accumulated score, shared by all nodes: its
+// record layout, the caller's lookup by scanning in place, and score updates
+// written at the record's offset under the file's lock.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_lock.h"
 
 namespace vistrels {
 
@@ -13,10 +19,11 @@ inline constexpr std::string_view kScoreFileName = "wexlan.usr";
 inline constexpr size_t kScoreRecordSize = 29;
 inline constexpr size_t kScoreNameWidth = 25;
 
-/// A caller's accumulated score.
+/// A caller's accumulated score, and where it stands in the file.
 struct ScoreRecord {
   std::string name;  // the 25-byte field
   int32_t score = 0;
+  int64_t number = 0;  // record number counted from 1; 0 when not known
   bool operator==(const ScoreRecord&) const = default;
 };
 
@@ -31,16 +38,41 @@ bool BelongsTo(const ScoreRecord& record, std::string_view user_name);
 
 std::string FormatScoreRecord(const ScoreRecord& record);
 ScoreRecord ParseScoreRecord(std::string_view bytes);
-/// Every whole record; a trailing partial one is ignored.
+/// Every whole record, numbered; a trailing partial one is ignored.
 std::vector<ScoreRecord> ParseScoreFile(std::string_view bytes);
 
-/// The caller's record; a caller not yet in the file is added with score 0
-/// and written at once. Runs under the score file's lock. Throws RuntimeError.
-ScoreRecord FindOrAddCaller(std::string_view user_name);
+/// total + points held within the 32-bit range, as every number is.
+int32_t AddClamped(int32_t total, int64_t points);
 
-/// Writes the record where its name is found at this moment, appending it
-/// when absent (a trailing partial record is overwritten). Under the lock,
-/// through a temporary file renamed into place. Throws RuntimeError.
-void StoreScore(const ScoreRecord& record);
+/// The score file opened under its lock for one lookup or one update; other
+/// nodes wait until the object goes. Memory does not grow with the file.
+class ScoreFile {
+ public:
+  /// Opens (creating it empty when missing) and locks the file; clears
+  /// temporary files a killed door left beside it. Throws RuntimeError.
+  ScoreFile();
+
+  /// The caller's record: the first whose name field is the caller's, or a
+  /// new one with score 0 written at once after the last whole record (over a
+  /// trailing partial one). Throws RuntimeError.
+  ScoreRecord FindOrAdd(std::string_view user_name);
+
+  /// Adds the points to the score the file holds for the caller now (so
+  /// points another node saved meanwhile stay) and writes it at the record's
+  /// offset; a record that is no longer where it was is looked up again, and
+  /// one gone from the file is appended with known_total. Updates the record
+  /// and returns the stored score. Throws RuntimeError.
+  int32_t AddPoints(ScoreRecord& record, int64_t points, int32_t known_total);
+
+ private:
+  std::optional<ScoreRecord> Find(const std::string& name_field) const;
+  std::optional<ScoreRecord> At(int64_t number) const;
+  ScoreRecord Append(const std::string& name_field, int32_t score);
+
+  LockedFile file_;
+};
+
+/// The caller's record found or added under the lock (ScoreFile::FindOrAdd).
+ScoreRecord FindOrAddCaller(std::string_view user_name);
 
 }  // namespace vistrels

@@ -8,7 +8,8 @@ int ErrorCodeForErrno(int error_number) {
   switch (error_number) {
     case ENOENT: return 53;
     case ENOSPC:
-    case EDQUOT: return 61;
+    case EDQUOT:
+    case EFBIG: return 61;
     case ENOTDIR: return 76;
     case EACCES:
     case EPERM:

@@ -1,9 +1,10 @@
+// DOS-style names resolved on this system, whole-file reads, reads at offsets,
+// in-place writes and appends.
 #include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,12 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/file_internals.h"
 
 namespace vistrels {
+
+using namespace file_internals;
+
 namespace {
 
 std::vector<std::string> SplitComponents(const std::string& path) {
@@ -49,20 +54,6 @@ std::string MatchInDirectory(const std::string& directory, const std::string& na
   }
   closedir(dir);
   return found;
-}
-
-[[noreturn]] void FailWithErrno() { throw RuntimeError(ErrorCodeForErrno(errno)); }
-
-void WriteAll(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      FailWithErrno();
-    }
-    done += static_cast<size_t>(n);
-  }
 }
 
 }  // namespace
@@ -124,80 +115,65 @@ std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
   return bytes;
 }
 
-void RewriteFile(std::string_view dos_path, std::string_view bytes) {
-  std::string path = ResolveDosPath(dos_path);
-  std::string temporary = path + ".tmpXXXXXX";
-  int fd = mkstemp(temporary.data());
+void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
+  int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) FailWithErrno();
-  struct stat old_info;
-  mode_t mode = 0644;
-  if (stat(path.c_str(), &old_info) == 0) mode = old_info.st_mode & 07777;
   try {
-    WriteAll(fd, bytes);
-    if (fchmod(fd, mode) != 0 || fsync(fd) != 0) FailWithErrno();
+    WriteAllAt(fd, static_cast<off_t>(offset), bytes);
   } catch (...) {
     close(fd);
-    unlink(temporary.c_str());
     throw;
-  }
-  close(fd);
-  if (rename(temporary.c_str(), path.c_str()) != 0) {
-    int saved = errno;
-    unlink(temporary.c_str());
-    errno = saved;
-    FailWithErrno();
-  }
-}
-
-void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
-  std::string path = ResolveDosPath(dos_path);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) FailWithErrno();
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done,
-                       static_cast<off_t>(offset + static_cast<int64_t>(done)));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int saved = errno;
-      close(fd);
-      errno = saved;
-      FailWithErrno();
-    }
-    done += static_cast<size_t>(n);
   }
   if (close(fd) != 0) FailWithErrno();
 }
 
+// O_APPEND: lines from several nodes at once land one after the other.
 void AppendFile(std::string_view dos_path, std::string_view bytes) {
-  std::string path = ResolveDosPath(dos_path);
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) FailWithErrno();
-  try {
-    WriteAll(fd, bytes);
-  } catch (...) {
-    close(fd);
-    throw;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int failure = n < 0 ? errno : ENOSPC;
+      close(fd);
+      FailWith(failure);
+    }
+    done += static_cast<size_t>(n);
   }
   close(fd);
 }
 
 void RemoveFile(std::string_view dos_path) { unlink(ResolveDosPath(dos_path).c_str()); }
 
-FileLock::FileLock(std::string_view dos_path) {
-  std::string path = ResolveDosPath(dos_path) + ".lck";
-  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) FailWithErrno();
-  while (flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      close(fd_);
-      FailWithErrno();
-    }
-  }
+void ClearAbandonedTemporaries(std::string_view dos_path) {
+  ClearStaleTemporaries(FollowLinks(ResolveDosPath(dos_path)));
 }
 
-FileLock::~FileLock() {
-  if (fd_ >= 0) close(fd_);  // closing releases the lock
+OpenFile::~OpenFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+int64_t OpenFile::Size() const {
+  struct stat info;
+  if (fstat(fd_, &info) != 0) FailWithErrno();
+  return info.st_size;
+}
+
+size_t OpenFile::ReadAt(int64_t offset, char* buffer, size_t size) const {
+  return ReadAllAt(fd_, static_cast<off_t>(offset), buffer, size);
+}
+
+std::string OpenFile::ReadAt(int64_t offset, size_t size) const {
+  std::string bytes(size, '\0');
+  bytes.resize(ReadAt(offset, bytes.data(), size));
+  return bytes;
+}
+
+FileReader::FileReader(std::string_view dos_path) {
+  fd_ = open(ResolveDosPath(dos_path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) FailWithErrno();
 }
 
 }  // namespace vistrels

@@ -1,8 +1,12 @@
+// DOS-style names on this system, whole-file reads, record reads at offsets,
+// in-place record writes, appends and removal.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/file_rewrite.h"
 
 namespace vistrels {
 
@@ -20,10 +24,6 @@ bool FileExists(std::string_view dos_path);
 /// Throws RuntimeError on any other read failure.
 std::optional<std::string> ReadFileBytes(std::string_view dos_path);
 
-/// Replaces the file through a temporary file renamed into place, so a
-/// failure part-way leaves the old file whole. Throws RuntimeError.
-void RewriteFile(std::string_view dos_path, std::string_view bytes);
-
 /// Writes bytes at a byte offset of the file, in place, creating the file
 /// when missing: the record update of a file with many records that other
 /// programs share (a rewrite would lose their changes). Throws RuntimeError.
@@ -35,18 +35,33 @@ void AppendFile(std::string_view dos_path, std::string_view bytes);
 /// Deletes the file if it exists.
 void RemoveFile(std::string_view dos_path);
 
-/// An exclusive advisory lock shared between door runs on all nodes, held
-/// for the object's lifetime. The lock lives on a companion file
-/// ("<name>.lck") so that it survives the data file being renamed over.
-class FileLock {
- public:
-  explicit FileLock(std::string_view dos_path);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
+/// Deletes the temporary files of our naming ("<name>.tmpXXXXXX") that a
+/// killed door left beside the file; one that a live door is writing stays.
+void ClearAbandonedTemporaries(std::string_view dos_path);
 
- private:
+/// A file open for reading at offsets, for files of fixed-length records
+/// that are too large to read whole. Closed with the object.
+class OpenFile {
+ public:
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  /// The file's length in bytes now. Throws RuntimeError.
+  int64_t Size() const;
+  /// Up to size bytes at the offset, fewer only at the end. Throws RuntimeError.
+  size_t ReadAt(int64_t offset, char* buffer, size_t size) const;
+  std::string ReadAt(int64_t offset, size_t size) const;
+
+ protected:
+  OpenFile() = default;
+  ~OpenFile();
   int fd_ = -1;
+};
+
+/// A file opened for reading only.
+class FileReader : public OpenFile {
+ public:
+  /// Throws RuntimeError (53 when the file does not exist).
+  explicit FileReader(std::string_view dos_path);
 };
 
 }  // namespace vistrels

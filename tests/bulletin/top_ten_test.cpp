@@ -125,12 +125,40 @@ TEST_F(UpdateTopTenTest, WritesTheBulletinsTheFirstLineNames) {
   EXPECT_NE(fixture.dir.Read("TOPTENG").find(" 1. John Smith"), std::string::npos);
 }
 
-TEST_F(UpdateTopTenTest, AShortDataFileIsReportedAndLeftAlone) {
-  std::string data = "Wexlan.BLT\r\n 50 ,Ann\r\n";
-  fixture.dir.Write("Wexlan.BUL", data);
-  EXPECT_TRUE(fixture.RunToEnd([&] { UpdateTopTen(fixture.door, 90); }));
-  EXPECT_EQ(fixture.dir.Read("Wexlan.BUL"), data);
-  EXPECT_NE(fixture.dir.Read("TREVANE.ERR").find("#  62 "), std::string::npos);
+// A list that cannot be read no longer fails every quit: it is set aside for
+// the sysop, logged, and a fresh list takes its place.
+TEST_F(UpdateTopTenTest, ADataFileThatCannotBeReadIsKeptAsideAndBegunAfresh) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"too few lines", "Wexlan.BLT\r\n 50 ,Ann\r\n"},
+      {"binary noise",
+       std::string("\x7f\x45LF\x02\x01\x01\0\0\0\0\0\r\n", 14) + std::string(200, '\n')},
+  };
+  for (const auto& [what, data] : cases) {
+    fixture.dir.Write("Wexlan.BUL", data);
+    fixture.dir.Write("TREVANE.ERR", "");
+    UpdateTopTen(fixture.door, 90);
+    TopTenList list = Stored();
+    EXPECT_EQ(list.bulletin_path, "Wexlan.BLT") << what;
+    EXPECT_EQ(list.names[0], "John Smith") << what;
+    EXPECT_EQ(list.names[1], "NO NAME") << what;
+    EXPECT_EQ(fixture.dir.Read("Wexlan.BUL.bad"), data) << what;
+    EXPECT_NE(fixture.dir.Read("TREVANE.ERR")
+                  .find("Wexlan.BUL could not be read; kept as "
+                        "Wexlan.BUL.bad"),
+              std::string::npos)
+        << what;
+  }
+}
+
+TEST(ReadableTopTen, WantsElevenLinesOfTextWithABulletinPath) {
+  std::string good = DefaultTopTenData("Wexlan");
+  EXPECT_TRUE(ReadableTopTen(good));
+  EXPECT_TRUE(ReadableTopTen("B.BLT\n" + std::string(10, '\n')));  // empty places read as 0
+  EXPECT_FALSE(ReadableTopTen("\r\n" + good.substr(good.find('\n') + 1)));
+  std::string noisy = good;
+  noisy[15] = '\x01';
+  EXPECT_FALSE(ReadableTopTen(noisy));
+  EXPECT_TRUE(ReadableTopTen(good + "\x01 after the list"));
 }
 
 }  // namespace

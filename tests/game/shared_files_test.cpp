@@ -31,9 +31,8 @@ void RunNode(int node) {
   for (int round = 0; round < kRounds; ++round) {
     door.caller.user_name = CallerName(node, round);
     ScoreRecord record = FindOrAddCaller(door.caller.user_name);
-    record.score = ScoreOf(node, round);
-    StoreScore(record);
-    UpdateTopTen(door, record.score);
+    ScoreFile scores;
+    UpdateTopTen(door, scores.AddPoints(record, ScoreOf(node, round), ScoreOf(node, round)));
   }
 }
 

@@ -1,0 +1,106 @@
+// The lock on a shared file itself: it excludes other processes, follows the
+// file when a rewrite renames a new one into place, and leaves no lock file.
+#include "platform/file_lock.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/harness.h"
+
+namespace vistrels {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A child process that, once told to go, takes the lock, says so, holds it
+// for a while and ends. It is forked before the test takes any lock, since a
+// child would share the parent's locked descriptors.
+class LockingChild {
+ public:
+  LockingChild(const char* name, std::chrono::milliseconds hold) {
+    int go[2], said[2];
+    EXPECT_EQ(pipe(go), 0);
+    EXPECT_EQ(pipe(said), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(go[1]);
+      close(said[0]);
+      char c;
+      if (read(go[0], &c, 1) != 1) _exit(1);
+      {
+        FileLock lock(name);
+        (void)!write(said[1], "L", 1);
+        std::this_thread::sleep_for(hold);
+      }
+      _exit(0);
+    }
+    close(go[0]);
+    close(said[1]);
+    go_ = go[1];
+    said_ = said[0];
+  }
+  ~LockingChild() {
+    close(go_);
+    int status;
+    waitpid(pid_, &status, 0);
+    close(said_);
+  }
+  void Go() { (void)!write(go_, "G", 1); }
+  bool HasLockWithin(std::chrono::milliseconds wait) {
+    pollfd ready{said_, POLLIN, 0};
+    char c;
+    return poll(&ready, 1, static_cast<int>(wait.count())) == 1 && read(said_, &c, 1) == 1;
+  }
+
+ private:
+  pid_t pid_;
+  int go_, said_;
+};
+
+TEST(FileLock, IsOnTheFileItselfAndMakesOthersWait) {
+  testing::TempDir dir;
+  dir.Write("wexlan.usr", "records");
+  LockingChild other("wexlan.usr", 0ms);
+  {
+    FileLock lock("wexlan.usr");
+    other.Go();
+    EXPECT_FALSE(other.HasLockWithin(150ms));
+  }
+  EXPECT_TRUE(other.HasLockWithin(2000ms));
+  EXPECT_EQ(dir.Read("wexlan.usr"), "records");
+  EXPECT_FALSE(dir.Exists("wexlan.usr.lck"));
+}
+
+// A door that waited on the old file must lock the new one: otherwise a third
+// door could take the new file's lock while the second still works.
+TEST(FileLock, FollowsAFileReplacedByARename) {
+  testing::TempDir dir;
+  dir.Write("Wexlan.BUL", "old list");
+  LockingChild waiter("Wexlan.BUL", 400ms);
+  {
+    FileLock lock("Wexlan.BUL");
+    waiter.Go();
+    EXPECT_FALSE(waiter.HasLockWithin(100ms));
+    RewriteFile("Wexlan.BUL", "new list");
+  }
+  ASSERT_TRUE(waiter.HasLockWithin(2000ms));
+  auto asked = std::chrono::steady_clock::now();
+  { FileLock again("Wexlan.BUL"); }
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, 200ms) << "waited for the child";
+}
+
+TEST(FileLock, TakenTwiceInOneProcessDoesNotWaitForItself) {
+  testing::TempDir dir;
+  FileLock outer("Wexlan.BUL");
+  LockedFile inner("wexlan.bul", LockedFile::Access::kReadWrite);
+  inner.ReplaceContents("written in place");
+  EXPECT_EQ(dir.Read("Wexlan.BUL"), "written in place");
+}
+
+}  // namespace
+}  // namespace vistrels
