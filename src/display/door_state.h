@@ -13,6 +13,7 @@
 #include "platform/line.h"
 #include "platform/line_options.h"
 #include "platform/pc_screen.h"
+#include "platform/sysop_monitor.h"
 #include "platform/sysop_terminal.h"
 
 namespace vistrels {
@@ -25,6 +26,7 @@ struct Platform {
   Clock& clock;
   InputWait& wait;
   Environment& environment;
+  SysopMonitor* monitor = nullptr;  // nullptr: the call is not offered to monitors
 };
 
 /// Current position of the next output and the markup switch.
@@ -93,16 +95,29 @@ struct Door {
   /// Opens the terminal the door was started from, for a call that turns out
   /// local with no sysop terminal named; nullptr when there is none.
   std::function<SysopTerminal*()> open_local_terminal;
+  /// What the caller is doing, for the sysop's monitors ("Main menu", ...).
+  std::string activity;
 
   Line& line() { return platform.line; }
   PcScreen& screen() { return platform.screen; }
   Clock& clock() { return platform.clock; }
 
-  /// Brings both screens up to date: the sysop's terminal with the PcScreen,
-  /// the caller's with everything sent so far.
+  /// Brings every screen up to date: the sysop's terminal and monitors with
+  /// the PcScreen, the caller's with everything sent so far.
   void Present() {
     platform.line.Flush();
     if (platform.terminal) platform.terminal->Render(platform.screen);
+    if (platform.monitor) platform.monitor->Publish(platform.screen, Summary());
+  }
+  /// The call as a monitor's list of nodes shows it.
+  CallSummary Summary() const {
+    int32_t idle = SecondsSinceMidnight(platform.clock) - input.last_key_time;
+    if (idle < 0) idle += 86400;  // the last key was before midnight
+    return {.node = caller.node_number,
+            .caller = caller.user_name,
+            .time_left = caller.time_left,
+            .activity = sysop.chat ? "Chatting with the sysop" : activity,
+            .idle_seconds = idle};
   }
   /// The door's wait of n seconds, with the sysop's screen shown first.
   void Delay(double seconds) {

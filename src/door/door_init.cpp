@@ -8,6 +8,7 @@
 #include "display/status_line.h"
 #include "door/door_exit.h"
 #include "door/drop_file_choice.h"
+#include "door/monitor_link.h"
 #include "dropfiles/caller_record.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -173,6 +174,7 @@ void DoorInit(Door& door) {
     return;
   }
   OpenPort(door);
+  OfferToMonitors(door);
 }
 
 void DetectAnsi(Door& door) {

@@ -8,6 +8,7 @@
 #include "display/status_line.h"
 #include "door/door_exit.h"
 #include "door/idle_reopen.h"
+#include "door/monitor_link.h"
 #include "door/sysop_keys.h"
 
 namespace vistrels {
@@ -110,6 +111,7 @@ PolledKeys InputSession::Poll() {
   PolledKeys keys;
   if (door_.caller.local_flag == 0 && door_.line().NoCarrier()) CarrierLost(door_);
   if (door_.platform.terminal) keys.local = door_.platform.terminal->ReadKey();
+  if (keys.local.empty()) keys.local = ReadMonitorKey(door_);
   // A caller's byte that comes with a sysop key stays on the line for the
   // next poll instead of being dropped, so neither side loses a key in chat.
   if (door_.caller.local_flag == 0 && keys.local.empty()) {

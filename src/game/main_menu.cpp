@@ -51,18 +51,22 @@ void MenuTurn(Door& door, GameState& game) {
   ShowTitle(door);
   Display(door, "[^P^]lay [^H^]elp [^C^]olor [^B^]ulletin [^Q^]uit - Your Choice? > ",
           {.fg = 11, .row = kMenuRow, .centre = 1, .markup = 1});
+  door.activity = "At the main menu";
   std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
   if (choice == "P") {
     ClrEol(door, kMenuRow, 1, 0);
     ClearScreen(door);
     PlayPuzzles(door, game);
   } else if (choice == "H") {
+    door.activity = "Reading the help";
     ShowGameHelp(door);
   } else if (choice == "C") {
     ToggleColour(door);
   } else if (choice == "B") {
+    door.activity = "Reading the top ten";
     ShowBulletin(door, game);
   } else if (choice == "Q") {
+    door.activity = "Leaving the game";
     SaveScoreAndExit(door, game);
   } else {
     ClrEol(door, kMenuRow, 1, 0);

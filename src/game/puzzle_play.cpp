@@ -98,6 +98,7 @@ Turn TakeGuess(Door& door, GameState& game) {
   Display(door, "Guesses Left are > `" + std::to_string(game.guesses_left) + "`",
           {.fg = 14, .row = kGuessesRow, .column = kLeftColumn, .markup = 1});
   Display(door, "Your Guess? > ", {.fg = 14, .row = kGuessRow, .column = kLeftColumn, .markup = 1});
+  door.activity = "Guessing a name";
   std::string guess = UpperCasePc(TrimTrailing(DoorInput(door, GuessInput())));
   return guess == game.puzzle.answer ? RightGuess(door, game) : WrongGuess(door, game);
 }
@@ -105,6 +106,7 @@ Turn TakeGuess(Door& door, GameState& game) {
 Turn PlayTurn(Door& door, GameState& game) {
   CheckCarrierEvent(door);
   ShowScoreAndMenu(door, game);
+  door.activity = "Playing a puzzle";
   std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
   if (choice == "C") {
     ShowNextClue(door, game);

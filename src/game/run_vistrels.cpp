@@ -3,6 +3,7 @@
 #include "dropfiles/caller_record.h"
 #include "game/game.h"
 #include "platform/errors.h"
+#include "platform/monitor_server.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/poll_input_wait.h"
 #include "platform/port_line.h"
@@ -32,9 +33,11 @@ int RunVistrels(int argc, char** argv) {
   PortLine line(environment);
   PcScreen screen;
   RealClock clock;
+  MonitorServer monitor(MonitorRunDirectory(environment));
   std::unique_ptr<NcursesTerminal> terminal = OpenSysopTerminal(environment);
   PollInputWait wait(line, terminal.get());
-  Door door(Platform{line, screen, terminal.get(), clock, wait, environment});
+  wait.SetMonitor(&monitor);
+  Door door(Platform{line, screen, terminal.get(), clock, wait, environment, &monitor});
   door.open_local_terminal = [&]() -> SysopTerminal* {
     terminal = NcursesTerminal::OpenCurrent();
     wait.SetTerminal(terminal.get());

@@ -8,13 +8,26 @@
 #include "platform/signals.h"
 
 namespace vistrels {
+namespace {
+
+// True when the monitors' descriptor is the only one with something to do.
+bool OnlyMonitorReady(const pollfd* entries, nfds_t count, int monitor_fd) {
+  if (monitor_fd < 0) return false;
+  for (nfds_t i = 0; i < count; ++i)
+    if (entries[i].revents != 0 && entries[i].fd != monitor_fd) return false;
+  return true;
+}
+
+}  // namespace
 
 void PollInputWait::WaitForInput(double max_seconds) {
   line_.Flush();  // the caller sees the whole screen before the door waits
   if (line_.InputBuffered() || (terminal_ && terminal_->KeyBuffered())) return;
-  pollfd entries[2];
+  if (monitor_ && monitor_->KeyBuffered()) return;
+  pollfd entries[3];
   nfds_t count = 0;
-  for (int fd : {line_.PollFd(), terminal_ ? terminal_->PollFd() : -1}) {
+  int monitor_fd = monitor_ ? monitor_->PollFd() : -1;
+  for (int fd : {line_.PollFd(), terminal_ ? terminal_->PollFd() : -1, monitor_fd}) {
     if (fd >= 0) entries[count++] = pollfd{fd, POLLIN, 0};
   }
   using Clock = std::chrono::steady_clock;
@@ -23,7 +36,14 @@ void PollInputWait::WaitForInput(double max_seconds) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left < 0) left = 0;
     int ready = poll(entries, count, static_cast<int>(left));
-    if (ready >= 0 || errno != EINTR || CarrierSignalReceived()) return;
+    if (ready == 0) return;
+    if (ready < 0) {
+      if (errno != EINTR || CarrierSignalReceived()) return;
+      continue;
+    }
+    if (!OnlyMonitorReady(entries, count, monitor_fd)) return;
+    monitor_->Service();
+    if (monitor_->KeyBuffered()) return;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/input_wait.h"
 #include "platform/line.h"
+#include "platform/sysop_monitor.h"
 #include "platform/sysop_terminal.h"
 
 namespace vistrels {
@@ -8,7 +9,8 @@ namespace vistrels {
 /// Waits with poll() on the caller's line and the sysop's terminal. Returns
 /// at once when either already holds buffered input; sleeps through the
 /// whole time when neither has a descriptor. A signal that ends the call
-/// (SIGHUP, SIGTERM) ends the wait early; other signals do not.
+/// (SIGHUP, SIGTERM) ends the wait early; other signals do not. The sysop's
+/// monitors are served while it waits; only a key from one ends the wait.
 class PollInputWait : public InputWait {
  public:
   /// terminal may be nullptr (headless).
@@ -17,10 +19,13 @@ class PollInputWait : public InputWait {
   /// Changes the terminal waited on (nullptr: none), e.g. once a local
   /// terminal has been opened part-way through the run.
   void SetTerminal(SysopTerminal* terminal) { terminal_ = terminal; }
+  /// The monitors to serve while waiting (nullptr: none).
+  void SetMonitor(SysopMonitor* monitor) { monitor_ = monitor; }
 
  private:
   Line& line_;
   SysopTerminal* terminal_;
+  SysopMonitor* monitor_ = nullptr;
 };
 
 }  // namespace vistrels

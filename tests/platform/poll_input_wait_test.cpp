@@ -7,7 +7,10 @@
 #include <thread>
 
 #include "descriptor_pairs.h"
+#include "platform/monitor_server.h"
 #include "platform/stdio_line.h"
+#include "support/harness.h"
+#include "support/monitor_watcher.h"
 
 namespace vistrels {
 namespace {
@@ -93,6 +96,24 @@ TEST(PollInputWait, WithNothingToWaitOnSleepsTheTimeout) {
   wait.WaitForInput(0.3);
   EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.29);
   EXPECT_LT(CpuSeconds() - cpu, 0.02);
+}
+
+TEST_F(WaitFixture, ServesMonitorsWhileWaitingAndWakesOnlyForTheirKeys) {
+  testing::TempDir dir;
+  MonitorServer monitor(dir.path() + "/run");
+  ASSERT_TRUE(monitor.Offer(1));
+  wait.SetMonitor(&monitor);
+  testing::Watcher watcher;
+  ASSERT_TRUE(watcher.Attach(monitor.SocketPath()));
+  double cpu = CpuSeconds();
+  EXPECT_GE(Timed(0.3), 0.29) << "a monitor arriving is no input";
+  EXPECT_LT(CpuSeconds() - cpu, 0.02);
+  EXPECT_EQ(monitor.MonitorCount(), 1u) << "but it was let in during the wait";
+  watcher.Receive();
+  EXPECT_TRUE(watcher.holds_keyboard);
+  watcher.connection.Send(FrameType::kKey, "k");
+  EXPECT_LT(Timed(10), 2.0);
+  EXPECT_EQ(monitor.ReadKey(), "k");
 }
 
 }  // namespace

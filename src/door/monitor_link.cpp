@@ -1,0 +1,28 @@
+// The door's two steps with the sysop's monitors: the offer at start-up and
+// the keys each poll takes from them.
+#include "door/monitor_link.h"
+
+#include "door/door_input.h"
+
+namespace vistrels {
+namespace {
+
+constexpr int kShellKey = 0x3F00;  // F5
+
+}  // namespace
+
+void OfferToMonitors(Door& door) {
+  if (door.platform.monitor && door.caller.local_flag == 0)
+    door.platform.monitor->Offer(door.caller.node_number);
+}
+
+std::string ReadMonitorKey(Door& door) {
+  SysopMonitor* monitor = door.platform.monitor;
+  if (!monitor) return "";
+  std::string key = monitor->ReadKey();
+  if (KeyCode(key) != kShellKey) return key;
+  monitor->Notice("F5 (shell) is refused over the monitor");
+  return "";
+}
+
+}  // namespace vistrels
