@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "platform/cp437.h"
+#include "platform/caller_charset.h"
 
 namespace vistrels {
 namespace {
@@ -14,19 +14,6 @@ constexpr size_t kRunHeader = 3;
 // Unchanged cells shorter than this between two changed ones are sent
 // again rather than starting a new run (a run header costs 3 bytes).
 constexpr int kLongestGapInRun = 2;
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // Text for one "name=value" line: no line ends inside.
 std::string LineValue(std::string_view text) {
@@ -107,7 +94,8 @@ std::optional<Frame> FrameReader::Next() {
 }
 
 std::string EncodeSummary(const CallSummary& summary) {
-  return "node=" + std::to_string(summary.node) + "\ncaller=" + Cp437ToUtf8(summary.caller) +
+  return "node=" + std::to_string(summary.node) +
+         "\ncaller=" + LineValue(Cp437ToUtf8(summary.caller)) +
          "\nleft=" + std::to_string(summary.time_left) + "\ndoing=" + LineValue(summary.activity) +
          "\nidle=" + std::to_string(summary.idle_seconds) + "\n";
 }
@@ -178,12 +166,6 @@ bool ApplyChanges(PcScreen& screen, std::string_view payload) {
   }
   SetCursor(screen, payload);
   return true;
-}
-
-std::string Cp437ToUtf8(std::string_view text) {
-  std::string out;
-  for (char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
-  return out;
 }
 
 }  // namespace vistrels

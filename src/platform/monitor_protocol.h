@@ -82,7 +82,4 @@ std::string EncodeChanges(const PcScreen& before, const PcScreen& after);
 bool ApplyScreen(PcScreen& screen, std::string_view payload);
 bool ApplyChanges(PcScreen& screen, std::string_view payload);
 
-/// UTF-8 for a CP437 text, each code shown as the PC shows it.
-std::string Cp437ToUtf8(std::string_view text);
-
 }  // namespace vistrels

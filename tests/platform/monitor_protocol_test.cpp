@@ -58,10 +58,10 @@ TEST(MonitorSummary, NameGoesAsUtf8AndNoValueBreaksItsLine) {
                       .activity = "Main\nmenu",
                       .idle_seconds = 7};
   std::string payload = EncodeSummary(summary);
-  EXPECT_EQ(payload, "node=12\ncaller=JOS\u00c9 \u25d9\nleft=55\ndoing=Main menu\nidle=7\n");
+  EXPECT_EQ(payload, "node=12\ncaller=JOS\u00c9  \nleft=55\ndoing=Main menu\nidle=7\n");
   CallSummary back = DecodeSummary(payload + "later=field\nnot a line\n");
   EXPECT_EQ(back.node, 12);
-  EXPECT_EQ(back.caller, "JOS\u00c9 \u25d9");
+  EXPECT_EQ(back.caller, "JOS\u00c9  ");
   EXPECT_EQ(back.time_left, 55);
   EXPECT_EQ(back.activity, "Main menu");
   EXPECT_EQ(back.idle_seconds, 7);
