@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dropfiles/caller_record.h"
+#include "platform/caller_keys.h"
 #include "platform/clock.h"
 #include "platform/console_device.h"
 #include "platform/environment.h"
@@ -52,6 +53,9 @@ struct InputState {
   int32_t last_key_time = 0;  // seconds since midnight
   int16_t no_newline = 0;
   int16_t keyboard_timeout = 0;
+  /// The caller's bytes as keys; a sequence split between two inputs is
+  /// still read as one key.
+  CallerKeyDecoder caller_keys;
 };
 
 /// What the command line and the door configuration file set.

@@ -10,6 +10,7 @@
 #include "door/idle_reopen.h"
 #include "door/monitor_link.h"
 #include "door/sysop_keys.h"
+#include "platform/cp437.h"
 
 namespace vistrels {
 namespace {
@@ -46,7 +47,14 @@ struct WrappedLines {
   }
 };
 
-// One poll's keys: the caller's byte (0 when none) and the sysop's key.
+// What an input takes as typing: printable ASCII and the PC's accented
+// letters, so a name like "Gödel" can be guessed in CP437 or UTF-8 (the
+// line maps typed UTF-8 to CP437). Controls, other bytes above 127 and the
+// caller's cursor and function keys are ignored.
+bool Typable(int key) { return (key > 31 && key <= 127) || IsCp437Letter(key); }
+
+// One poll's keys: the caller's key (0 when none; see CallerKeyDecoder) and
+// the sysop's key.
 struct PolledKeys {
   int remote = 0;
   std::string local;
@@ -61,6 +69,7 @@ class InputSession {
  private:
   void Begin();
   PolledKeys Poll();
+  int NextCallerKey();
   void RefreshStatusEvery30Seconds();
   void Backspace();
   void StepBackOneCell();
@@ -115,10 +124,20 @@ PolledKeys InputSession::Poll() {
   // A caller's byte that comes with a sysop key stays on the line for the
   // next poll instead of being dropped, so neither side loses a key in chat.
   if (door_.caller.local_flag == 0 && keys.local.empty()) {
-    if (door_.line().CharWaiting()) keys.remote = door_.line().ReadChar();
+    keys.remote = NextCallerKey();
     CheckCarrierEvent(door_);
   }
   return keys;
+}
+
+// A cursor or function key comes as several bytes and counts as one key,
+// which no input takes as typing.
+int InputSession::NextCallerKey() {
+  CallerKeyDecoder& decoder = door_.input.caller_keys;
+  Line& line = door_.line();
+  double now = TimeOfDay(door_.clock());
+  while (!decoder.KeyReady() && line.CharWaiting()) decoder.Push(line.ReadChar(), now);
+  return decoder.Take(now);
 }
 
 // Without the local display the local cursor does not follow the echo, so
@@ -196,7 +215,7 @@ bool InputSession::TypeCharacter(const PolledKeys& keys) {
     return false;
   }
   int local = keys.LocalChar();
-  char key = static_cast<char>(local > 31 && local <= 127 ? local : keys.remote);
+  char key = static_cast<char>(Typable(local) ? local : keys.remote);
   if (options_.echo == 1)
     Display(door_, std::string(1, key), {.fg = options_.echo_fg, .bg = options_.echo_bg});
   door_.display.markup_suppress = 0;
@@ -227,7 +246,11 @@ void InputSession::WaitForMore() {
   door_.Present();
   // Wake just after each whole second so the 30-second refresh is exact.
   double to_next_second = 1.0 - door_.clock().Now().fraction + 0.001;
-  door_.platform.wait.WaitForInput(to_next_second < kLongestWait ? to_next_second : kLongestWait);
+  double wait = to_next_second < kLongestWait ? to_next_second : kLongestWait;
+  // An ESC from the caller is settled as soon as it can be.
+  double escape = door_.input.caller_keys.SecondsUntilDecided(TimeOfDay(door_.clock()));
+  if (escape >= 0 && escape < wait) wait = escape;
+  door_.platform.wait.WaitForInput(wait);
 }
 
 std::string InputSession::Run() {
@@ -235,14 +258,12 @@ std::string InputSession::Run() {
   for (;;) {
     PolledKeys keys = Poll();
     int local = keys.LocalChar();
-    bool printable_local = local > 31 && local <= 127;
-    bool printable_remote = keys.remote > 31 && keys.remote < 127;
     // DEL is what today's terminals send for their Backspace key.
     if (keys.remote == 8 || keys.remote == 127 || local == 8) {
       Backspace();
     } else if (keys.remote == 13 || local == 13) {
       break;
-    } else if ((printable_local || printable_remote) && keys.remote < 128 && local < 128) {
+    } else if (Typable(local) || Typable(keys.remote)) {
       if (TypeCharacter(keys)) break;
     }
     if (!keys.local.empty()) {

@@ -46,6 +46,10 @@ char32_t Cp437ToUnicode(uint8_t code) {
   return kHighGlyphs[code - 128];
 }
 
+bool IsCp437Letter(int code) {
+  return (code >= 128 && code <= 154) || (code >= 160 && code <= 165) || code == 225;
+}
+
 std::optional<uint8_t> UnicodeToCp437(char32_t glyph) {
   if (glyph >= 32 && glyph < 127) return static_cast<uint8_t>(glyph);
   for (int code = 1; code < 256; ++code) {

@@ -9,6 +9,10 @@ namespace vistrels {
 /// the house, 128-255 accented letters, box drawing, blocks and symbols.
 char32_t Cp437ToUnicode(uint8_t code);
 
+/// True for the PC's accented Latin letters (128-154, 160-165) and ß (225),
+/// the letters a name may hold beyond A-Z.
+bool IsCp437Letter(int code);
+
 /// The CP437 code showing this glyph, or nullopt when the PC has none.
 /// Plain ASCII maps to itself.
 std::optional<uint8_t> UnicodeToCp437(char32_t glyph);

@@ -41,8 +41,44 @@ TEST_F(DoorInputTest, EnterOnAnEmptyFieldGivesEmptyText) {
 TEST_F(DoorInputTest, DelErasesLikeBackspaceAndHighAndControlBytesAreIgnored) {
   f.line.Receive(
       "AB\x7f"
-      "C\x01\x1b\x80\xff\n\r");
+      "C\x01\x1b\xb3\xdb\xff\n\r");
   EXPECT_EQ(Input(GuessInput()), "AC");
+}
+
+TEST_F(DoorInputTest, ThePcsAccentedLettersAreTyped) {
+  f.line.Receive(
+      "G\x94"
+      "del \x82\x90\xa4\xe1\r");  // ö, é, É, ñ, ß
+  EXPECT_EQ(Input(GuessInput()),
+            "G\x94"
+            "del \x82\x90\xa4\xe1");
+  f.terminal.Press("\x81");  // ü from the sysop's keyboard
+  f.terminal.Press("\r");
+  EXPECT_EQ(Input(GuessInput()), "\x81");
+}
+
+TEST_F(DoorInputTest, CursorAndFunctionKeysAreNotTyped) {
+  // Left, Left (SS3), Ctrl+Right, Delete, F1, F5, Home, a late cursor report.
+  f.line.Receive("ad\x1b[Da\x1bOD\x1b[1;5C\x1b[3~\x1bOP\x1b[15~\x1b[H\x1b[24;80R lovelace\r");
+  EXPECT_EQ(Input(GuessInput()), "ada lovelace");
+  std::string sent = f.TakeSent();
+  for (const char* piece : {"[D", "OD", "5C", "~", "OP", "80R"})
+    EXPECT_EQ(sent.find(piece), std::string::npos) << "nothing of a sequence is echoed: " << piece;
+}
+
+TEST_F(DoorInputTest, KeySplitBetweenReadsIsOneKey) {
+  f.line.Receive("P\x1b");
+  f.line.Receive("[", 0.1);
+  f.line.Receive("B\r", 0.2);
+  EXPECT_EQ(Input(MenuInput()), "P");
+}
+
+TEST_F(DoorInputTest, LoneEscapeTakesNothingWithIt) {
+  f.line.Receive("\x1b");
+  f.line.Receive("Q\r", 1.0);  // long after the ESC
+  EXPECT_EQ(Input(MenuInput()), "Q");
+  f.line.Receive("\x1bQ\r");  // ESC and a letter at once: Alt+Q on many terminals
+  EXPECT_EQ(Input(MenuInput()), "Q");
 }
 
 TEST_F(DoorInputTest, SysopKeyboardDelIsTypedAsAPrintableCharacter) {

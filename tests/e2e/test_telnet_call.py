@@ -1,7 +1,7 @@
 """A whole game through a real telnet client (inetutils telnet in tmux) on a
 socket handed to the door: character mode from the first byte, no double
-echo, Backspace and Enter as typed, and the caller's screen, read through
-pyte, the same as on a pty call at every step."""
+echo, Backspace and Enter as typed, cursor keys ignored in a guess, and the
+caller's screen, read through pyte, the same as on a pty call at every step."""
 import os
 import struct
 import sys
@@ -16,14 +16,15 @@ CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "Wrote about the Engine,First programmer\n")
 
 # A whole game: (keys typed, text then awaited, its row). "\r" is Enter,
-# "\b" Backspace. The last step's key is a lone one with no Enter.
+# "\b" Backspace, ESC [ D the Left and ESC [ A the Up cursor key, which a
+# guess ignores. The "x" step is a lone key with no Enter.
 GAME = [
     ("", "Your Choice? >", 20),
     ("P\r", "[C]lue [G]uess [H]elp [Q]uit to Menu - Your Choice? >", 20),
     ("C\r", "Worth 100 Points - Clue 1 > BORN IN LONDON IN 1815", 7),
     ("C\r", "Worth  80 Points - Clue 2 > DAUGHTER OF A POET", 8),
     ("G\r", "Your Guess? >", 15),
-    ("adx\ba lovelace", "Your Guess? > ada lovelace", 15),
+    ("adx\b\x1b[Da\x1b[A lovelace", "Your Guess? > ada lovelace", 15),
     ("\r", "You just won: > 80 Points!", 18),
     ("x", "[C]lue [G]uess [H]elp [Q]uit to Menu - Your Choice? >", 20),
     ("Q\r", "[P]lay [H]elp [C]olor [B]ulletin [Q]uit - Your Choice? >", 20),
@@ -45,12 +46,15 @@ def cells(call):
     return [[cell_look(call.cell(r, col)) for col in range(1, 81)] for r in range(1, 24)]
 
 
+NAMED_KEYS = {"\r": "Enter", "\b": "BSpace", "\x1b[D": "Left", "\x1b[A": "Up"}
+
+
 def type_on_telnet(call, keys):
-    for part in keys.replace("\r", "\0\r\0").replace("\b", "\0\b\0").split("\0"):
-        if part == "\r":
-            call.press("Enter")
-        elif part == "\b":
-            call.press("BSpace")
+    for name in NAMED_KEYS:
+        keys = keys.replace(name, "\0%s\0" % name)
+    for part in keys.split("\0"):
+        if part in NAMED_KEYS:
+            call.press(NAMED_KEYS[part])
         elif part:
             call.type(part)
 
