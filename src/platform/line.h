@@ -11,6 +11,9 @@ struct PortSettings {
   bool fossil = false;  // FOSSIL mode (/FD): the BBS's connection on stdin/stdout
   int irq = 0;          // direct mode only; 0 = the port's usual line
   bool telnet = true;   // a socket handed over speaks telnet; off: bytes pass untouched
+  /// FOSSIL mode: a descriptor the BBS handed over (DOOR32.SYS), carrying the
+  /// call both ways in place of standard input and output; -1 for none.
+  int descriptor = -1;
 };
 
 /// The answer a FOSSIL driver gives to its initialise call.

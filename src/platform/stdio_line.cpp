@@ -1,3 +1,5 @@
+// FOSSIL mode's line: the connection the BBS handed over, attached raw and
+// non-blocking, put back as found when detached.
 #include "platform/stdio_line.h"
 
 #include <fcntl.h>
@@ -17,19 +19,22 @@ bool IsSocket(int fd) {
 
 int StdioLine::Open(const PortSettings& settings) {
   Close();
-  if (!in_state_.Capture(in_fd_)) return 0;
-  if (!out_state_.Capture(out_fd_)) {
+  bool handed_over = settings.descriptor >= 0;
+  int in_fd = handed_over ? settings.descriptor : in_fd_;
+  int out_fd = handed_over ? settings.descriptor : out_fd_;
+  if (!in_state_.Capture(in_fd)) return 0;
+  if (!out_state_.Capture(out_fd)) {
     in_state_.Restore();
     return 0;
   }
   // Both are captured before either changes, so each is put back as found
   // even when they are the same terminal.
-  EnterRawMode(in_state_, in_fd_);
-  EnterRawMode(out_state_, out_fd_);
-  MakeNonBlocking(in_fd_);
-  MakeNonBlocking(out_fd_);
-  Attach(in_fd_, out_fd_);
-  SpeakTelnet(settings.telnet && IsSocket(in_fd_));
+  EnterRawMode(in_state_, in_fd);
+  EnterRawMode(out_state_, out_fd);
+  MakeNonBlocking(in_fd);
+  MakeNonBlocking(out_fd);
+  Attach(in_fd, out_fd);
+  SpeakTelnet(settings.telnet && IsSocket(in_fd));
 
   return kFossilAnswer;
 }

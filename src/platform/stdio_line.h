@@ -5,7 +5,8 @@
 namespace vistrels {
 
 /// The connection the BBS hands over on two descriptors (standard input and
-/// output unless told otherwise): a pty, a socket or pipes. FOSSIL mode opens
+/// output unless told otherwise), or on the one descriptor the settings name:
+/// a pty, a socket or pipes. FOSSIL mode opens
 /// this line; the connection answers like a resident driver when both
 /// descriptors are open. While attached, a terminal is in raw 8-bit mode,
 /// both descriptors are non-blocking, and a socket on input speaks telnet

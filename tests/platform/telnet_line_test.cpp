@@ -52,6 +52,29 @@ struct SocketLine : ::testing::Test {
   }
 };
 
+// DOOR32.SYS hands the door the socket by number while standard input and
+// output are something else: the line runs on that one descriptor both ways,
+// with the same telnet as a socket on standard input.
+TEST(HandedOverSocket, CarriesTheCallBothWaysWithTelnet) {
+  int fds[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  Fd caller(fds[0]), door(fds[1]);
+  Pipe stdin_pipe, stdout_pipe;
+  StdioLine line(stdin_pipe.read.get(), stdout_pipe.write.get());
+  WriteAll(caller.get(), kAcceptance);
+  PortSettings settings{.fossil = true, .descriptor = door.get()};
+  ASSERT_EQ(line.Open(settings), kFossilAnswer);
+  ASSERT_EQ(ReadFor(caller.get(), kOffers.size()), kOffers);
+  WriteAll(caller.get(), "q\r\0"s);
+  std::string got;
+  WaitUntil([&] { return (got += ReadAll(line)).size() >= 2; });
+  EXPECT_EQ(got, "q\r");
+  line.Send("menu\xff");
+  line.Flush();
+  EXPECT_EQ(ReadFor(caller.get(), 6), "menu\xff\xff");
+  EXPECT_EQ(ReadFor(stdout_pipe.read.get(), 1, 0.05), "") << "nothing on standard output";
+}
+
 TEST_F(SocketLine, OffersOnlyOnceAcrossReattach) {
   line->Close();
   ASSERT_EQ(line->Open(kFossil), kFossilAnswer);
