@@ -69,9 +69,9 @@ class GameDirectory:
 
 
 class CallerSession:
-    """build/vistrels in FOSSIL mode with the caller on a pty."""
+    """build/vistrels (or the given program) in FOSSIL mode with the caller on a pty."""
 
-    def __init__(self, game, args=("door.cfg", "/FD"), env=None):
+    def __init__(self, game, args=("door.cfg", "/FD"), env=None, program=VISTRELS):
         self.master, slave = pty.openpty()
         self.terminal = AnsiTerminal(lambda data: os.write(self.master, data))
         self.stream = pyte.Stream(self.terminal)
@@ -79,7 +79,7 @@ class CallerSession:
         full_env.pop("VISTRELS_SYSOP_TTY", None)
         full_env.update(env or {})
         self.stderr = open(game.file("stderr.txt"), "wb")
-        self.process = subprocess.Popen([VISTRELS, *args], cwd=game.path, stdin=slave,
+        self.process = subprocess.Popen([program, *args], cwd=game.path, stdin=slave,
                                         stdout=slave, stderr=self.stderr, env=full_env,
                                         start_new_session=True)
         os.close(slave)

@@ -115,10 +115,32 @@ TEST_F(ClueToolTest, BrokenQuotingIsAnErrorAtItsLine) {
   EXPECT_EQ(dir.Read("data.inf"), "old");
 }
 
+TEST_F(ClueToolTest, SetupMakesAGameDirectoryAndKeepsWhatIsThere) {
+  ToolRun setup = Run("setup new/game");
+  EXPECT_EQ(setup.status, 0) << setup.output;
+  EXPECT_NE(setup.output.find("Edit door.cfg"), std::string::npos) << setup.output;
+  EXPECT_GT(ParseClueFile(dir.Read("new/game/data.inf")).size(), 100u);
+  EXPECT_EQ(dir.Read("new/game/door.cfg").substr(0, 1), "/") << "a Linux drop-file path";
+
+  dir.Write("own/clues.csv", kCleanSource);
+  dir.Write("own/door.cfg", "mine");
+  setup = Run("setup own");
+  EXPECT_EQ(setup.status, 0) << setup.output;
+  EXPECT_EQ(dir.Read("own/clues.csv"), kCleanSource);
+  EXPECT_EQ(dir.Read("own/door.cfg"), "mine");
+  EXPECT_EQ(ParseClueFile(dir.Read("own/data.inf")).size(), 3u) << "built from the own source";
+
+  dir.Write("taken", "a file");
+  EXPECT_EQ(Run("setup taken").status, 1);
+  dir.Write("bad/clues.csv", kFaultySource);
+  EXPECT_EQ(Run("setup bad").status, 1);
+  EXPECT_FALSE(dir.Exists("bad/data.inf"));
+}
+
 TEST_F(ClueToolTest, MissingFilesAndWrongUsage) {
   EXPECT_EQ(Run("check nowhere.csv").status, 1);
   EXPECT_EQ(Run("list nowhere.inf").status, 1);
-  for (const char* usage : {"", "frobnicate", "build", "check a b", "list a b"})
+  for (const char* usage : {"", "frobnicate", "build", "check a b", "list a b", "setup"})
     EXPECT_EQ(Run(usage).status, 2) << usage;
   ToolRun help = Run("--help");
   EXPECT_EQ(help.status, 0);

@@ -1,0 +1,147 @@
+"""The door as a sysop installs it: `cmake --install` into a scratch DESTDIR, a game
+directory made by the installed `vistrels-clues setup`, and one whole call of the installed
+door on a pty in that directory; the installed man pages render without warnings."""
+import csv
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from session import BINARY_DIR, CallerSession, door_sys_lines, write_lines  # noqa: E402
+
+INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues",
+             "usr/share/doc/vistrels/changelog.gz", "usr/share/doc/vistrels/copyright",
+             "usr/share/man/man1/vistrels-clues.1.gz", "usr/share/man/man6/vistrels.6.gz",
+             "usr/share/vistrels/clues.csv", "usr/share/vistrels/data.inf",
+             "usr/share/vistrels/door.cfg"]
+OPTIONAL = ["usr/share/doc/vistrels/sysop-guide.md", "usr/bin/vistrels-monitor",
+            "usr/share/man/man1/vistrels-monitor.1.gz"]
+
+
+def installed_files(root):
+    return sorted(os.path.relpath(os.path.join(top, name), root)
+                  for top, _, names in os.walk(root) for name in names)
+
+
+def install(destdir):
+    subprocess.run(["cmake", "--install", BINARY_DIR, "--prefix", "/usr", "--strip"],
+                   env=dict(os.environ, DESTDIR=destdir), check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+class GameDirectory:
+    """A game directory as `setup` leaves it, with a DOOR.SYS beside it."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def read(self, name):
+        with open(self.file(name), "rb") as f:
+            return f.read()
+
+
+class InstalledDoor(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.mkdtemp(prefix="vistrels-install-")
+        self.root = os.path.join(self.scratch, "root")
+        install(self.root)
+        self.bin = os.path.join(self.root, "usr/bin")
+
+    def tearDown(self):
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def test_installs_the_programs_man_pages_and_sample_data(self):
+        files = [f for f in installed_files(self.root) if f not in OPTIONAL]
+        self.assertEqual(files, INSTALLED)
+        for program in ("vistrels", "vistrels-clues"):
+            description = subprocess.run(["file", "-b", os.path.join(self.bin, program)],
+                                         capture_output=True, text=True).stdout
+            self.assertIn("ELF", description)
+            self.assertIn(", stripped", description, program + " is stripped on install")
+        linked = subprocess.run(["ldd", os.path.join(self.bin, "vistrels")],
+                                capture_output=True, text=True).stdout
+        self.assertNotIn("libstdc++", linked, "the door carries its own C++ run-time")
+
+    def test_man_pages_render_without_warnings(self):
+        for page in ("man6/vistrels.6.gz", "man1/vistrels-clues.1.gz"):
+            shown = subprocess.run(
+                ["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z",
+                 os.path.join(self.root, "usr/share/man", page)],
+                capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
+            self.assertEqual(shown.returncode, 0, shown.stderr)
+            self.assertEqual(shown.stderr, "", page)
+            self.assertIn("SYNOPSIS", shown.stdout)
+
+    def test_a_whole_call_in_a_game_directory_that_setup_made(self):
+        game = GameDirectory(os.path.join(self.scratch, "bbs/doors/vistrels"))
+        setup = subprocess.run([os.path.join(self.bin, "vistrels-clues"), "setup", game.path],
+                               capture_output=True, text=True)
+        self.assertEqual(setup.returncode, 0, setup.stderr)
+        self.assertIn("Edit door.cfg", setup.stdout)
+        self.assertIn("line 1", setup.stdout)
+        for name in ("clues.csv", "data.inf", "door.cfg"):
+            self.assertTrue(os.path.exists(game.file(name)), name)
+
+        # Run again: what the sysop has made stays as it is.
+        with open(game.file("door.cfg"), "rb") as f:
+            sample = f.read().decode().split("\n")
+        self.assertTrue(sample[0].startswith("/"), "the sample names a Linux path")
+        sample[0] = game.file("door.sys")
+        with open(game.file("door.cfg"), "w") as f:
+            f.write("\n".join(sample))
+        again = subprocess.run([os.path.join(self.bin, "vistrels-clues"), "setup", game.path],
+                               capture_output=True, text=True)
+        self.assertEqual(again.returncode, 0)
+        self.assertEqual(again.stdout.count("kept as it was"), 3, again.stdout)
+        self.assertEqual(game.read("door.cfg").decode().split("\n")[0], game.file("door.sys"))
+
+        write_lines(game.file("door.sys"), door_sys_lines(name="JANE DOE"), "\r\n")
+        call = CallerSession(game, program=os.path.join(self.bin, "vistrels"))
+        try:
+            self.play_a_puzzle_to_a_win(call, game)
+            call.send("Q\r")
+            call.wait_for("[P]lay [H]elp [C]olor [B]ulletin [Q]uit - Your Choice? >", row=20)
+            call.send("Q\r")
+            call.wait_for("Would you like to see the Top Ten List? [Y/n] >", row=11)
+            call.send("y")
+            call.wait_for("Jane Doe", row=4)
+            call.send("\r")
+            self.assertEqual(call.wait_exit(), 0)
+        finally:
+            call.close()
+        scores = game.read("wexlan.usr")
+        self.assertEqual(scores[:25].decode().rstrip(), "JANE DOE")
+        self.assertEqual(struct.unpack("<i", scores[25:29])[0], 100)
+        self.assertIn("JANE DOE", game.read("door.sys").decode("cp437"))
+
+    def play_a_puzzle_to_a_win(self, call, game):
+        """Wins the puzzle drawn from the sample clues after its first clue."""
+        call.wait_for("Your Choice? >", row=20)
+        call.send("P\r")
+        call.wait_for("[C]lue [G]uess [H]elp [Q]uit to Menu - Your Choice? >", row=20)
+        call.send("C\r")
+        call.wait_for("Clue 1 > ", row=7)
+        call.pump(0.3)
+        clue = call.row(7).split("Clue 1 > ", 1)[1].strip()
+        with open(game.file("clues.csv"), newline="") as f:
+            answers = [row["answer"] for row in csv.DictReader(f)
+                       if row["clue1"].upper()[:25].strip() == clue]
+        self.assertTrue(answers, "clue 1 %r is in the sample" % clue)
+        call.send("G\r")
+        call.wait_for("Your Guess? >", row=15)
+        call.send(answers[0].lower() + "\r")
+        call.wait_for("You just won: > 100 Points!", row=18)
+        call.send("\r")
+        call.wait_blank(18)
+        call.wait_for("Your Choice? >", row=20)
+
+
+if __name__ == "__main__":
+    unittest.main()
