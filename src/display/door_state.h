@@ -1,3 +1,4 @@
+// The one state object of a door run and the platform services it runs on.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -62,16 +63,42 @@ struct InputState {
 struct DoorConfig {
   std::string command_tail;
   std::string config_path;
+  /// The configuration path as the command line gave it (letter case kept).
+  std::string config_name;
   int16_t fossil = 0;
   int16_t irq = 0;
   /// Telnet and the caller's character set: the environment's values, which
   /// the command line may override. DetectAnsi settles kAuto.
   LineOptions line;
+  /// Take the drop file's graphics flag instead of probing the terminal.
+  bool trust_graphics = false;
+  /// Where the drop-file path came from, to name it to the sysop
+  /// ("door.cfg line 1"), and the %NAME% tokens in it that were not set.
+  std::string drop_file_origin;
+  std::vector<std::string> unset_names;
   std::string bbs_program_name;
   std::string sysop_first_name, sysop_last_name;
   /// The configuration file's lines after the door's own, for the game's
   /// option lines; nullopt when the file was not opened (a local call).
   std::optional<std::vector<std::string>> remaining_lines;
+};
+
+/// The program's exit status: 0 for every call that ran, however it ended;
+/// the others name what stopped the door before the call could start.
+enum ExitStatus : int {
+  kExitCallRan = 0,
+  kExitConfiguration = 1,  // none named, missing, short, line 1 no known drop file
+  kExitCommandLine = 2,    // an option or a setting not understood
+  kExitDropFile = 3,       // the drop file missing, unreadable or refused
+  kExitGameFiles = 4,      // data.inf or wexlan.usr
+  kExitLine = 5,           // the caller's line could not be opened
+};
+
+/// While the door starts: what it is reading, named in the sysop's one-line
+/// report of a failure, and the exit status such a failure gives.
+struct StartupStage {
+  ExitStatus status;
+  std::string subject;  // "door.cfg line 1: drop file /bbs/node1/DOOR.SYS"
 };
 
 /// Sysop-side switches.
@@ -101,6 +128,13 @@ struct Door {
   std::function<SysopTerminal*()> open_local_terminal;
   /// What the caller is doing, for the sysop's monitors ("Main menu", ...).
   std::string activity;
+  /// Set while the door starts; empty once the call runs.
+  std::optional<StartupStage> startup;
+  /// The status the program exits with.
+  ExitStatus exit_status = kExitCallRan;
+  /// Writes one line (without its end) for the sysop on standard error;
+  /// unset: nowhere.
+  std::function<void(const std::string&)> tell_sysop;
 
   Line& line() { return platform.line; }
   PcScreen& screen() { return platform.screen; }

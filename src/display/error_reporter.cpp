@@ -1,3 +1,5 @@
+// The error reporter: the error names, the local report and its pause, the
+// error log, and the start-up failures' line for the sysop.
 #include "display/error_reporter.h"
 
 #include <algorithm>
@@ -55,6 +57,19 @@ void Pause(Door& door) {
   }
 }
 
+void AppendToLog(Door& door, int code, int line) {
+  try {
+    AppendFile("TREVANE.ERR", ErrorLogLine(code, line, door.clock().Now()) + "\r\n");
+  } catch (const RuntimeError&) {
+    // The report is on the screen already; a log that cannot be written is let go.
+  }
+}
+
+[[noreturn]] void EndProgram(Door& door) {
+  if (door.startup) door.exit_status = door.startup->status;
+  throw ProgramEnd{};
+}
+
 }  // namespace
 
 void ShowErrorBanner(Door& door) {
@@ -87,12 +102,23 @@ void LogNotice(Door& door, std::string_view text) {
 void ReportError(Door& door, int code, int line) {
   ShowOnLocalScreen(door, ErrorName(code));
   Pause(door);
-  try {
-    AppendFile("TREVANE.ERR", ErrorLogLine(code, line, door.clock().Now()) + "\r\n");
-  } catch (const RuntimeError&) {
-    // The report is on the screen already; a log that cannot be written is let go.
+  AppendToLog(door, code, line);
+  if (door.startup) {
+    const std::string& subject = door.startup->subject;
+    TellSysop(door, (subject.empty() ? "" : subject + ": ") + ErrorName(code) + " (error " +
+                        std::to_string(code) + ")");
   }
-  throw ProgramEnd{};
+  EndProgram(door);
+}
+
+void TellSysop(Door& door, const std::string& text) {
+  if (door.tell_sysop) door.tell_sysop("vistrels: " + text);
+}
+
+void EndFailedStartup(Door& door, int code, const std::string& text) {
+  AppendToLog(door, code, 0);
+  TellSysop(door, text);
+  EndProgram(door);
 }
 
 }  // namespace vistrels

@@ -1,3 +1,5 @@
+// The error reporter: the error banner, the "TREVANE.ERR" log line, and the
+// sysop's one-line report of a failed start-up on standard error.
 #pragma once
 #include <string>
 #include <string_view>
@@ -23,7 +25,16 @@ void ShowErrorBanner(Door& door);
 void LogNotice(Door& door, std::string_view text);
 
 /// Shows the failure on the local screen, appends it to "TREVANE.ERR" and
-/// ends the program (throws ProgramEnd). Nothing goes to the caller.
+/// ends the program (throws ProgramEnd). Nothing goes to the caller. While
+/// the door starts it also tells the sysop ("vistrels: SUBJECT: NAME (error
+/// N)") and sets the start-up stage's exit status.
 [[noreturn]] void ReportError(Door& door, int code, int line);
+
+/// Writes "vistrels: " + text for the sysop on standard error.
+void TellSysop(Door& door, const std::string& text);
+
+/// Ends a start-up that failed after its own screen: appends the code to the
+/// log, tells the sysop the text and exits with the stage's status.
+[[noreturn]] void EndFailedStartup(Door& door, int code, const std::string& text);
 
 }  // namespace vistrels

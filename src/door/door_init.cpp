@@ -1,3 +1,5 @@
+// DoorInit: the command line, the door configuration, the drop file or the
+// local defaults, the status line and the port; DetectAnsi.
 #include "door/door_init.h"
 
 #include <string>
@@ -6,8 +8,10 @@
 #include "display/display.h"
 #include "display/error_reporter.h"
 #include "display/status_line.h"
+#include "door/command_line.h"
 #include "door/door_exit.h"
 #include "door/drop_file_choice.h"
+#include "door/drop_file_path.h"
 #include "door/monitor_link.h"
 #include "dropfiles/caller_record.h"
 #include "platform/errors.h"
@@ -16,6 +20,9 @@
 
 namespace vistrels {
 namespace {
+
+constexpr int kInputPastEnd = 62;
+constexpr int kBadFileName = 64;
 
 int16_t MinuteOfDay(const LocalTime& t) { return static_cast<int16_t>(t.hour * 60 + t.minute); }
 
@@ -66,29 +73,51 @@ void FillLocalCallDefaults(Door& door) {
   door.screen().Write("No Configuration file has been specified!");
   door.Delay(3);
   door.Present();
-  throw ProgramEnd{};
+  EndFailedStartup(door, kBadFileName,
+                   "no door configuration file named on the command line (vistrels --help)");
 }
 
-std::string ReplaceFirst(std::string text, const std::string& token, const std::string& value) {
-  size_t at = text.find(token);
-  if (at != std::string::npos) text.replace(at, token.size(), value);
-  return text;
+// The configuration path as the command line gave it, letter case kept, to
+// name it to the sysop.
+std::string GivenConfigurationPath(const Door& door) {
+  std::string tail = TrimLeading(door.platform.environment.CommandTail());
+  return tail.substr(0, tail.find(' '));
 }
 
-std::string ExpandTokens(const Door& door, std::string path) {
-  const Environment& environment = door.platform.environment;
-  for (const char* name : {"PCBDRIVE", "PCBDIR", "PCBNODE", "WCNODEID"})
-    path = ReplaceFirst(path, "%" + std::string(name) + "%", environment.GetOr(name));
-  return path;
+// DOS editors end a text file with Ctrl-Z; nothing after it is the file's.
+std::string_view BeforeEndOfFileMark(std::string_view bytes) {
+  return bytes.substr(0, bytes.find('\x1a'));
+}
+
+// Line 1, or the drop-file setting (--drop-file) in its place. A path from
+// the setting keeps its letter case; only the choice of reader ignores it.
+void TakeDropFilePath(Door& door, const std::string& line_1, const std::string& given) {
+  DoorConfig& config = door.config;
+  std::string setting = Trim(door.platform.environment.GetOr(kDropFileSetting));
+  if (!setting.empty()) {
+    door.caller.drop_file_path = setting;
+    config.drop_file_origin = "--drop-file (VISTRELS_DROP_FILE)";
+    return;
+  }
+  door.caller.drop_file_path =
+      ExpandDropFilePath(UpperCase(Trim(line_1)), door.platform.environment, config.unset_names);
+  config.drop_file_origin = given + " line 1";
 }
 
 void ReadConfiguration(Door& door) {
-  std::optional<std::string> bytes = ReadFileBytes(Trim(door.config.config_path));
-  if (!bytes) throw RuntimeError(53);
-  std::vector<std::string> lines = SplitLines(*bytes);
-  if (lines.size() < 4) throw RuntimeError(62);
+  std::string given = GivenConfigurationPath(door);
+  door.config.config_name = given;
+  std::string path = Trim(door.config.config_path);
+  door.startup = StartupStage{kExitConfiguration, "door configuration " + FullPath(given)};
+  std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) throw RuntimeError(MissingFileCode(path));
+  std::vector<std::string> lines = SplitLines(BeforeEndOfFileMark(*bytes));
+  if (lines.size() < 4) {
+    door.startup->subject = given + " line " + std::to_string(lines.size() + 1);
+    throw RuntimeError(kInputPastEnd);
+  }
   DoorConfig& config = door.config;
-  door.caller.drop_file_path = ExpandTokens(door, UpperCase(Trim(lines[0])));
+  TakeDropFilePath(door, lines[0], given);
   config.bbs_program_name = Trim(lines[1]);
   config.sysop_first_name = Trim(lines[2]);
   config.sysop_last_name = Trim(lines[3]);
@@ -104,6 +133,7 @@ void DeriveFirstNameAndLocalFlag(CallerRecord& caller) {
 }
 
 void StartDoor(Door& door) {
+  door.startup = StartupStage{kExitConfiguration, ""};
   LocalTime now = door.clock().Now();
   door.caller.time_adjustment = 0;
   door.display = DisplayState{};
@@ -111,6 +141,8 @@ void StartDoor(Door& door) {
   door.input.last_key_time = SecondsSinceMidnight(door.clock());
   door.config.line = ReadLineOptions(door.platform.environment);
   ReadCommandTail(door);
+  door.config.trust_graphics =
+      SettingSaysYes(door.platform.environment.GetOr(kTrustGraphicsSetting));
   if (Contains(door.config.command_tail, "LOCAL")) {
     FillLocalCallDefaults(door);
   } else {
@@ -122,6 +154,12 @@ void StartDoor(Door& door) {
   DrawStatusLine(door);
   door.display.row = static_cast<int16_t>(door.screen().CursorRow());
   door.display.column = static_cast<int16_t>(door.screen().CursorColumn());
+}
+
+// A BBS that knows its caller's terminal says so in the drop file's graphics
+// flag (the colour flag the readers fill; a few formats give ANSI itself).
+void TakeDropFileGraphicsFlag(CallerRecord& caller) {
+  caller.ansi_flag = caller.ansi_flag == -1 || caller.colour_flag == -1 ? -1 : 0;
 }
 
 // Reads the rest of the terminal's cursor report after its "[", so that
@@ -182,8 +220,12 @@ void DetectAnsi(Door& door) {
     door.caller.ansi_flag = -1;
     return;
   }
-  Line& line = door.line();
   bool ask_charset = door.config.line.charset == CharsetChoice::kAuto;
+  if (door.config.trust_graphics) {
+    TakeDropFileGraphicsFlag(door.caller);
+    if (!ask_charset) return;  // an automatic character set still asks the terminal
+  }
+  Line& line = door.line();
   line.PurgeInput();
   line.Send(ask_charset ? kCharsetProbe : " ");
   line.Send(door.display.escape + "[6n");

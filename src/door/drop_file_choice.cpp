@@ -1,16 +1,43 @@
-// Choosing the drop-file reader by the configured name, and the screens of
-// a drop file that cannot be read.
+// Choosing the drop-file reader by the configured name, the screens of a
+// drop file that cannot be read, and the sysop's line for each.
 #include "door/drop_file_choice.h"
 
 #include <string>
 
 #include "display/error_reporter.h"
+#include "door/command_line.h"
 #include "dropfiles/drop_file_registry.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace vistrels {
 namespace {
+
+constexpr int kBadFileName = 64;
+
+// CHAIN.TXT names no node, nor does GTUSER.BBS without configuration line 6.
+bool DropFileGivesNode(DropFileFormat code, const DoorConfig& config) {
+  if (code == kChainTxt) return false;
+  if (code == kGtUser) return config.remaining_lines && config.remaining_lines->size() > 1;
+  return true;
+}
+
+// The node setting (--node) numbers a call whose drop file names no node.
+void TakeNodeSetting(Door& door, bool drop_file_gave_node) {
+  std::string node = door.platform.environment.GetOr(kNodeSetting);
+  if (node.empty() || drop_file_gave_node) return;
+  door.caller.node_number = TextToInt16(node);
+}
+
+// What the sysop is told names the file and where its name came from.
+std::string DropFileSubject(const Door& door, const std::string& path) {
+  std::string subject = door.config.drop_file_origin + ": drop file " + FullPath(path);
+  const std::vector<std::string>& unset = door.config.unset_names;
+  for (size_t i = 0; i < unset.size(); ++i)
+    subject += (i ? ", " : " (not set: ") + unset[i] + (i + 1 == unset.size() ? ")" : "");
+  return subject;
+}
 
 [[noreturn]] void UnknownDropFile(Door& door) {
   PcScreen& screen = door.screen();
@@ -20,10 +47,13 @@ namespace {
       "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
       "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS.\r\n");
   door.Delay(3);
-  throw ProgramEnd{};
+  door.Present();
+  EndFailedStartup(door, kBadFileName,
+                   door.config.drop_file_origin +
+                       ": no drop file of a known kind: " + FullPath(door.caller.drop_file_path));
 }
 
-[[noreturn]] void DropFileNotFound(Door& door, int location) {
+[[noreturn]] void DropFileNotFound(Door& door, const DropFileMissing& missing) {
   PcScreen& screen = door.screen();
   screen.ClearWindow();
   screen.Bell();
@@ -32,7 +62,9 @@ namespace {
   screen.Write("Error reading System File!!");
   screen.SetTextColour(15, 0);
   door.Delay(3);
-  ReportError(door, 53, location);
+  std::string path = missing.path.empty() ? door.caller.drop_file_path : missing.path;
+  door.startup->subject = DropFileSubject(door, path);
+  ReportError(door, MissingFileCode(path), missing.location);
 }
 
 [[noreturn]] void ReaderEndsProgram(Door& door, const DropFileEndsProgram& end) {
@@ -42,6 +74,9 @@ namespace {
     door.Delay(end.pause_seconds);
   }
   door.Present();
+  TellSysop(door, door.startup->subject + ": " +
+                      (end.message.empty() ? "no connect speed in it" : end.message));
+  door.exit_status = door.startup->status;
   throw ProgramEnd{};
 }
 
@@ -51,17 +86,20 @@ void ReadChosenDropFile(Door& door) {
   CallerRecord& caller = door.caller;
   const DropFileFormatRow* format = FormatForPath(caller.drop_file_path);
   if (!format) UnknownDropFile(door);
+  bool node_given = DropFileGivesNode(format->code, door.config);
+  door.startup = StartupStage{kExitDropFile, DropFileSubject(door, caller.drop_file_path)};
   std::optional<std::vector<std::string>>& lines = door.config.remaining_lines;
   DropFileContext context{door.clock().Now(), door.platform.environment, lines ? &*lines : nullptr};
   try {
     format->functions.read(*format, caller, context);
   } catch (const DropFileMissing& missing) {
-    DropFileNotFound(door, missing.location);
+    DropFileNotFound(door, missing);
   } catch (const DropFileEndsProgram& end) {
     ReaderEndsProgram(door, end);
   } catch (const RuntimeError& failure) {
     ReportError(door, failure.code, failure.line);
   }
+  TakeNodeSetting(door, node_given);
 }
 
 }  // namespace vistrels

@@ -1,13 +1,24 @@
+// Opening the caller's port at start-up (with the FOSSIL check) and the
+// idle re-open.
 #include <string>
 
 #include "display/display.h"
+#include "display/error_reporter.h"
 #include "door/door_exit.h"
 #include "door/door_init.h"
 #include "door/door_input.h"
 #include "door/idle_reopen.h"
+#include "platform/serial_line.h"
 
 namespace vistrels {
 namespace {
+
+// At start-up the sysop hears of a line the door could not open.
+void TellOfUnopenedLine(Door& door, const std::string& text) {
+  if (!door.startup) return;
+  TellSysop(door, text);
+  door.exit_status = kExitLine;
+}
 
 // Opens the port; a FOSSIL open that gets no driver answer ends the call.
 void OpenAndCheckFossil(Door& door) {
@@ -17,7 +28,14 @@ void OpenAndCheckFossil(Door& door) {
   bool utf8 = config.line.charset == CharsetChoice::kUtf8;
   door.line().SetCharset(utf8 ? CallerCharset::kUtf8 : CallerCharset::kCp437);
   int answer = door.line().Open(settings);
+  if (!settings.fossil && door.line().NoCarrier()) {
+    std::string device = SerialDevicePath(settings.com_port, door.platform.environment);
+    TellOfUnopenedLine(door, "COM" + std::to_string(settings.com_port) + " (" + device +
+                                 ") cannot be opened or has no carrier; /FD takes the"
+                                 " caller on standard input and output");
+  }
   if (settings.fossil && answer != kFossilAnswer) {
+    TellOfUnopenedLine(door, "/FD: the caller's line (standard input and output) is not open");
     ClearScreen(door);
     Display(door, "Fossil driver not initialized!",
             {.fg = 12, .blink = 1, .row = 10, .column = 1, .newline = 1, .centre = 1});

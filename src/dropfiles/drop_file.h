@@ -22,6 +22,7 @@ struct DropFileContext {
 /// "Error reading System File!!" and reports error 53 at this location.
 struct DropFileMissing {
   int location;
+  std::string path;  // the file that is missing
 };
 
 /// The reader ends the program without an error report: with a local

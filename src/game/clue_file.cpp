@@ -54,6 +54,10 @@ size_t PickRecord(double time_of_day, size_t count) {
   return std::uniform_int_distribution<size_t>(0, count - 1)(generator);
 }
 
+void CheckClueFile() {
+  if (!FileExists(kClueFileName)) throw RuntimeError(MissingFileCode(kClueFileName), __LINE__);
+}
+
 // Only the drawn record is read, whatever the size of the file.
 std::optional<Puzzle> DrawPuzzle(Door& door) {
   FileReader clues(kClueFileName);

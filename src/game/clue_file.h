@@ -45,6 +45,10 @@ Puzzle UpperCased(const Puzzle& puzzle);
 /// since midnight with fraction) picks; uniform over the records.
 size_t PickRecord(double time_of_day, size_t count);
 
+/// Throws RuntimeError (53, or 76 for a missing directory) when data.inf is
+/// not there: checked at start-up, before a caller is let in.
+void CheckClueFile();
+
 /// Draws a puzzle from data.inf, seeded by the door's clock, upper-cased.
 /// nullopt when the file holds no whole record. Throws RuntimeError (53 when
 /// the file is missing).

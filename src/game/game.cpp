@@ -1,11 +1,16 @@
+// VistrelsMain: the door identity, the door kit's start, the game's start-up
+// checks and option lines, the ANSI gate, the points kept on every way out.
 #include "game/game.h"
 
 #include "display/display.h"
 #include "display/error_reporter.h"
 #include "door/door_init.h"
 #include "door/door_input.h"
+#include "game/clue_file.h"
 #include "game/main_menu.h"
+#include "game/score_file.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace vistrels {
 namespace {
@@ -13,13 +18,26 @@ namespace {
 // The configuration file's lines after the door kit's: one the game skips,
 // then the answer-display option. A file that ends between them is an
 // input past its end.
-std::string ReadAnswerOption(const DoorConfig& config) {
+std::string ReadAnswerOption(Door& door) {
+  const DoorConfig& config = door.config;
   if (!config.remaining_lines || config.remaining_lines->empty()) return "";
-  if (config.remaining_lines->size() < 2) throw RuntimeError(62, __LINE__);
+  if (config.remaining_lines->size() < 2) {
+    door.startup =
+        StartupStage{kExitConfiguration, config.config_name + " (the answer option line)"};
+    throw RuntimeError(62, __LINE__);
+  }
   return (*config.remaining_lines)[1];
 }
 
+// The game's own files, before a caller is let in; a failure here is told to
+// the sysop as a start-up failure.
+void CheckGameFiles(Door& door) {
+  door.startup = StartupStage{kExitGameFiles, "clue database " + FullPath(kClueFileName)};
+  CheckClueFile();
+}
+
 void LoadScoreRecord(Door& door, GameState& game) {
+  door.startup = StartupStage{kExitGameFiles, "score file " + FullPath(kScoreFileName)};
   game.record = FindOrAddCaller(door.caller.user_name);
   game.running_total = game.record->score;
   game.stored_score = game.record->score;
@@ -35,11 +53,13 @@ void LoadScoreRecord(Door& door, GameState& game) {
 
 [[noreturn]] void RunGame(Door& door, GameState& game) {
   try {
-    game.answer_option = ReadAnswerOption(door.config);
+    game.answer_option = ReadAnswerOption(door);
     door.config.remaining_lines.reset();
+    CheckGameFiles(door);
     DetectAnsi(door);
     ClearScreen(door);
     LoadScoreRecord(door, game);
+    door.startup.reset();
     game.guesses_left = kGuessAllowance;
     if (door.caller.ansi_flag == 0) TurnAwayWithoutAnsi(door, game);
     RunMainMenu(door, game);
@@ -62,8 +82,10 @@ void SaveUnsavedPoints(Door& door, GameState& game) {
 
 }  // namespace
 
+DoorIdentity GameIdentity() { return {"Vistrels", "Wexlan", " v1.4"}; }
+
 void VistrelsMain(Door& door) {
-  door.identity = {"Vistrels", "Wexlan", " v1.4"};
+  door.identity = GameIdentity();
   DoorInit(door);
   GameState game;
   try {

@@ -1,7 +1,11 @@
+// The game's entry points: on a prepared Door, and on the real platform.
 #pragma once
 #include "display/door_state.h"
 
 namespace vistrels {
+
+/// The door title, base name and version text.
+DoorIdentity GameIdentity();
 
 /// The game's entry point on a prepared Door: sets the door identity, starts
 /// the door kit, reads the option lines, turns away callers without ANSI,

@@ -1,8 +1,14 @@
+// RunVistrels: the command line read, --help and --version answered, the
+// real platform wired into a Door, and the exit status.
 #include <memory>
+#include <vector>
 
+#include "display/error_reporter.h"
+#include "door/command_line.h"
 #include "dropfiles/caller_record.h"
 #include "game/game.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/monitor_server.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/poll_input_wait.h"
@@ -10,6 +16,7 @@
 #include "platform/process_environment.h"
 #include "platform/real_clock.h"
 #include "platform/signals.h"
+#include "platform/standard_streams.h"
 #include "platform/text.h"
 
 namespace vistrels {
@@ -25,11 +32,10 @@ std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Environment& environmen
   return nullptr;
 }
 
-}  // namespace
-
-int RunVistrels(int argc, char** argv) {
+// The call on the real platform. What the door tells the sysop is kept until
+// the sysop's terminal has been put back, then written on standard error.
+int RunCall(Environment& environment, std::vector<std::string>& sysop_lines) {
   InstallProcessSignals();
-  ProcessEnvironment environment(argc, argv);
   PortLine line(environment);
   PcScreen screen;
   RealClock clock;
@@ -43,13 +49,50 @@ int RunVistrels(int argc, char** argv) {
     wait.SetTerminal(terminal.get());
     return terminal.get();
   };
+  door.tell_sysop = [&](const std::string& text) { sysop_lines.push_back(text); };
   double reply_wait = LeadingNumber(environment.GetOr("VISTRELS_ANSI_WAIT"));
   if (reply_wait > 0) door.ansi_reply_wait = reply_wait;
   try {
     VistrelsMain(door);
   } catch (const ProgramEnd&) {
   }
-  return 0;
+  return door.exit_status;
+}
+
+// A command line or setting the door cannot follow: said on standard error
+// and in the error log (error 2, "Syntax Error"), before anything is opened.
+int RefuseCommandLine(const std::string& fault) {
+  WriteStandardError("vistrels: " + fault + "\n");
+  RealClock clock;
+  try {
+    AppendFile("TREVANE.ERR", ErrorLogLine(2, 0, clock.Now()) + "\r\n");
+  } catch (const RuntimeError&) {
+  }
+  return kExitCommandLine;
+}
+
+}  // namespace
+
+int RunVistrels(int argc, char** argv) {
+  ProcessEnvironment process(argc, argv);
+  CommandLine command_line = ParseCommandLine(process.Arguments());
+  if (!command_line.fault.empty()) return RefuseCommandLine(command_line.fault);
+  if (command_line.help) {
+    WriteStandardOutput(UsageText());
+    return kExitCallRan;
+  }
+  if (command_line.version) {
+    DoorIdentity identity = GameIdentity();
+    WriteStandardOutput(identity.title + identity.version + "\n");
+    return kExitCallRan;
+  }
+  OverriddenEnvironment environment(process, command_line.old_tail, command_line.settings);
+  std::string fault = CheckEnvironmentSettings(environment);
+  if (!fault.empty()) return RefuseCommandLine(fault);
+  std::vector<std::string> sysop_lines;
+  int status = RunCall(environment, sysop_lines);
+  for (const std::string& text : sysop_lines) WriteStandardError(text + "\n");
+  return status;
 }
 
 }  // namespace vistrels

@@ -1,3 +1,5 @@
+// The environment and command tail as an interface, an in-memory one for
+// tests, and one with some variables set over another's.
 #pragma once
 #include <map>
 #include <optional>
@@ -27,6 +29,26 @@ class MapEnvironment : public Environment {
     if (it == variables.end()) return std::nullopt;
     return it->second;
   }
+};
+
+/// Another environment with some variables set over it and its own command
+/// tail: the command line's options standing in for the settings they name.
+class OverriddenEnvironment : public Environment {
+ public:
+  OverriddenEnvironment(const Environment& base, std::string tail,
+                        std::map<std::string, std::string> overrides)
+      : base_(base), tail_(std::move(tail)), overrides_(std::move(overrides)) {}
+  std::string CommandTail() const override { return tail_; }
+  std::optional<std::string> Get(const std::string& name) const override {
+    auto it = overrides_.find(name);
+    if (it != overrides_.end()) return it->second;
+    return base_.Get(name);
+  }
+
+ private:
+  const Environment& base_;
+  std::string tail_;
+  std::map<std::string, std::string> overrides_;
 };
 
 }  // namespace vistrels

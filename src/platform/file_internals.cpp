@@ -18,6 +18,7 @@ namespace vistrels::file_internals {
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp";
+constexpr int kPathNotFound = 76;
 constexpr size_t kTemporarySuffix = 6;  // mkstemp's XXXXXX
 constexpr int kMostLinks = 40;
 
@@ -69,6 +70,10 @@ void RemoveIfAbandoned(const std::string& path) {
 
 void FailWith(int error_number) { throw RuntimeError(ErrorCodeForErrno(error_number)); }
 void FailWithErrno() { FailWith(errno); }
+void FailCreating() {
+  if (errno == ENOENT) throw RuntimeError(kPathNotFound);
+  FailWithErrno();
+}
 
 void WriteAllAt(int fd, off_t offset, std::string_view bytes) {
   size_t done = 0;

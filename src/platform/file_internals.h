@@ -13,6 +13,9 @@ namespace vistrels::file_internals {
 /// Throws RuntimeError for the current errno.
 [[noreturn]] void FailWithErrno();
 [[noreturn]] void FailWith(int error_number);
+/// The same after a failed create: ENOENT there means a directory of the
+/// path is missing, error 76 ("Path not found").
+[[noreturn]] void FailCreating();
 
 /// Every byte at the offset, retrying interrupted and short writes.
 /// Throws RuntimeError.

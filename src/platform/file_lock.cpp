@@ -47,7 +47,7 @@ LockedFile::LockedFile(std::string_view dos_path, Access access) : path_(Resolve
   int flags = (access == Access::kReadWrite ? O_RDWR : O_RDONLY) | O_CREAT | O_CLOEXEC;
   for (;;) {
     fd_ = open(path_.c_str(), flags, 0644);
-    if (fd_ < 0) FailWithErrno();
+    if (fd_ < 0) FailCreating();
     struct stat opened, named;
     if (fstat(fd_, &opened) != 0) FailWithErrno();
     if (access == Access::kReadWrite) CheckMayWrite(path_, opened);

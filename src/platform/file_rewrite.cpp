@@ -44,7 +44,7 @@ bool FileRewrite::MakeTemporary(const struct stat* old_info) {
   fd_ = CreateLockedTemporary(target_, temporary_);
   if (fd_ < 0) {
     if (old_info && (errno == EACCES || errno == EPERM)) return false;
-    FailWithErrno();
+    FailCreating();
   }
   if (old_info ? TakeOwnerAndMode(fd_, *old_info) : fchmod(fd_, 0644) == 0) return true;
   int failure = errno;

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ namespace vistrels {
 using namespace file_internals;
 
 namespace {
+
+constexpr int kFileNotFound = 53;
+constexpr int kPathNotFound = 76;
 
 std::vector<std::string> SplitComponents(const std::string& path) {
   std::vector<std::string> parts;
@@ -117,7 +121,7 @@ std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
 
 void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
   int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) FailWithErrno();
+  if (fd < 0) FailCreating();
   try {
     WriteAllAt(fd, static_cast<off_t>(offset), bytes);
   } catch (...) {
@@ -130,7 +134,7 @@ void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view byt
 // O_APPEND: lines from several nodes at once land one after the other.
 void AppendFile(std::string_view dos_path, std::string_view bytes) {
   int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) FailWithErrno();
+  if (fd < 0) FailCreating();
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -143,6 +147,26 @@ void AppendFile(std::string_view dos_path, std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   close(fd);
+}
+
+int MissingFileCode(std::string_view dos_path) {
+  std::string path = ResolveDosPath(dos_path);
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return kFileNotFound;
+  std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+  struct stat info;
+  bool found = stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return found ? kFileNotFound : kPathNotFound;
+}
+
+std::string FullPath(std::string_view dos_path) {
+  std::string path = ResolveDosPath(dos_path);
+  if (path.rfind('/', 0) == 0) return path;
+  char* here = getcwd(nullptr, 0);
+  if (!here) return path;
+  std::string full = std::string(here) + "/" + (path.rfind("./", 0) == 0 ? path.substr(2) : path);
+  free(here);
+  return full;
 }
 
 void RemoveFile(std::string_view dos_path) { unlink(ResolveDosPath(dos_path).c_str()); }
@@ -173,6 +197,7 @@ std::string OpenFile::ReadAt(int64_t offset, size_t size) const {
 
 FileReader::FileReader(std::string_view dos_path) {
   fd_ = open(ResolveDosPath(dos_path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0 && errno == ENOENT) throw RuntimeError(MissingFileCode(dos_path));
   if (fd_ < 0) FailWithErrno();
 }
 

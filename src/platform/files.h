@@ -32,6 +32,14 @@ void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view byt
 /// Appends to a file, creating it when missing. Throws RuntimeError.
 void AppendFile(std::string_view dos_path, std::string_view bytes);
 
+/// The error code for a file that is not there: 76 ("Path not found") when
+/// the directory it would be in is missing too, else 53 ("File not found").
+int MissingFileCode(std::string_view dos_path);
+
+/// The resolved path from the root (a relative one from the current
+/// directory), to name a file in a message.
+std::string FullPath(std::string_view dos_path);
+
 /// Deletes the file if it exists.
 void RemoveFile(std::string_view dos_path);
 

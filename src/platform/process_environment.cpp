@@ -1,3 +1,4 @@
+// The process's environment variables and its command line.
 #include "platform/process_environment.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@ ProcessEnvironment::ProcessEnvironment(int argc, const char* const* argv) {
   for (int index = 1; index < argc; ++index) {
     if (index > 1) tail_ += ' ';
     tail_ += argv[index];
+    arguments_.emplace_back(argv[index]);
   }
 }
 

@@ -1,5 +1,7 @@
+// The real environment: this process's variables and command line.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/environment.h"
 
@@ -14,8 +16,11 @@ class ProcessEnvironment : public Environment {
   /// The arguments joined by single blanks.
   std::string CommandTail() const override { return tail_; }
   std::optional<std::string> Get(const std::string& name) const override;
+  /// The arguments one by one (a path with blanks in it stays whole).
+  const std::vector<std::string>& Arguments() const { return arguments_; }
 
  private:
+  std::vector<std::string> arguments_;
   std::string tail_;
 };
 

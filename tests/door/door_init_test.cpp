@@ -168,6 +168,66 @@ TEST(DoorInit, TelnetOnAndCp437WithoutSettings) {
   EXPECT_EQ(f.line.charset, CallerCharset::kCp437);
 }
 
+TEST(DoorInit, ConfigurationEndsAtADosEndOfFileMark) {
+  struct Case {
+    std::string after_line_4;
+    size_t game_lines;
+  } cases[] = {{"\x1a", 0}, {"Vistrels\r\nY\r\n\x1a", 2}, {"\x1aVistrels\r\nY\r\n", 0}};
+  for (const Case& c : cases) {
+    DoorFixture f;
+    f.dir.Write("DOOR.CFG", ConfigFile("DOOR.SYS") + c.after_line_4);
+    f.dir.Write("DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
+    f.environment.tail = "DOOR.CFG /FD";
+    DoorInit(f.door);
+    EXPECT_EQ(f.door.config.remaining_lines->size(), c.game_lines);
+  }
+}
+
+TEST(DoorInit, DropFileSettingTakesThePlaceOfLine1AndKeepsItsCase) {
+  DoorFixture f;
+  std::vector<std::string> lines = SampleDoorSysLines();
+  lines[10] = "NODE TWO CALLER";
+  f.dir.Write("Node 2/door.sys", JoinCrLf(lines));
+  f.dir.Write("DOOR.CFG", ConfigFile("C:\\NOWHERE\\DOOR.SYS"));
+  f.environment.tail = "DOOR.CFG /FD";
+  f.environment.variables["VISTRELS_DROP_FILE"] = "Node 2/door.sys";
+  DoorInit(f.door);
+  EXPECT_EQ(f.door.caller.user_name, "NODE TWO CALLER");
+  EXPECT_EQ(f.door.caller.drop_file_path, "Node 2/door.sys");
+  EXPECT_EQ(f.door.caller.drop_file_format, kDoorSys);
+}
+
+TEST(DoorInit, NodeSettingFillsTheNodeTokenAndNumbersADropFileWithoutOne) {
+  DoorFixture f;
+  f.dir.Write("NODE7/DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
+  f.dir.Write("DOOR.CFG", ConfigFile("node%NODE%/door.sys"));
+  f.environment.tail = "DOOR.CFG /FD";
+  f.environment.variables["VISTRELS_NODE"] = "7";
+  DoorInit(f.door);
+  EXPECT_EQ(f.door.caller.user_name, "JOHN SMITH");
+  EXPECT_EQ(f.door.caller.node_number, 1) << "DOOR.SYS names its node (line 4)";
+
+  DoorFixture chain;
+  std::string chain_txt;
+  for (int line = 1; line <= 20; ++line) chain_txt += (line == 2 ? "JANE" : "") + std::string("\n");
+  chain.dir.Write("CHAIN.TXT", chain_txt);
+  chain.dir.Write("DOOR.CFG", ConfigFile("CHAIN.TXT"));
+  chain.environment.tail = "DOOR.CFG /FD";
+  chain.environment.variables["VISTRELS_NODE"] = "7";
+  DoorInit(chain.door);
+  EXPECT_EQ(chain.door.caller.node_number, 7);
+}
+
+TEST(DoorInit, TrustGraphicsSettingIsRead) {
+  for (auto [value, trusted] : {std::pair{"yes", true}, {"no", false}, {"", false}}) {
+    DoorFixture f;
+    PrepareDoorSysCall(f);
+    f.environment.variables["VISTRELS_TRUST_GRAPHICS"] = value;
+    DoorInit(f.door);
+    EXPECT_EQ(f.door.config.trust_graphics, trusted) << value;
+  }
+}
+
 class DetectAnsiTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -228,6 +288,30 @@ TEST_F(DetectAnsiTest, AutomaticCharsetFromWhereTheCursorLanded) {
     EXPECT_EQ(f.door.config.line.charset, utf8 ? CharsetChoice::kUtf8 : CharsetChoice::kCp437)
         << "settled for a re-open: " << c.reply;
   }
+}
+
+TEST_F(DetectAnsiTest, TrustedGraphicsFlagIsTakenWithoutAsking) {
+  f.door.config.trust_graphics = true;
+  for (int colour : {-1, 0}) {
+    f.door.caller.colour_flag = static_cast<int16_t>(colour);
+    f.door.caller.ansi_flag = 0;
+    f.line.Receive("\x1b[24;80R");
+    DetectAnsi(f.door);
+    EXPECT_EQ(f.door.caller.ansi_flag, colour);
+    EXPECT_EQ(f.line.sent, "") << "no probe";
+    EXPECT_EQ(f.clock.Elapsed(), 0) << "no wait";
+  }
+}
+
+TEST_F(DetectAnsiTest, TrustedGraphicsStillAsksForAnAutomaticCharset) {
+  f.door.config.trust_graphics = true;
+  f.door.config.line.charset = CharsetChoice::kAuto;
+  f.door.caller.colour_flag = -1;
+  f.line.Receive("\x1b[5;2R", 0.1);
+  DetectAnsi(f.door);
+  EXPECT_EQ(f.door.caller.ansi_flag, -1);
+  EXPECT_EQ(f.line.sent, "\r\xc3\xa9\x1b[6n");
+  EXPECT_EQ(f.line.charset, CallerCharset::kUtf8);
 }
 
 TEST(DetectAnsi, LocalCallIsAnsiWithoutAsking) {

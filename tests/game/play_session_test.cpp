@@ -147,13 +147,28 @@ TEST(PlaySession, AnEmptyClueFileSendsTheCallerBackToTheMenu) {
   EXPECT_EQ(session.TimesSent("Welcome to the Game of "), 2);
 }
 
-TEST(PlaySession, AMissingClueFileIsReportedAsFileNotFound) {
+// Found at start-up, not when the caller first presses P.
+TEST(PlaySession, AMissingClueFileStopsTheCallAtStartUp) {
   GameSession session;
   std::filesystem::remove(session.dir.path() + "/data.inf");
   session.CallRemotely("ANN LEE");
   session.Type("P\r");
   ASSERT_TRUE(session.Play());
   EXPECT_NE(session.dir.Read("TREVANE.ERR").find("#  53 "), std::string::npos);
+  EXPECT_EQ(session.TimesSent("Welcome to the Game of "), 0);
+  ASSERT_EQ(session.told.size(), 1u);
+  EXPECT_EQ(session.told[0], "vistrels: clue database " + std::filesystem::current_path().string() +
+                                 "/data.inf: File not found (error 53)");
+  EXPECT_EQ(session.game_door.exit_status, kExitGameFiles);
+}
+
+TEST(PlaySession, ACallThatRanExitsWithStatusZero) {
+  GameSession session;
+  session.CallRemotely("ANN LEE");
+  session.Type("Q\rn");
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(session.game_door.exit_status, kExitCallRan);
+  EXPECT_TRUE(session.told.empty());
 }
 
 }  // namespace

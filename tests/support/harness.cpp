@@ -41,7 +41,9 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::path(path_) / name);
 }
 
-DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait, environment}) {}
+DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait, environment}) {
+  door.tell_sysop = [this](const std::string& text) { told.push_back(text); };
+}
 
 void DoorFixture::MakeRemoteCall() {
   CallerRecord& c = door.caller;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "display/door_state.h"
 #include "platform/environment.h"
@@ -40,6 +41,8 @@ struct DoorFixture {
   MapEnvironment environment;
   TempDir dir;
   Door door;
+  /// The lines the door told the sysop on standard error.
+  std::vector<std::string> told;
 
   /// A remote ANSI colour call with the line open and the local screen on.
   void MakeRemoteCall();

@@ -1,0 +1,106 @@
+// The command line: "--" options become settings, the old tail is kept
+// exactly, and what cannot be followed is named.
+#include "door/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrels {
+namespace {
+
+using Settings = std::map<std::string, std::string>;
+
+struct ParseCase {
+  std::vector<std::string> arguments;
+  std::string old_tail;
+  Settings settings;
+  std::string fault;
+};
+
+TEST(ParseCommandLine, OptionsBecomeSettingsAndTheOldTailStays) {
+  const ParseCase cases[] = {
+      {{"door.cfg", "/FD", "* %IRQ%"}, "door.cfg /FD * %IRQ%", {}, ""},
+      {{"c:\\bbs\\door.cfg", "LOCAL", "/5"}, "c:\\bbs\\door.cfg LOCAL /5", {}, ""},
+      {{"door.cfg", "--drop-file=/bbs/local/Node 1/DOOR.SYS", "/FD"},
+       "door.cfg /FD",
+       {{"VISTRELS_DROP_FILE", "/bbs/local/Node 1/DOOR.SYS"}},
+       ""},
+      {{"--node", "12", "door.cfg", "/FD", "--charset=UTF-8", "--telnet=off"},
+       "door.cfg /FD",
+       {{"VISTRELS_NODE", "12"}, {"VISTRELS_CHARSET", "utf8"}, {"VISTRELS_TELNET", "off"}},
+       ""},
+      {{"door.cfg", "--trust-graphics", "--charset", "auto"},
+       "door.cfg",
+       {{"VISTRELS_TRUST_GRAPHICS", "yes"}, {"VISTRELS_CHARSET", "auto"}},
+       ""},
+      {{"door.cfg", "--trust-graphics=no", "--", "--odd", "/FD"},
+       "door.cfg --odd /FD",
+       {{"VISTRELS_TRUST_GRAPHICS", "no"}},
+       ""},
+      {{"door.cfg", "--nodes=1"},
+       "",
+       {},
+       "unknown option \"--nodes\" (vistrels --help lists them)"},
+      {{"door.cfg", "--node=0"}, "", {}, "--node takes a node number from 1 to 32767, not \"0\""},
+      {{"door.cfg", "--node=2x"}, "", {}, "--node takes a node number from 1 to 32767, not \"2x\""},
+      {{"door.cfg", "--charset=latin1"},
+       "",
+       {},
+       "--charset takes cp437, utf8 or auto, not \"latin1\""},
+      {{"door.cfg", "--telnet"}, "", {}, "--telnet takes on or off, not \"\""},
+      {{"door.cfg", "--drop-file="}, "", {}, "--drop-file takes the drop file's path, not \"\""},
+  };
+  for (const ParseCase& c : cases) {
+    CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.fault, c.fault) << c.arguments.back();
+    if (!c.fault.empty()) continue;
+    EXPECT_EQ(line.old_tail, c.old_tail);
+    EXPECT_EQ(line.settings, c.settings);
+    EXPECT_FALSE(line.help || line.version);
+  }
+}
+
+TEST(ParseCommandLine, HelpAndVersion) {
+  EXPECT_TRUE(ParseCommandLine({"--help"}).help);
+  EXPECT_TRUE(ParseCommandLine({"door.cfg", "-h"}).help);
+  EXPECT_TRUE(ParseCommandLine({"--version"}).version);
+  EXPECT_FALSE(ParseCommandLine({"door.cfg", "/FD"}).help);
+}
+
+TEST(UsageText, NamesEveryOptionAndSetting) {
+  std::string usage = UsageText();
+  for (const char* name :
+       {"--drop-file=PATH", "--node=N", "--charset=cp437|utf8|auto", "--telnet=on|off",
+        "--trust-graphics", "--help", "--version", "/FD", "LOCAL", "VISTRELS_DROP_FILE",
+        "VISTRELS_NODE", "VISTRELS_CHARSET", "VISTRELS_TELNET", "VISTRELS_TRUST_GRAPHICS"})
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
+  size_t longest = 0;
+  for (size_t start = 0, end; start < usage.size(); start = end + 1) {
+    end = usage.find('\n', start);
+    longest = std::max(longest, end - start);
+  }
+  EXPECT_LE(longest, 79u);
+}
+
+TEST(CheckEnvironmentSettings, NamesASettingItCannotFollow) {
+  MapEnvironment environment;
+  EXPECT_EQ(CheckEnvironmentSettings(environment), "");
+  environment.variables = {{"VISTRELS_NODE", "7"}, {"VISTRELS_TRUST_GRAPHICS", "Yes"}};
+  EXPECT_EQ(CheckEnvironmentSettings(environment), "");
+  environment.variables["VISTRELS_NODE"] = "seven";
+  EXPECT_EQ(CheckEnvironmentSettings(environment),
+            "VISTRELS_NODE takes a node number from 1 to 32767, not \"seven\"");
+}
+
+TEST(OverriddenEnvironment, TheCommandLineWinsOverTheEnvironment) {
+  MapEnvironment process;
+  process.tail = "door.cfg --charset=utf8";
+  process.variables = {{"VISTRELS_CHARSET", "cp437"}, {"PCBNODE", "3"}};
+  OverriddenEnvironment environment(process, "door.cfg", {{"VISTRELS_CHARSET", "utf8"}});
+  EXPECT_EQ(environment.CommandTail(), "door.cfg");
+  EXPECT_EQ(environment.GetOr("VISTRELS_CHARSET"), "utf8");
+  EXPECT_EQ(environment.GetOr("PCBNODE"), "3");
+  EXPECT_EQ(environment.Get("NOT_SET"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vistrels

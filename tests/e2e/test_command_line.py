@@ -1,0 +1,90 @@
+"""The real binary's command line: --help and --version, an option it cannot
+follow, the new options on a call, and a headless start-up failure told on
+standard error with its exit status."""
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from session import VISTRELS, CallerSession, GameDirectory, door_sys_lines, write_lines  # noqa: E402
+
+CLUES = "answer,clue1,clue2,clue3,clue4,clue5\nADA LOVELACE,a,b,c,d,e\n"
+
+
+def run(args, cwd, env=None):
+    full_env = dict(os.environ)
+    full_env.pop("VISTRELS_SYSOP_TTY", None)
+    full_env.update(env or {})
+    return subprocess.run([VISTRELS, *args], cwd=cwd, env=full_env, stdin=subprocess.DEVNULL,
+                          capture_output=True, timeout=20)
+
+
+class CommandLine(unittest.TestCase):
+    def setUp(self):
+        self.game = GameDirectory(CLUES)
+
+    def tearDown(self):
+        self.game.cleanup()
+
+    def write_config(self, line_1):
+        with open(self.game.file("door.cfg"), "w", newline="") as f:
+            f.write("%s\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n" % line_1)
+
+    def quit_at_once(self, call):
+        try:
+            call.wait_for("Your Choice? >", row=20)
+            call.send("Q\r")
+            call.wait_for("Would you like to see the Top Ten List?")
+            call.send("n")
+            self.assertEqual(call.wait_exit(), 0)
+        finally:
+            call.close()
+
+    def test_help_and_version_answer_at_once(self):
+        shown = run(["--help"], self.game.path)
+        self.assertEqual(shown.returncode, 0)
+        self.assertTrue(shown.stdout.startswith(b"Usage: vistrels CONFIG"), shown.stdout)
+        self.assertIn(b"--charset=cp437|utf8|auto", shown.stdout)
+        self.assertEqual(shown.stderr, b"")
+        version = run(["door.cfg", "--version"], self.game.path)
+        self.assertEqual((version.returncode, version.stdout), (0, b"Vistrels v1.4\n"))
+        self.assertFalse(os.path.exists(self.game.file("TREVANE.ERR")))
+
+    def test_an_option_it_cannot_follow_is_named(self):
+        refused = run(["door.cfg", "/FD", "--charset=latin1"], self.game.path)
+        self.assertEqual(refused.returncode, 2)
+        self.assertEqual(refused.stderr,
+                         b'vistrels: --charset takes cp437, utf8 or auto, not "latin1"\n')
+        self.assertTrue(self.game.read("TREVANE.ERR").startswith(b"Trevane: ERROR #  2  in Line 0"))
+        refused = run(["door.cfg", "/FD"], self.game.path, {"VISTRELS_NODE": "x"})
+        self.assertEqual(refused.returncode, 2)
+        self.assertIn(b"VISTRELS_NODE takes a node number", refused.stderr)
+
+    def test_headless_call_with_an_unknown_drop_file_tells_the_sysop(self):
+        node = os.path.join(self.game.path, "node1")
+        os.mkdir(node)
+        self.write_config(os.path.join(node, "DOOR32.SYS"))
+        failed = run(["door.cfg", "/FD"], self.game.path)
+        self.assertEqual(failed.returncode, 1)
+        self.assertEqual(failed.stdout, b"", "nothing reaches the caller")
+        self.assertEqual(failed.stderr.decode(), "vistrels: door.cfg line 1: no drop file of a "
+                         "known kind: %s/DOOR32.SYS\n" % node)
+        self.assertTrue(self.game.read("TREVANE.ERR").startswith(b"Trevane: ERROR #  64 "))
+
+    def test_node_directory_from_the_environment_and_the_command_line(self):
+        for number in ("2", "3"):
+            os.mkdir(self.game.file("node" + number))
+            write_lines(self.game.file("node%s/DOOR.SYS" % number),
+                        door_sys_lines(name="CALLER " + number), "\n")
+        self.write_config("node%SBBSNNUM%/door.sys")
+        self.quit_at_once(CallerSession(self.game, env={"SBBSNNUM": "2"}))
+        self.assertIn(b"CALLER 2", self.game.read("wexlan.usr"))
+        self.quit_at_once(CallerSession(self.game, args=(
+            "door.cfg", "--drop-file", self.game.file("node3/DOOR.SYS"), "/FD")))
+        self.assertIn(b"CALLER 3", self.game.read("wexlan.usr"))
+        self.assertEqual(self.game.read("stderr.txt"), b"")
+
+
+if __name__ == "__main__":
+    unittest.main()
