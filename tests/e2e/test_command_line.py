@@ -4,6 +4,7 @@ standard error with its exit status."""
 import os
 import subprocess
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -80,8 +81,16 @@ class CommandLine(unittest.TestCase):
         self.write_config("node%SBBSNNUM%/door.sys")
         self.quit_at_once(CallerSession(self.game, env={"SBBSNNUM": "2"}))
         self.assertIn(b"CALLER 2", self.game.read("wexlan.usr"))
-        self.quit_at_once(CallerSession(self.game, args=(
-            "door.cfg", "--drop-file", self.game.file("node3/DOOR.SYS"), "/FD")))
+        call = CallerSession(self.game, args=(
+            "door.cfg", "--drop-file", self.game.file("node3/DOOR.SYS"), "/FD", "--charset=utf8"))
+        call.wait_for("Your Choice? >", row=20)
+        call.send("H\r")
+        deadline = time.time() + 10
+        while b"\xe2\x94\x8c" not in call.received and time.time() < deadline:
+            call.pump(0.1)
+        self.assertIn(b"\xe2\x94\x8c", call.received, "the help box's corner in UTF-8")
+        call.send("\r\r\r")
+        self.quit_at_once(call)
         self.assertIn(b"CALLER 3", self.game.read("wexlan.usr"))
         self.assertEqual(self.game.read("stderr.txt"), b"")
 
