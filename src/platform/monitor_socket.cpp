@@ -75,10 +75,14 @@ std::string NodeSocketPath(const std::string& run_directory, int node) {
   return run_directory + "/" + kSocketPrefix + std::to_string(node) + kSocketSuffix;
 }
 
-std::vector<int> ListNodeSockets(const std::string& run_directory) {
+std::vector<int> ListNodeSockets(const std::string& run_directory, std::string* problem) {
   std::vector<int> nodes;
+  if (problem) problem->clear();
   DIR* directory = opendir(run_directory.c_str());
-  if (!directory) return nodes;
+  if (!directory) {
+    if (problem && errno != ENOENT) *problem = run_directory + ": " + std::strerror(errno);
+    return nodes;
+  }
   while (dirent* entry = readdir(directory)) {
     int node = NodeOfSocketName(entry->d_name);
     if (node >= 0) nodes.push_back(node);

@@ -36,7 +36,8 @@ std::string MonitorRunDirectory(const Environment& environment);
 std::string NodeSocketPath(const std::string& run_directory, int node);
 
 /// The nodes that have a socket in the run directory, in ascending order.
-std::vector<int> ListNodeSockets(const std::string& run_directory);
+/// When the directory exists but cannot be read, `problem` (if given) says why.
+std::vector<int> ListNodeSockets(const std::string& run_directory, std::string* problem = nullptr);
 
 /// Makes the run directory (one level) if it is missing and checks that it
 /// is a real directory of this user that only this user can enter (a

@@ -137,11 +137,23 @@ void NcursesTerminal::Render(const PcScreen& screen) {
   for (int row = 1; row <= PcScreen::kRows && row <= LINES; ++row)
     for (int column = 1; column <= PcScreen::kColumns && column <= COLS; ++column)
       DrawCell(row, column, screen.At(row, column));
+  if (LINES > PcScreen::kRows) DrawOwnLine();
   curs_set(screen.CursorVisible() ? 1 : 0);
   wmove(stdscr, screen.CursorRow() - 1, screen.CursorColumn() - 1);
   wnoutrefresh(stdscr);
   doupdate();
   for (; bells_rung_ < screen.Bells(); ++bells_rung_) beep();
+}
+
+void NcursesTerminal::DrawOwnLine() {
+  int width = COLS < PcScreen::kColumns ? COLS : PcScreen::kColumns;
+  wmove(stdscr, PcScreen::kRows, 0);
+  wattr_set(stdscr, own_line_.empty() ? A_NORMAL : A_REVERSE, 0, nullptr);
+  waddnstr(stdscr, own_line_.c_str(), -1);
+  int row = 0, column = 0;
+  getyx(stdscr, row, column);
+  for (; row == PcScreen::kRows && column < width; ++column) waddch(stdscr, ' ');
+  wattr_set(stdscr, A_NORMAL, 0, nullptr);
 }
 
 void NcursesTerminal::ReadPendingKeys() {

@@ -42,6 +42,10 @@ class NcursesTerminal : public SysopTerminal {
   void Resume() override;
   /// Suspends, runs the sysop's shell on this terminal, and resumes.
   void RunShell() override;
+  /// A line of UTF-8 text shown in reverse below the PC screen, on row 26,
+  /// when the terminal has that row ("" shows none): the monitor program's
+  /// own line. The sysop's console never has one.
+  void SetOwnLine(std::string text) { own_line_ = std::move(text); }
   /// True once the terminal has gone (its device hung up). From then on
   /// nothing is drawn, no keys are read and PollFd is -1: the call goes on
   /// headless.
@@ -53,6 +57,7 @@ class NcursesTerminal : public SysopTerminal {
   void SetUpColours();
   void DrawCell(int row, int column, const Cell& cell);
   short PairFor(const CellStyle& style) const;
+  void DrawOwnLine();
   void ReadPendingKeys();
   void CheckHangUp();
 
@@ -61,6 +66,7 @@ class NcursesTerminal : public SysopTerminal {
   SavedDescriptorState state_;
   ColourDepth depth_ = ColourDepth::kNone;
   std::deque<std::string> keys_;
+  std::string own_line_;
   int bells_rung_ = 0;
   bool suspended_ = false;
   bool hung_up_ = false;
