@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace vistrels {
@@ -131,6 +132,25 @@ TEST(TelnetFilter, EscapeDoublesEvery0xFF) {
   };
   TelnetFilter filter;
   for (const auto& [in, out] : cases) EXPECT_EQ(filter.Escape(in), out);
+}
+
+TEST(TelnetFilter, AnyStreamSplitAnywhereGivesTheSameDataNeverLonger) {
+  // Random streams rich in IAC, CR and NUL: the line copies the data back
+  // over the bytes that carried it, so it must never be longer.
+  const std::string alphabet = IAC + SB + SE + WILL + DO + EC + kNaws + "\r\n\0a\x1b"s;
+  std::mt19937 random(11);
+  for (int round = 0; round < 200; ++round) {
+    std::string stream;
+    for (int i = 0; i < 64; ++i) stream += alphabet[random() % alphabet.size()];
+    TelnetFilter whole;
+    std::string data = whole.Receive(stream);
+    EXPECT_LE(data.size(), stream.size());
+    size_t cut = random() % (stream.size() + 1);
+    TelnetFilter split;
+    std::string first = split.Receive(stream.substr(0, cut));
+    EXPECT_LE(first.size(), cut);
+    EXPECT_EQ(first + split.Receive(stream.substr(cut)), data) << round;
+  }
 }
 
 }  // namespace
