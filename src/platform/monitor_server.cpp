@@ -56,6 +56,7 @@ bool MonitorServer::Fail(const std::string& reason) {
 
 bool MonitorServer::Offer(int node) {
   if (listener_.get() >= 0) return true;
+  if (node < 0) return Fail("no node number");
   std::string reason;
   if (!PrepareRunDirectory(run_directory_, reason)) return Fail(reason);
   path_ = NodeSocketPath(run_directory_, node);
@@ -114,7 +115,7 @@ void MonitorServer::Service() {
     }
     auto found = std::find_if(monitors_.begin(), monitors_.end(),
                               [fd](const auto& monitor) { return monitor->fd.get() == fd; });
-    if (found == monitors_.end()) continue;
+    if (found == monitors_.end() || (*found)->dropped) continue;
     if (events[i].events & EPOLLOUT) Flush(**found);
     if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR)) ReadFrom(**found);
   }
@@ -156,7 +157,7 @@ void MonitorServer::ReadFrom(Monitor& monitor) {
   bool open = ReceiveAvailable(monitor.fd.get(), bytes);
   monitor.reader.Feed(bytes);
   while (std::optional<Frame> frame = monitor.reader.Next()) Handle(monitor, *frame);
-  if (!open || monitor.reader.Pending() > kMaxQueued) monitor.fd.Reset();
+  if (!open || monitor.reader.Pending() > kMaxQueued) monitor.dropped = true;
 }
 
 void MonitorServer::Handle(Monitor& monitor, const Frame& frame) {
@@ -187,27 +188,27 @@ void MonitorServer::StartWatching(Monitor& monitor) {
 void MonitorServer::HandKeyboardTo(int id) {
   holder_ = id;
   for (auto& monitor : monitors_)
-    if (monitor->watching && monitor->fd.get() >= 0)
+    if (monitor->watching && !monitor->dropped)
       Send(*monitor, FrameType::kKeyboard, std::string(1, monitor->id == id ? '\1' : '\0'));
 }
 
 MonitorServer::Monitor* MonitorServer::Holder() {
   for (auto& monitor : monitors_)
-    if (monitor->id == holder_ && monitor->fd.get() >= 0) return monitor.get();
+    if (monitor->id == holder_ && !monitor->dropped) return monitor.get();
   return nullptr;
 }
 
 void MonitorServer::Send(Monitor& monitor, FrameType type, std::string_view payload) {
-  if (monitor.fd.get() < 0) return;
+  if (monitor.dropped) return;
   monitor.queued += EncodeFrame(type, payload);
   Flush(monitor);
 }
 
 void MonitorServer::Flush(Monitor& monitor) {
-  if (monitor.fd.get() < 0) return;
+  if (monitor.dropped) return;
   long sent = SendAvailable(monitor.fd.get(), monitor.queued);
   if (sent < 0 || monitor.queued.size() - static_cast<size_t>(sent) > kMaxQueued) {
-    monitor.fd.Reset();  // gone, or fallen too far behind
+    monitor.dropped = true;  // gone, or fallen too far behind
     return;
   }
   monitor.queued.erase(0, static_cast<size_t>(sent));
@@ -233,9 +234,12 @@ void MonitorServer::SendToWatchers(FrameType type, std::string_view payload) {
 void MonitorServer::RemoveDropped() {
   bool holder_gone = false;
   std::erase_if(monitors_, [&](const auto& monitor) {
-    if (monitor->fd.get() >= 0) return false;
+    if (!monitor->dropped) return false;
     holder_gone = holder_gone || monitor->id == holder_;
-    return true;  // closing the descriptor also takes it out of the epoll set
+    // Out of the epoll set first: a shell being started may hold a copy of
+    // the descriptor for a moment, which would keep it registered.
+    epoll_ctl(events_.get(), EPOLL_CTL_DEL, monitor->fd.get(), nullptr);
+    return true;
   });
   if (!holder_gone) return;
   holder_ = 0;

@@ -49,6 +49,7 @@ class MonitorServer : public SysopMonitor {
     OwnedFd fd;
     int id = 0;
     bool watching = false;
+    bool dropped = false;  // closed by the other end, failed or fallen behind
     bool wants_output_events = false;
     std::string queued;
     FrameReader reader;
