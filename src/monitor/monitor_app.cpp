@@ -164,7 +164,8 @@ std::string MonitorUsage() {
          "The run directory is DIR, else $VISTRELS_RUN_DIR, else ./run.\n"
          "In the list: Up/Down or the node number choose, Enter watches, Q quits.\n"
          "Watching: every sysop key works as on the console (F5, the shell, excepted);\n"
-         "Ctrl-] detaches and leaves the call running, Ctrl-T takes the keyboard.\n";
+         "Ctrl-] detaches and leaves the call running, Ctrl-T takes the keyboard.\n"
+         "The monitor's own line shows on a 26th row when the terminal has one.\n";
 }
 
 int RunMonitor(const MonitorOptions& options, std::string& farewell) {

@@ -77,6 +77,15 @@ class MonitoredCall(unittest.TestCase):
         time_left = int(self.row(25)[69:73])
         t.keys("Up")
         self.wait_row(25, "%3d" % (time_left + 5))
+        t.keys("Right")
+        self.wait_row(25, "Sec(0)=51")
+        t.keys("Home")
+        self.wait_row(25, "F10=Chat")
+        printer = self.row(25)[11]
+        t.keys("F3")
+        self.wait_row(25, "F3=Print[%s]" % ("N" if printer == "Y" else "Y"))
+        t.keys("Home")
+        self.wait_row(25, "HOME=Help")
 
         t.keys("F10")
         call.wait_for("Sysop CHAT active at", row=1)
