@@ -94,6 +94,20 @@ TEST(StartupFailure, FossilModeWithoutTheCallersLineTellsTheSysop) {
   EXPECT_EQ(f.door.exit_status, kExitLine);
 }
 
+TEST(StartupFailure, ASerialPortWithoutCarrierTellsTheSysopOfFd) {
+  DoorFixture f;
+  PrepareDoorSysCall(f);
+  f.environment.tail = "DOOR.CFG";  // no /FD: the door drives COM1 itself
+  f.environment.variables["VISTRELS_COM1"] = "/dev/ttyUSB7";
+  f.line.carrier = false;
+  DoorInit(f.door);
+  ASSERT_EQ(f.told.size(), 1u);
+  EXPECT_EQ(f.told[0],
+            "vistrels: COM1 (/dev/ttyUSB7) cannot be opened or has no carrier; /FD takes the "
+            "caller on standard input and output");
+  EXPECT_EQ(f.door.exit_status, kExitLine);
+}
+
 TEST(StartupFailure, ACallThatStartsTellsNothingAndKeepsStatusZero) {
   DoorFixture f;
   PrepareDoorSysCall(f);

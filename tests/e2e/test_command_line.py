@@ -62,6 +62,15 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(refused.returncode, 2)
         self.assertIn(b"VISTRELS_NODE takes a node number", refused.stderr)
 
+    def test_trusted_graphics_flag_lets_in_a_caller_whose_terminal_never_answers(self):
+        call = CallerSession(self.game, args=("door.cfg", "/FD", "--trust-graphics"),
+                             env={"VISTRELS_ANSI_WAIT": "60"})
+        call.terminal._reply = lambda data: None  # a client that ignores the ANSI question
+        started = time.time()
+        self.quit_at_once(call)
+        self.assertLess(time.time() - started, 30, "no wait for an answer")
+        self.assertNotIn(b"\x1b[6n", call.received, "nor the question itself")
+
     def test_headless_call_with_an_unknown_drop_file_tells_the_sysop(self):
         node = os.path.join(self.game.path, "node1")
         os.mkdir(node)
