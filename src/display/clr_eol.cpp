@@ -13,7 +13,7 @@ void ClrEol(Door& door, int row, int column, int background) {
   if (door.caller.local_flag == 0) {
     Display(door, std::string_view{},
             DisplayOptions{.fg = 0, .bg = 0, .row = row, .column = column});
-    door.line().Send(clear);
+    door.SendToCaller(clear);
   }
   Display(door, std::string_view{},
           DisplayOptions{.fg = 0, .bg = 0, .row = door.display.row, .column = door.display.column});

@@ -56,7 +56,7 @@ void Display(Door& door, std::string& text, const DisplayOptions& options) {
   if (door.caller.display_flag == -1) WriteToConsole(door, row, column, output);
   if (door.caller.local_flag == 0) {
     if (options.beep != 0) output += '\a';
-    door.line().Send(output);
+    door.SendToCaller(output);
   }
 
   const size_t advanced = static_cast<size_t>(column) + copies.plain.size();
@@ -81,7 +81,7 @@ void ClearScreen(Door& door, int& background) {
   }
 
   const std::string clear = ColourPrefix(door, 15, background) + door.display.escape + "[2J";
-  if (door.caller.local_flag == 0) door.line().Send(door.caller.ansi_flag == -1 ? clear : "\f");
+  if (door.caller.local_flag == 0) door.SendToCaller(door.caller.ansi_flag == -1 ? clear : "\f");
   if (door.caller.display_flag == -1) {
     WriteToConsole(door, 1, 1, clear + door.display.line_end);
     DrawStatusLine(door);
@@ -92,11 +92,11 @@ void NewLines(Door& door, int count) {
   if (count < 1) return;
   DisplayState& state = door.display;
   for (int i = 0; i < count; ++i) {
-    if (door.caller.local_flag == 0) door.line().Send(state.line_end);
+    if (door.caller.local_flag == 0) door.SendToCaller(state.line_end);
     if (door.caller.display_flag == -1) door.screen().Write(state.line_end.c_str());
     if (++state.row > kLastTextRow) {
       // The caller's screen scrolls once more, except after an input of a lone CR.
-      if (door.input.text != "\r") door.line().Send(state.line_end);
+      if (door.input.text != "\r") door.SendToCaller(state.line_end);
       state.row = kLastTextRow;
     }
   }

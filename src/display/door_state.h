@@ -109,10 +109,22 @@ struct SysopState {
 
 /// The one state object of a door run.
 struct Door {
-  explicit Door(Platform platform) : platform(platform), console(platform.screen) {}
+  explicit Door(Platform platform) : platform(platform), console(platform.screen) {
+    caller_view.SetWindow(1, kCallerRows);
+  }
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
+
+  /// The caller's terminal as the door keeps it: 80 x 24.
+  static constexpr int kCallerRows = 24;
 
   Platform platform;
   ConsoleDevice console;  // "CONS:", the local ANSI console device
+  /// What the caller's terminal shows, kept from every byte sent to it, so
+  /// that a chat or shell can give the caller its screen back even while the
+  /// local display is off.
+  PcScreen caller_view;
+  ConsoleDevice caller_console{caller_view};
   CallerRecord caller;
   DisplayState display;
   DoorIdentity identity;
@@ -135,8 +147,16 @@ struct Door {
   /// Writes one line (without its end) for the sysop on standard error;
   /// unset: nowhere.
   std::function<void(const std::string&)> tell_sysop;
+  /// True once the process has been told to end the call (the BBS's hang-up
+  /// or termination signal), in a local call too; unset: never.
+  std::function<bool()> end_signalled;
 
   Line& line() { return platform.line; }
+  /// Sends bytes to the caller, keeping the caller's view up to date.
+  void SendToCaller(std::string_view bytes) {
+    platform.line.Send(bytes);
+    caller_console.Write(bytes);
+  }
   PcScreen& screen() { return platform.screen; }
   Clock& clock() { return platform.clock; }
 

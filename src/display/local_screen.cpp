@@ -3,8 +3,9 @@
 
 namespace vistrels {
 
-SavedScreen SaveScreen(const Door& door) {
-  const PcScreen& screen = door.platform.screen;
+SavedScreen SaveScreen(const Door& door) { return SaveCells(door.platform.screen); }
+
+SavedScreen SaveCells(const PcScreen& screen) {
   SavedScreen saved{};
   for (int row = 1; row <= PcScreen::kRows; ++row) {
     for (int column = 1; column <= PcScreen::kColumns; ++column) {

@@ -29,6 +29,8 @@ void ClrEol(Door& door, int row, int column, int background);
 /// attribute in the high byte.
 using SavedScreen = std::array<uint16_t, 2000>;
 SavedScreen SaveScreen(const Door& door);
+/// The same for any PcScreen (the caller's view, for one).
+SavedScreen SaveCells(const PcScreen& screen);
 
 /// Block letters of the 8x8 font on the local screen only.
 void DrawBigText(Door& door, std::string_view text, std::string_view fill, int row, int column,

@@ -173,7 +173,7 @@ void InputSession::Backspace() {
     } else {
       StepBackOneCell();
     }
-    if (door_.caller.local_flag == 0) door_.line().Send("\b \b");
+    if (door_.caller.local_flag == 0) door_.SendToCaller("\b \b");
     input.text.pop_back();
     door_.screen().MoveCursor(door_.display.row, door_.display.column);
     door_.screen().ShowCursor(true);
@@ -371,7 +371,8 @@ int KeyCode(const std::string& key) {
 }
 
 void CheckCarrierEvent(Door& door) {
-  if (door.line().TakeCarrierEvent()) CarrierLost(door);
+  bool signalled = door.end_signalled && door.end_signalled();
+  if (door.line().TakeCarrierEvent() || signalled) CarrierLost(door);
 }
 
 }  // namespace vistrels

@@ -19,8 +19,11 @@ struct InterruptedInput {
   std::string text;
 };
 
-InterruptedInput Interrupt(const Door& door) {
-  return {SaveScreen(door), door.display.row, door.display.column, door.input.text};
+// With the local display off the local screen is blank, so the screen to
+// give back is the one the caller's view kept.
+InterruptedInput Interrupt(const Door& door, bool display_on) {
+  SavedScreen screen = display_on ? SaveScreen(door) : SaveCells(door.caller_view);
+  return {screen, door.display.row, door.display.column, door.input.text};
 }
 
 void Resume(Door& door, const InterruptedInput& interrupted) {
@@ -52,7 +55,7 @@ void SysopChat(Door& door) {
   CallerRecord& caller = door.caller;
   int16_t display_before = caller.display_flag;
   caller.display_flag = -1;
-  InterruptedInput interrupted = Interrupt(door);
+  InterruptedInput interrupted = Interrupt(door, display_before == -1);
   ClearScreen(door);
   Display(door, "Sysop CHAT active at " + HoursAndMinutes(door),
           {.row = door.display.row, .column = door.display.column, .newline = 1});
@@ -83,7 +86,7 @@ void SysopChat(Door& door) {
 }
 
 void SysopShell(Door& door) {
-  InterruptedInput interrupted = Interrupt(door);
+  InterruptedInput interrupted = Interrupt(door, door.caller.display_flag == -1);
   NewLines(door, 1);
   Display(door, "Sysop has exited to DOS ...", {.fg = 12, .newline = 1});
   NewLines(door, 1);

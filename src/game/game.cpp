@@ -69,8 +69,8 @@ void LoadScoreRecord(Door& door, GameState& game) {
 }
 
 // A call that ends other than by Quit (carrier, time limit, keyboard
-// time-out, the sysop) still keeps the points won in it, and the top ten
-// shows them as the score file does.
+// time-out, the sysop, a signal) still keeps the points won in it, and the
+// top ten shows them as the score file does.
 void SaveUnsavedPoints(Door& door, GameState& game) {
   if (!game.record || game.running_total == game.stored_score) return;
   try {

@@ -35,7 +35,9 @@ std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Environment& environmen
 // The call on the real platform. What the door tells the sysop is kept until
 // the sysop's terminal has been put back, then written on standard error.
 int RunCall(Environment& environment, std::vector<std::string>& sysop_lines) {
-  InstallProcessSignals();
+  // From here on a hang-up or termination signal ends the call in order,
+  // local or remote, and later ones cannot cut that exit short.
+  CarrierSignalWatch call_watch;
   PortLine line(environment);
   PcScreen screen;
   RealClock clock;
@@ -44,6 +46,7 @@ int RunCall(Environment& environment, std::vector<std::string>& sysop_lines) {
   PollInputWait wait(line, terminal.get());
   wait.SetMonitor(&monitor);
   Door door(Platform{line, screen, terminal.get(), clock, wait, environment, &monitor});
+  door.end_signalled = CarrierSignalReceived;
   door.open_local_terminal = [&]() -> SysopTerminal* {
     terminal = NcursesTerminal::OpenCurrent();
     wait.SetTerminal(terminal.get());
@@ -56,6 +59,7 @@ int RunCall(Environment& environment, std::vector<std::string>& sysop_lines) {
     VistrelsMain(door);
   } catch (const ProgramEnd&) {
   }
+  if (terminal) terminal->LeaveShowing(screen);
   return door.exit_status;
 }
 

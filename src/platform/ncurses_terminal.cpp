@@ -36,6 +36,35 @@ std::string ExitSequence() {
   return bytes;
 }
 
+// The rows above the status line.
+constexpr int kLastTextRow = 23;
+
+void AppendUtf8(std::string& out, char32_t glyph) {
+  if (glyph < 0x80) {
+    out += static_cast<char>(glyph);
+  } else if (glyph < 0x800) {
+    out += static_cast<char>(0xC0 | (glyph >> 6));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (glyph >> 12));
+    out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (glyph & 0x3F));
+  }
+}
+
+// A row of the text window as terminal text, trailing blanks dropped.
+std::string RowText(const PcScreen& screen, int row) {
+  std::string text;
+  size_t kept = 0;
+  for (int column = 1; column <= PcScreen::kColumns; ++column) {
+    uint8_t code = screen.At(row, column).ch;
+    AppendUtf8(text, Cp437ToUnicode(code));
+    if (code != ' ' && code != 0 && code != 255) kept = text.size();
+  }
+  text.resize(kept);
+  return text;
+}
+
 NamedKey NamedKeyOf(wint_t code) {
   switch (code) {
     case KEY_UP: return NamedKey::kUp;
@@ -113,7 +142,9 @@ short NcursesTerminal::PairFor(const CellStyle& style) const {
 NcursesTerminal::~NcursesTerminal() {
   if (screen_) {
     set_term(screen_);
-    endwin();
+    // A second endwin would leave the alternate screen again, which moves
+    // the cursor back over what LeaveShowing wrote.
+    if (!suspended_) endwin();
     delscreen(screen_);
   }
   state_.Restore();
@@ -211,6 +242,21 @@ void NcursesTerminal::RunShell() {
   Suspend();
   RunInteractiveShell(fileno(file_));
   Resume();
+}
+
+void NcursesTerminal::LeaveShowing(const PcScreen& last) {
+  if (hung_up_) return;
+  Render(last);
+  Suspend();
+  std::vector<std::string> rows;
+  for (int row = 1; row <= kLastTextRow; ++row) rows.push_back(RowText(last, row));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  size_t first = 0;
+  while (first < rows.size() && rows[first].empty()) ++first;
+  std::string text;
+  for (size_t row = first; row < rows.size(); ++row) text += rows[row] + "\r\n";
+  fputs(text.c_str(), file_);
+  fflush(file_);
 }
 
 }  // namespace vistrels

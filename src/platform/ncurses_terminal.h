@@ -46,6 +46,11 @@ class NcursesTerminal : public SysopTerminal {
   /// when the terminal has that row ("" shows none): the monitor program's
   /// own line. The sysop's console never has one.
   void SetOwnLine(std::string text) { own_line_ = std::move(text); }
+  /// Leaves full-screen mode for good at the end of the call and writes the
+  /// text rows of the last screen (the first to the last that hold text) on
+  /// the terminal's normal screen, so the door's last words ("Returning you
+  /// to DOS") stay in view after the alternate screen is gone.
+  void LeaveShowing(const PcScreen& last);
   /// True once the terminal has gone (its device hung up). From then on
   /// nothing is drawn, no keys are read and PollFd is -1: the call goes on
   /// headless.

@@ -31,7 +31,10 @@ std::atomic<int> watches{0};
 volatile sig_atomic_t carrier_signal = 0;
 std::atomic<bool> installed{false};
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGQUIT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// What BBSes send to end a door (SIGHUP, then SIGTERM a few seconds later),
+// and the interrupt and quit a pty's keys or a kill command give.
+constexpr int kEndOfCallSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 
 void RestoreAll() {
   for (Slot& slot : slots) {
@@ -57,8 +60,10 @@ void DieBy(int signal_number) {
 
 void OnFatalSignal(int signal_number) { DieBy(signal_number); }
 
+// The first one ends the call; later ones find it ending already and must
+// not cut its exit short (the drop file and the points are written last).
 void OnEndOfCallSignal(int signal_number) {
-  if (watches.load() > 0 && !carrier_signal) {
+  if (watches.load() > 0) {
     carrier_signal = 1;
     return;
   }
@@ -77,8 +82,9 @@ void Handle(int signal_number, void (*handler)(int)) {
 void InstallProcessSignals() {
   if (installed.exchange(true)) return;
   Handle(SIGPIPE, SIG_IGN);
-  Handle(SIGHUP, OnEndOfCallSignal);
-  Handle(SIGTERM, OnEndOfCallSignal);
+  // A file-size limit makes a write fail (EFBIG) like a full disk.
+  Handle(SIGXFSZ, SIG_IGN);
+  for (int signal_number : kEndOfCallSignals) Handle(signal_number, OnEndOfCallSignal);
   for (int signal_number : kFatalSignals) Handle(signal_number, OnFatalSignal);
   std::atexit(RestoreAll);
 }

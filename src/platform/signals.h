@@ -6,22 +6,24 @@
 namespace vistrels {
 
 /// Sets the process's signal dispositions once (later calls do nothing):
-/// SIGPIPE is ignored, so a write to a closed connection fails with EPIPE;
-/// SIGHUP and SIGTERM end the call as a lost carrier while a line watches for
-/// them (see CarrierSignalWatch), otherwise they end the process; fatal
-/// signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGINT, SIGQUIT) put
-/// every registered terminal back before their default action. Registered
-/// terminals are also put back at exit.
+/// SIGPIPE and SIGXFSZ are ignored, so a write to a closed connection fails
+/// with EPIPE and one past a file-size limit with EFBIG; SIGHUP, SIGTERM,
+/// SIGINT and SIGQUIT end the call as a lost carrier while a watch is held
+/// (see CarrierSignalWatch), otherwise they end the process; fatal signals
+/// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) put every registered terminal
+/// back before their default action. Registered terminals are also put back
+/// at exit.
 void InstallProcessSignals();
 
-/// True once SIGHUP or SIGTERM arrived while a line watched for them. The
-/// call is over from then on, so the flag never clears.
+/// True once an end-of-call signal arrived while a watch was held. The call
+/// is over from then on, so the flag never clears.
 bool CarrierSignalReceived();
 
-/// Held by a line that has been opened: while any watch exists, the first
-/// SIGHUP or SIGTERM only sets the flag, so the door ends the call in order
-/// (drop file written back). A second one, or one with no watch, ends the
-/// process at once after putting the terminals back.
+/// Held for a call (by the door and by a line that has been opened): while
+/// any watch exists, an end-of-call signal only sets the flag, so the door
+/// ends the call in order (drop file written back, points saved); further
+/// ones change nothing, so they cannot cut that exit short. One with no
+/// watch ends the process at once after putting the terminals back.
 class CarrierSignalWatch {
  public:
   CarrierSignalWatch();

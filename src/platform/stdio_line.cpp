@@ -1,5 +1,5 @@
 // FOSSIL mode's line: the connection the BBS handed over, attached raw and
-// non-blocking, put back as found when detached.
+// non-blocking, kept so while detached, put back as found when the line goes.
 #include "platform/stdio_line.h"
 
 #include <fcntl.h>
@@ -22,10 +22,17 @@ int StdioLine::Open(const PortSettings& settings) {
   bool handed_over = settings.descriptor >= 0;
   int in_fd = handed_over ? settings.descriptor : in_fd_;
   int out_fd = handed_over ? settings.descriptor : out_fd_;
-  if (!in_state_.Capture(in_fd)) return 0;
+  if (!captured_ && !TakeOver(in_fd, out_fd)) return 0;
+  Attach(in_fd, out_fd);
+  SpeakTelnet(settings.telnet && IsSocket(in_fd));
+  return kFossilAnswer;
+}
+
+bool StdioLine::TakeOver(int in_fd, int out_fd) {
+  if (!in_state_.Capture(in_fd)) return false;
   if (!out_state_.Capture(out_fd)) {
     in_state_.Restore();
-    return 0;
+    return false;
   }
   // Both are captured before either changes, so each is put back as found
   // even when they are the same terminal.
@@ -33,10 +40,8 @@ int StdioLine::Open(const PortSettings& settings) {
   EnterRawMode(out_state_, out_fd);
   MakeNonBlocking(in_fd);
   MakeNonBlocking(out_fd);
-  Attach(in_fd, out_fd);
-  SpeakTelnet(settings.telnet && IsSocket(in_fd));
-
-  return kFossilAnswer;
+  captured_ = true;
+  return true;
 }
 
 void StdioLine::EnterRawMode(const SavedDescriptorState& state, int fd) {
@@ -45,10 +50,13 @@ void StdioLine::EnterRawMode(const SavedDescriptorState& state, int fd) {
   tcsetattr(fd, TCSANOW, &raw);
 }
 
-void StdioLine::Close() {
+void StdioLine::Close() { Detach(); }
+
+void StdioLine::GiveBack() {
   Detach();
   out_state_.Restore();
   in_state_.Restore();
+  captured_ = false;
 }
 
 }  // namespace vistrels

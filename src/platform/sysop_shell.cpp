@@ -5,15 +5,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+
+#include "platform/signals.h"
 
 namespace vistrels {
 namespace {
+
+using std::chrono::milliseconds;
+
+// How often the wait for the shell looks for the call's end, and how long a
+// shell told to hang up gets before it is killed.
+constexpr milliseconds kShellCheck{50};
+constexpr milliseconds kHangUpGrace{1000};
 
 [[noreturn]] void ExecShell(int terminal_fd) {
   for (int fd = 0; fd <= 2; ++fd) dup2(terminal_fd, fd);
   // Ignored signals stay ignored across exec; the shell gets the defaults.
   signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
   signal(SIGINT, SIG_DFL);
   signal(SIGQUIT, SIG_DFL);
   const char* shell = std::getenv("SHELL");
@@ -36,6 +48,43 @@ void TakeForeground(int terminal_fd) {
   sigaction(SIGTTOU, &old, nullptr);
 }
 
+// True once the shell has ended (its status collected).
+bool Reaped(pid_t child) {
+  int status = 0;
+  pid_t got = waitpid(child, &status, WNOHANG);
+  return got == child || (got == -1 && errno != EINTR);
+}
+
+// The shell's own group when job control gave it one, else the shell alone.
+void SignalShell(pid_t child, int signal_number) {
+  if (getpgid(child) == child) kill(-child, signal_number);
+  kill(child, signal_number);
+}
+
+// The call ended while the sysop was in the shell: hang the shell up as a
+// terminal going away would, and kill it if it does not go.
+void EndShell(pid_t child) {
+  SignalShell(child, SIGHUP);
+  SignalShell(child, SIGCONT);
+  auto deadline = std::chrono::steady_clock::now() + kHangUpGrace;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Reaped(child)) return;
+    std::this_thread::sleep_for(kShellCheck);
+  }
+  SignalShell(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
+  }
+}
+
+// Waits for the shell, looking between times for a hang-up of the call.
+void WaitForShell(pid_t child) {
+  while (!Reaped(child)) {
+    if (CarrierSignalReceived()) return EndShell(child);
+    std::this_thread::sleep_for(kShellCheck);
+  }
+}
+
 }  // namespace
 
 void RunInteractiveShell(int terminal_fd) {
@@ -49,9 +98,7 @@ void RunInteractiveShell(int terminal_fd) {
   pid_t child = fork();
   if (child == 0) ExecShell(terminal_fd);
   if (child > 0) {
-    int status = 0;
-    while (waitpid(child, &status, 0) == -1 && errno == EINTR) {
-    }
+    WaitForShell(child);
     TakeForeground(terminal_fd);
   }
   sigaction(SIGINT, &old_interrupt, nullptr);

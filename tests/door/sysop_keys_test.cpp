@@ -214,5 +214,33 @@ TEST_F(SysopKeysTest, ShellRunsOnTheSysopTerminalAndTheCallerScreenComesBack) {
   EXPECT_EQ(caller.RowText(15).substr(18, 14), "Your Guess? > ");
 }
 
+// With F9's local display off the local screen is blank; the caller still
+// gets back the screen it had, after a chat as after a shell.
+TEST_F(SysopKeysTest, ChatOrShellWithTheDisplayOffGivesTheCallerItsScreenBack) {
+  for (bool chat : {true, false}) {
+    DoorFixture g;
+    g.MakeRemoteCall();
+    g.door.caller.door_start_minute = 600;
+    ClearScreen(g.door);
+    Display(g.door, "The Vistrel Name is: > ***** *****", {.fg = 11, .row = 5, .column = 10});
+    Display(g.door, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
+    HandleSysopKey(g.door, kF9);
+    ASSERT_EQ(g.door.caller.display_flag, 0);
+    if (chat) {
+      g.terminal.Press("\x1b", 1);
+      g.line.Receive("\r", 2);
+      SysopChat(g.door);
+    } else {
+      g.line.Receive("\r", 2);
+      SysopShell(g.door);
+    }
+    TerminalScreen caller = RenderInTerminal(g.line.sent);
+    EXPECT_EQ(caller.RowText(5).substr(9, 34), "The Vistrel Name is: > ***** *****") << chat;
+    EXPECT_EQ(caller.RowText(15).substr(18, 14), "Your Guess? > ") << chat;
+    EXPECT_EQ(caller.At(5, 10).fg, "cyan") << chat;
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(g.Row(row), std::string(80, ' ')) << row;
+  }
+}
+
 }  // namespace
 }  // namespace vistrels::testing

@@ -1,12 +1,15 @@
 """Runs build/vistrels the way a BBS does and reads the caller's screen
 through pyte, a terminal emulator we did not write."""
+import fcntl
 import os
 import pty
+import resource
 import select
 import shutil
 import signal
 import subprocess
 import tempfile
+import termios
 import time
 
 import pyte
@@ -68,21 +71,67 @@ class GameDirectory:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
+def score_records(path):
+    """The score file as a dict of name -> score."""
+    with open(path, "rb") as f:
+        data = f.read()
+    records = {}
+    for at in range(0, len(data) - len(data) % 29, 29):
+        name = data[at:at + 25].decode("cp437").rstrip()
+        records[name] = int.from_bytes(data[at + 25:at + 29], "little", signed=True)
+    return records
+
+
+def top_ten(directory):
+    """The top-ten data file (WEXLAN.BUL, whatever its letter case) in the
+    directory, as a dict of upper-cased name -> score."""
+    name = next(n for n in os.listdir(directory) if n.upper() == "WEXLAN.BUL")
+    with open(os.path.join(directory, name), "rb") as f:
+        lines = f.read().decode("cp437").split("\r\n")[1:11]
+    places = {}
+    for line in lines:
+        score, _, name = line.partition(",")
+        if name and name != "NO NAME":
+            places[name.upper()] = int(score)
+    return places
+
+
+def leftover_temporaries(directory):
+    return [name for name in os.listdir(directory) if ".tmp" in name]
+
+
 class CallerSession:
     """build/vistrels (or the given program) in FOSSIL mode with the caller on a pty."""
 
-    def __init__(self, game, args=("door.cfg", "/FD"), env=None, program=VISTRELS):
+    def __init__(self, game, args=("door.cfg", "/FD"), env=None, controlling=False,
+                 file_size_limit=None, keep_slave=False, program=VISTRELS):
+        """controlling: the pty is the door's controlling terminal, as when a
+        BBS starts the door on the caller's pty (its hang-up then sends
+        SIGHUP). file_size_limit: RLIMIT_FSIZE in bytes. keep_slave: keep
+        the door's own pty descriptor open as self.slave, to read back its
+        file status flags."""
         self.master, slave = pty.openpty()
+        self.slave_name = os.ttyname(slave)
+        self.settings_before = termios.tcgetattr(slave)  # the pty as the door finds it
         self.terminal = AnsiTerminal(lambda data: os.write(self.master, data))
         self.stream = pyte.Stream(self.terminal)
         full_env = dict(os.environ)
         full_env.pop("VISTRELS_SYSOP_TTY", None)
         full_env.update(env or {})
         self.stderr = open(game.file("stderr.txt"), "wb")
+
+        def prepare():
+            if controlling:
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            if file_size_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
         self.process = subprocess.Popen([program, *args], cwd=game.path, stdin=slave,
                                         stdout=slave, stderr=self.stderr, env=full_env,
-                                        start_new_session=True)
-        os.close(slave)
+                                        start_new_session=True, preexec_fn=prepare)
+        self.slave = slave if keep_slave else None
+        if not keep_slave:
+            os.close(slave)
         self.received = b""
 
     def pump(self, seconds):
@@ -149,8 +198,10 @@ class CallerSession:
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
-        try:
-            os.close(self.master)
-        except OSError:
-            pass
+        for fd in (self.master, self.slave):
+            try:
+                if fd is not None:
+                    os.close(fd)
+            except OSError:
+                pass
         self.stderr.close()

@@ -2,6 +2,7 @@
 menu, a puzzle and the help pages."""
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -17,9 +18,11 @@ class LocalCall(unittest.TestCase):
     def setUp(self):
         self.game = GameDirectory(CLUES)
         self.tmux = Tmux()
-        # A wrapper records the door's exit status (128 + N after signal N).
+        # A wrapper records the door's exit status (128 + N after signal N),
+        # then keeps the pane as the door left it (tmux clears a dead pane).
         with open(self.game.file("run.sh"), "w") as f:
-            f.write("%s door.cfg LOCAL 2> stderr.txt; echo $? > status\n" % VISTRELS)
+            f.write("%s door.cfg LOCAL 2> stderr.txt; echo $? > status; sleep 100000\n"
+                    % VISTRELS)
         self.tmux.start("bash run.sh", cwd=self.game.path, env={"TERM": "screen-256color"})
 
     def tearDown(self):
@@ -60,9 +63,13 @@ class LocalCall(unittest.TestCase):
         t.keys("Enter")
         t.wait_for("Would you like to see the Top Ten List?")
         t.text("n")
-        self.assertTrue(t.wait_dead())
+        deadline = time.time() + 10
+        while not os.path.exists(self.game.file("status")) and time.time() < deadline:
+            time.sleep(0.1)
         self.assertEqual(self.game.read("status", "r").strip(), "0",
                          self.game.read("stderr.txt", "r"))
+        # The terminal's own screen is back, with the door's last words on it.
+        t.wait_for("Returning you to DOS")
 
 
 if __name__ == "__main__":

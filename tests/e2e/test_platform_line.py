@@ -67,7 +67,8 @@ class LineDriverTest(unittest.TestCase):
         cases = [  # signal, exit status, what the driver saw
             (signal.SIGTERM, 0, "carrier lost"),
             (signal.SIGHUP, 0, "carrier lost"),
-            (signal.SIGQUIT, -signal.SIGQUIT, None),
+            (signal.SIGINT, 0, "carrier lost"),
+            (signal.SIGQUIT, 0, "carrier lost"),
         ]
         for number, status, note in cases:
             with self.subTest(signal=number.name):

@@ -152,10 +152,26 @@ struct EndCase {
   bool timed_out;
 };
 
-// Points won are kept however the call ends.
+// Points won are kept however the call ends, and the top ten shows them
+// as the score file does.
 TEST(MenuSession, PointsWonSurviveACallThatEndsWithoutQuit) {
   const EndCase cases[] = {
       {"keyboard time-out", [](GameSession&) {}, true},
+      {"time limit",
+       [](GameSession& s) {
+         s.hooked_wait.hook = [&s] {
+           if (s.TimesSent("You just won") == 1 && s.line.NextInputAt() < 0)
+             s.game_door.caller.time_allowed = 0;
+         };
+       },
+       false},
+      {"hang-up signal",
+       [](GameSession& s) {
+         s.game_door.end_signalled = [&s] {
+           return s.TimesSent("You just won") == 1 && s.line.NextInputAt() < 0;
+         };
+       },
+       false},
       {"carrier lost",
        [](GameSession& s) {
          s.hooked_wait.hook = [&s] {
@@ -173,7 +189,23 @@ TEST(MenuSession, PointsWonSurviveACallThatEndsWithoutQuit) {
     ASSERT_TRUE(session.Play()) << c.what;
     EXPECT_EQ(session.TimesSent("Keyboard timeout after"), c.timed_out ? 1 : 0) << c.what;
     EXPECT_EQ(session.StoredScore("ANN LEE"), 80) << c.what;
+    EXPECT_EQ(session.TopTen().names[0], "Ann Lee") << c.what;
+    EXPECT_EQ(session.TopTen().scores[0], 80) << c.what;
   }
+}
+
+// A local call has no line to lose, but a hang-up or termination signal
+// still ends it through the exit that keeps the sysop's points.
+TEST(MenuSession, ALocalCallEndedByASignalKeepsThePoints) {
+  GameSession session;
+  session.CallLocally();
+  session.Type("P\rG\relvis presley\r");
+  session.game_door.end_signalled = [&session] {
+    return session.LocalScreenShowed("You just won");
+  };
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(session.StoredScore("SysOp"), 100);
+  EXPECT_EQ(session.TopTen().scores[0], 100);
 }
 
 }  // namespace

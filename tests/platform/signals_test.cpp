@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 
@@ -24,7 +25,7 @@ TEST(Signals, WriteToAClosedPipeFailsInsteadOfKilling) {
 }
 
 TEST(SignalsDeathTest, WithALineWatchingTheFirstEndSignalOnlyEndsTheCall) {
-  for (int number : {SIGTERM, SIGHUP}) {
+  for (int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     EXPECT_EXIT(
         {
           CarrierSignalWatch watch;
@@ -36,15 +37,49 @@ TEST(SignalsDeathTest, WithALineWatchingTheFirstEndSignalOnlyEndsTheCall) {
   }
 }
 
-TEST(SignalsDeathTest, ASecondEndSignalEndsTheProcess) {
+// BBSes send SIGHUP, SIGTERM a few seconds later, then SIGKILL: once the
+// call is ending, the later ones must not cut its exit short.
+TEST(SignalsDeathTest, LaterEndSignalsDoNotStopAnEndingCall) {
   EXPECT_EXIT(
       {
         CarrierSignalWatch watch;
-        raise(SIGTERM);
+        for (int number : {SIGHUP, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTERM}) raise(number);
+        std::_Exit(CarrierSignalReceived() ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
+
+TEST(SignalsDeathTest, WithoutAWatchAnEndSignalEndsTheProcess) {
+  EXPECT_EXIT(
+      {
+        InstallProcessSignals();
         raise(SIGTERM);
         std::_Exit(0);
       },
       ::testing::KilledBySignal(SIGTERM), "");
+}
+
+// Writes past a 10-byte file-size limit; true when the write failed with EFBIG.
+bool WritePastTheSizeLimit() {
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 10;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  char name[] = "/tmp/vistrels-fsize-XXXXXX";
+  int fd = mkstemp(name);
+  unlink(name);
+  ssize_t wrote = write(fd, "0123456789ABCDEF", 16);
+  ssize_t more = write(fd, "x", 1);
+  return wrote == 10 && more == -1 && errno == EFBIG;
+}
+
+// A file-size limit is a failed write (EFBIG) the door reports, not a death.
+TEST(SignalsDeathTest, AFileSizeLimitIsAWriteFailure) {
+  EXPECT_EXIT(
+      {
+        InstallProcessSignals();
+        std::_Exit(WritePastTheSizeLimit() ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
 }
 
 TEST(SignalsDeathTest, FatalSignalsPutTheTerminalBackFirst) {

@@ -113,7 +113,7 @@ TEST(StdioLine, AnswersOnlyWhenBothDescriptorsAreOpen) {
   EXPECT_EQ(no_input.Open(kFossil), 0);
 }
 
-TEST(StdioLine, PtyIsRawWhileAttachedAndAsFoundAfterClose) {
+TEST(StdioLine, PtyIsRawWhileOpenOrDetachedAndAsFoundWhenGivenBack) {
   Pty pty;
   int slave = pty.slave.get();
   termios before = testing::SettingsOf(slave);
@@ -135,13 +135,37 @@ TEST(StdioLine, PtyIsRawWhileAttachedAndAsFoundAfterClose) {
   line.Flush();
   EXPECT_EQ(ReadFor(pty.master.get(), 3, 0.3), "b\n");  // no LF to CR LF on output
 
+  // Detached (the idle re-open), the caller's keys are not echoed or
+  // edited by the kernel, and Ctrl-C stays a byte instead of a signal.
   line.Close();
-  EXPECT_TRUE(testing::SameSettings(testing::SettingsOf(slave), before));
-  EXPECT_EQ(fcntl(slave, F_GETFL), flags_before);
+  EXPECT_TRUE(testing::SameSettings(testing::SettingsOf(slave), raw));
+  WriteAll(pty.master.get(), "k\x03");
+  EXPECT_EQ(ReadFor(pty.master.get(), 1, 0.3), "");
   EXPECT_EQ(line.Open(kFossil), kFossilAnswer);  // the connection is still there
+  got.clear();
+  WaitUntil([&] { return (got += ReadAll(line)).size() == 2; });
+  EXPECT_EQ(got, "k\x03");
   line.Send("c");
   line.Flush();
   EXPECT_EQ(ReadFor(pty.master.get(), 1), "c");
+
+  line.GiveBack();
+  EXPECT_TRUE(testing::SameSettings(testing::SettingsOf(slave), before));
+  EXPECT_EQ(fcntl(slave, F_GETFL), flags_before);
+}
+
+TEST(StdioLine, ThePtyIsAsFoundOnceTheLineGoes) {
+  Pty pty;
+  int slave = pty.slave.get();
+  termios before = testing::SettingsOf(slave);
+  int flags_before = fcntl(slave, F_GETFL);
+  {
+    StdioLine line(slave, slave);
+    ASSERT_EQ(line.Open(kFossil), kFossilAnswer);
+    line.Close();
+  }
+  EXPECT_TRUE(testing::SameSettings(testing::SettingsOf(slave), before));
+  EXPECT_EQ(fcntl(slave, F_GETFL), flags_before);
 }
 
 TEST(StdioLine, PtyHangUpIsALostCarrier) {
