@@ -32,6 +32,12 @@ void Sync(int fd) {
   if (fdatasync(fd) != 0) FailWithErrno();
 }
 
+// Best effort after a failed write: the failure itself is what is reported.
+void PutBack(int fd, int64_t offset, const std::string& old_bytes, int64_t old_size) {
+  if (pwrite(fd, old_bytes.data(), old_bytes.size(), static_cast<off_t>(offset)) >= 0)
+    (void)!ftruncate(fd, static_cast<off_t>(old_size));
+}
+
 void CopyContents(int from, int to) {
   std::vector<char> chunk(kCopyChunk);
   for (off_t at = 0;; at += static_cast<off_t>(kCopyChunk)) {
@@ -89,11 +95,19 @@ void LockedFile::WriteAt(int64_t offset, std::string_view bytes) {
 
 // One pwrite into one page: the kernel copies it into the page cache in one
 // step (the source lies in one page too, so it cannot fault half-way), and a
-// fatal signal is only acted on before or after that copy.
+// fatal signal is only acted on before or after that copy. A write that a
+// file-size limit cuts short is undone, so a failure leaves the old bytes.
 void LockedFile::WriteInPlace(int64_t offset, std::string_view bytes) {
   alignas(kSmallWrite) char source[kSmallWrite];
   std::memcpy(source, bytes.data(), bytes.size());
-  WriteAllAt(fd_, static_cast<off_t>(offset), std::string_view(source, bytes.size()));
+  int64_t old_size = Size();
+  std::string old_bytes = ReadAt(offset, bytes.size());
+  try {
+    WriteAllAt(fd_, static_cast<off_t>(offset), std::string_view(source, bytes.size()));
+  } catch (const RuntimeError&) {
+    PutBack(fd_, offset, old_bytes, old_size);
+    throw;
+  }
   Sync(fd_);
 }
 

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <thread>
 
+#include "platform/errors.h"
 #include "support/harness.h"
 
 namespace vistrels {
@@ -100,6 +103,27 @@ TEST(FileLock, TakenTwiceInOneProcessDoesNotWaitForItself) {
   LockedFile inner("wexlan.bul", LockedFile::Access::kReadWrite);
   inner.ReplaceContents("written in place");
   EXPECT_EQ(dir.Read("Wexlan.BUL"), "written in place");
+}
+
+TEST(LockedFile, AWriteCutShortByASizeLimitLeavesTheOldBytes) {
+  testing::TempDir dir;
+  dir.Write("wexlan.usr", std::string(29, 'r'));
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {40, 40};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      LockedFile("wexlan.usr", LockedFile::Access::kReadWrite).WriteAt(29, std::string(29, 'n'));
+    } catch (const RuntimeError& failure) {
+      _exit(failure.code);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(WEXITSTATUS(status), 61);
+  EXPECT_EQ(dir.Read("wexlan.usr"), std::string(29, 'r'));
 }
 
 }  // namespace

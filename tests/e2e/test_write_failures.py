@@ -1,0 +1,121 @@
+"""A write that fails at each write of a call (a read-only file, a file-size
+limit, a full disk): the error is logged, the old files stay whole, the door
+exits cleanly and leaves no temporary file."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+import quick_call as q  # noqa: E402
+
+
+def read_only(name):
+    def sabotage(path):
+        os.chmod(os.path.join(path, name), 0o444)
+    return sabotage
+
+
+def no_change(path):
+    pass
+
+
+def fill_the_disk(path):
+    """Fills the filesystem; the log keeps room in its last block."""
+    with open(os.path.join(path, "TREVANE.ERR"), "wb") as f:
+        f.write(b"\r\n")
+    try:
+        with open(os.path.join(path, "filler"), "wb") as f:
+            while True:
+                f.write(b"\0" * 4096)
+                f.flush()
+    except OSError:
+        pass
+
+
+# name, what goes wrong, when the call meets it, the error code logged, the
+# file that must stay as it was, options of the failing call.
+SCENARIOS = [
+    ("score file read-only", read_only("wexlan.usr"), "start", 70, "wexlan.usr", {}),
+    ("plain bulletin read-only", read_only("Wexlan.BLT"), "quit", 70, "Wexlan.BLT", {}),
+    ("colour bulletin read-only", read_only("WexlanG.BLT"), "quit", 70, "WexlanG.BLT", {}),
+    ("top-ten data read-only", read_only("Wexlan.BUL"), "quit", 70, "Wexlan.BUL", {}),
+    ("drop file read-only", read_only("door.sys"), "quit", 70, "door.sys", {}),
+    ("size limit at the bulletins", no_change, "quit", 61, "Wexlan.BLT",
+     {"file_size_limit": 600}),
+    ("size limit at a new caller", lambda path: q.write_drop_file(
+        os.path.join(path, "door.sys"), "SOMEONE NEW"), "start", 61, "wexlan.usr",
+     {"file_size_limit": 30}),
+]
+
+
+def mount_small_filesystem():
+    """A 128 KiB tmpfs, or None where mounting is not allowed."""
+    if os.geteuid() != 0 or not shutil.which("mount"):
+        return None
+    point = tempfile.mkdtemp(prefix="vistrels-full-")
+    done = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=128k", "tmpfs", point],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if done.returncode != 0:
+        os.rmdir(point)
+        return None
+    return point
+
+
+class WriteFailures(unittest.TestCase):
+    def run_scenario(self, path, scenario, failures):
+        name, sabotage, stage, code, kept, options = scenario
+        try:
+            self.assertEqual(q.whole_call(path), 0)
+            sabotage(path)
+            old = q.read_files(path)
+            call = q.QuickCall(path, **options)
+            try:
+                if stage == "quit":
+                    q.win_and_reach_quit(call)
+                    call.send(q.QUIT_KEYS)
+                self.assertEqual(call.wait_exit(timeout=20), 0, name)
+            finally:
+                call.close()
+            now = q.read_files(path)
+            self.assertEqual(now[kept], old[kept], name + ": the old file is whole")
+            self.assertIn(("ERROR # %3d " % code).encode(), now.get("TREVANE.ERR", b""), name)
+            self.assertEqual(q.temporaries(path), [], name)
+            if stage == "quit" and kept != "door.sys":
+                self.assertEqual(now["door.sys"], old["door.sys"], "no write-back after an error")
+        except Exception as failure:
+            failures.append((name, failure))
+
+    def test_each_write_failing(self):
+        paths = [q.make_game_dir() for _ in SCENARIOS]
+        failures = []
+        small = mount_small_filesystem()
+        scenarios = list(SCENARIOS)
+        if small:
+            game = os.path.join(small, "game")
+            os.mkdir(game)
+            paths.append(q.make_game_dir(game))
+            scenarios.append(("full disk at the quit", fill_the_disk, "quit", 61, "Wexlan.BLT", {}))
+        try:
+            threads = [threading.Thread(target=self.run_scenario, args=(p, s, failures))
+                       for p, s in zip(paths, scenarios)]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+            self.assertEqual(failures, [])
+        finally:
+            for path in paths:
+                shutil.rmtree(path, ignore_errors=True)
+            if small:
+                subprocess.run(["umount", small])
+                os.rmdir(small)
+        if not small:
+            print("no small filesystem could be mounted: the full-disk case was skipped")
+
+
+if __name__ == "__main__":
+    unittest.main()
