@@ -37,7 +37,8 @@ def fill_the_disk(path):
 
 
 # name, what goes wrong, when the call meets it, the error code logged, the
-# file that must stay as it was, options of the failing call.
+# file that must stay as it was, options of the failing call. A failure at
+# the start ends with the status of the game's files (4), one in the call 0.
 SCENARIOS = [
     ("score file read-only", read_only("wexlan.usr"), "start", 70, "wexlan.usr", {}),
     ("plain bulletin read-only", read_only("Wexlan.BLT"), "quit", 70, "Wexlan.BLT", {}),
@@ -77,7 +78,7 @@ class WriteFailures(unittest.TestCase):
                 if stage == "quit":
                     q.win_and_reach_quit(call)
                     call.send(q.QUIT_KEYS)
-                self.assertEqual(call.wait_exit(timeout=20), 0, name)
+                self.assertEqual(call.wait_exit(timeout=20), 4 if stage == "start" else 0, name)
             finally:
                 call.close()
             now = q.read_files(path)
