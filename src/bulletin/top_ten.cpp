@@ -101,7 +101,9 @@ bool ReadableTopTen(std::string_view bytes) {
 
 TopTenList ReadTopTen(Door& door) {
   std::string data_name = TopTenDataName(door);
-  std::optional<std::string> bytes = ReadFileBytes(data_name);
+  // Read no further than a list can reach, whatever the file has grown to.
+  std::optional<std::string> bytes;
+  if (FileExists(data_name)) bytes = FileReader(data_name).ReadAt(0, kLongestData + 1);
   if (bytes && bytes->size() >= kShortestWholeFile && !ReadableTopTen(*bytes)) {
     KeepDamagedFile(door, data_name, *bytes);
     bytes.reset();

@@ -14,11 +14,19 @@ double CpuSeconds() {
   return used.tv_sec + used.tv_nsec / 1e9;
 }
 
+// time() may lag the precise clock by a tick, so the bounds come from the
+// same clock the door reads.
+time_t PreciseSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
 TEST(RealClock, NowIsTheLocalTimeWithAFraction) {
   RealClock clock;
-  time_t before = time(nullptr);
+  time_t before = PreciseSeconds();
   LocalTime now = clock.Now();
-  time_t after = time(nullptr);
+  time_t after = PreciseSeconds();
   tm local{};
   localtime_r(&before, &local);
   tm later{};
