@@ -33,6 +33,11 @@ uint64_t InodeOf(const std::string& path) {
   return lstat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_ino) : 0;
 }
 
+// A character, or 0 and a scan code, as the PC keyboard reports keys.
+bool IsPcKey(const std::string& key) {
+  return key.size() == 1 || (key.size() == 2 && key[0] == '\0');
+}
+
 bool Allowed(long uid) { return uid >= 0 && (uid == OwnUid() || uid == 0); }
 
 }  // namespace
@@ -167,8 +172,7 @@ void MonitorServer::Handle(Monitor& monitor, const Frame& frame) {
       if (monitor.watching) HandKeyboardTo(monitor.id);
       break;
     case FrameType::kKey:
-      if (monitor.id == holder_ && (frame.payload.size() == 1 || frame.payload.size() == 2))
-        keys_.push_back(frame.payload);
+      if (monitor.id == holder_ && IsPcKey(frame.payload)) keys_.push_back(frame.payload);
       break;
     default: break;  // a frame of a later version, or one only doors send
   }

@@ -137,6 +137,7 @@ TEST_F(MonitorServerTest, OnlyTheHolderTypesAndTheKeyboardCanBeTakenOrPassedOn) 
 
   Press(second, "x");
   EXPECT_EQ(server->ReadKey(), "") << "a watcher without the keyboard";
+  Press(first, "AB");  // neither a character nor an extended key
   Press(first, std::string("\0\x48", 2));
   EXPECT_EQ(server->ReadKey(), std::string("\0\x48", 2));
 
