@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kBacklog = 8;
 constexpr int kMostBellsAtOnce = 3;
+// Keys taken in but not yet read; a flood beyond this is dropped.
+constexpr size_t kMaxKeys = 256;
 // The kernel's own buffer for a monitor; beyond it the server's queue counts.
 constexpr int kSocketBuffer = 64 * 1024;
 
@@ -172,7 +174,8 @@ void MonitorServer::Handle(Monitor& monitor, const Frame& frame) {
       if (monitor.watching) HandKeyboardTo(monitor.id);
       break;
     case FrameType::kKey:
-      if (monitor.id == holder_ && IsPcKey(frame.payload)) keys_.push_back(frame.payload);
+      if (monitor.id == holder_ && IsPcKey(frame.payload) && keys_.size() < kMaxKeys)
+        keys_.push_back(frame.payload);
       break;
     default: break;  // a frame of a later version, or one only doors send
   }

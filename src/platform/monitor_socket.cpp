@@ -161,18 +161,20 @@ long SendAvailable(int fd, std::string_view bytes) {
   return static_cast<long>(sent);
 }
 
-bool ReceiveAvailable(int fd, std::string& into) {
+bool ReceiveAvailable(int fd, std::string& into, size_t limit) {
   char buffer[4096];
-  for (;;) {
-    ssize_t got = recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT);
+  for (size_t taken = 0; taken < limit;) {
+    ssize_t got = recv(fd, buffer, std::min(sizeof(buffer), limit - taken), MSG_DONTWAIT);
     if (got > 0) {
       into.append(buffer, static_cast<size_t>(got));
+      taken += static_cast<size_t>(got);
     } else if (got < 0 && errno == EINTR) {
       continue;
     } else {
       return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
   }
+  return true;  // more may wait: taken next time
 }
 
 void WaitForReadable(const std::vector<int>& fds, double max_seconds) {

@@ -57,9 +57,9 @@ long OwnUid();
 /// Writes what the socket takes at once: the number of bytes written, or -1
 /// when the connection is gone.
 long SendAvailable(int fd, std::string_view bytes);
-/// Appends what waits to `into` without waiting; false once the other end
-/// has closed or the connection failed.
-bool ReceiveAvailable(int fd, std::string& into);
+/// Appends what waits to `into` without waiting, at most `limit` bytes;
+/// false once the other end has closed or the connection failed.
+bool ReceiveAvailable(int fd, std::string& into, size_t limit = 64 * 1024);
 
 /// Waits until one of the descriptors (entries -1 skipped) is readable, or
 /// the time is up; a signal ends the wait early.
