@@ -1,5 +1,6 @@
 # What `cmake --install` puts where (GNUInstallDirs, CMAKE_INSTALL_PREFIX, DESTDIR) and the
-# Debian package CPack makes of it: the door, the clue tool, man pages, the sample game data.
+# Debian package CPack makes of it: the door, the clue tool, the monitor, man pages, the sysop's
+# guide and the sample game data.
 include(GNUInstallDirs)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
 
@@ -21,19 +22,18 @@ function(vistrels_install_compressed source destination)
 endfunction()
 vistrels_install_compressed(man/vistrels.6 ${CMAKE_INSTALL_MANDIR}/man6)
 vistrels_install_compressed(man/vistrels-clues.1 ${CMAKE_INSTALL_MANDIR}/man1)
+vistrels_install_compressed(man/vistrels-monitor.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 get_property(vistrels_compressed_files GLOBAL PROPERTY vistrels_compressed_files)
 add_custom_target(vistrels_install_files ALL
   DEPENDS ${vistrels_sample_clues} ${vistrels_compressed_files})
 add_dependencies(vistrels_programs vistrels_install_files)
 
-install(TARGETS vistrels cluetool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vistrels cluetool vistrels-monitor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/clues.csv data/door.cfg ${vistrels_sample_clues}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(EXISTS ${CMAKE_SOURCE_DIR}/docs/sysop-guide.md)
-  install(FILES docs/sysop-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-endif()
+install(FILES docs/sysop-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cpack -G DEB` in the build directory makes vistrels_VERSION_ARCH.deb (scripts/package.sh).
 # It packs what is built: the tests need not be.

@@ -13,13 +13,14 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from session import BINARY_DIR, CallerSession, door_sys_lines, write_lines  # noqa: E402
 
-INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues",
+INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-monitor",
              "usr/share/doc/vistrels/changelog.gz", "usr/share/doc/vistrels/copyright",
-             "usr/share/man/man1/vistrels-clues.1.gz", "usr/share/man/man6/vistrels.6.gz",
+             "usr/share/doc/vistrels/sysop-guide.md",
+             "usr/share/man/man1/vistrels-clues.1.gz", "usr/share/man/man1/vistrels-monitor.1.gz",
+             "usr/share/man/man6/vistrels.6.gz",
              "usr/share/vistrels/clues.csv", "usr/share/vistrels/data.inf",
              "usr/share/vistrels/door.cfg"]
-OPTIONAL = ["usr/share/doc/vistrels/sysop-guide.md", "usr/bin/vistrels-monitor",
-            "usr/share/man/man1/vistrels-monitor.1.gz"]
+MAN_PAGES = [f for f in INSTALLED if "/man/" in f]
 
 
 def installed_files(root):
@@ -58,9 +59,8 @@ class InstalledDoor(unittest.TestCase):
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def test_installs_the_programs_man_pages_and_sample_data(self):
-        files = [f for f in installed_files(self.root) if f not in OPTIONAL]
-        self.assertEqual(files, INSTALLED)
-        for program in ("vistrels", "vistrels-clues"):
+        self.assertEqual(installed_files(self.root), INSTALLED)
+        for program in ("vistrels", "vistrels-clues", "vistrels-monitor"):
             description = subprocess.run(["file", "-b", os.path.join(self.bin, program)],
                                          capture_output=True, text=True).stdout
             self.assertIn("ELF", description)
@@ -70,10 +70,10 @@ class InstalledDoor(unittest.TestCase):
         self.assertNotIn("libstdc++", linked, "the door carries its own C++ run-time")
 
     def test_man_pages_render_without_warnings(self):
-        for page in ("man6/vistrels.6.gz", "man1/vistrels-clues.1.gz"):
+        for page in MAN_PAGES:
             shown = subprocess.run(
                 ["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z",
-                 os.path.join(self.root, "usr/share/man", page)],
+                 os.path.join(self.root, page)],
                 capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
             self.assertEqual(shown.returncode, 0, shown.stderr)
             self.assertEqual(shown.stderr, "", page)

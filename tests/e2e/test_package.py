@@ -1,6 +1,7 @@
 """The Debian package the project builds: CPack makes it from the build tree; it holds the
-door, the clue tool, the man pages and the sample data and nothing else, depends on the
-run-time libraries and on nothing of the test tools, and lintian finds nothing to say."""
+door, the clue tool, the monitor, the man pages, the guide and the sample data and nothing
+else, depends on the run-time libraries and on nothing of the test tools, and lintian finds
+nothing to say."""
 import glob
 import os
 import re
@@ -12,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from session import BINARY_DIR, SOURCE_DIR  # noqa: E402
-from test_install import INSTALLED, OPTIONAL, installed_files  # noqa: E402
+from test_install import INSTALLED, installed_files  # noqa: E402
 
 RUN_TIME = ["libc6", "libncursesw6", "libtelnet2", "libtinfo6"]
 
@@ -50,7 +51,7 @@ class DebianPackage(unittest.TestCase):
     def test_holds_the_door_the_tool_the_man_pages_and_the_sample_data(self):
         root = os.path.join(self.scratch, "root")
         subprocess.run(["dpkg-deb", "-x", self.package, root], check=True)
-        self.assertEqual([f for f in installed_files(root) if f not in OPTIONAL], INSTALLED)
+        self.assertEqual(installed_files(root), INSTALLED)
         shown = subprocess.run([os.path.join(root, "usr/bin/vistrels-clues"), "--help"],
                                capture_output=True, text=True)
         self.assertEqual(shown.returncode, 0)
