@@ -86,13 +86,16 @@ def temporaries(path):
 class QuickCall:
     """One call: the door started on a pty in the game directory."""
 
-    def __init__(self, path, file_size_limit=None, env=None, config="door.cfg"):
+    def __init__(self, path, file_size_limit=None, env=None, config="door.cfg", user=None):
         self.master, slave = pty.openpty()
         full_env = dict(os.environ)
         full_env.pop("VISTRELS_SYSOP_TTY", None)
         full_env.update(env or {})
 
         def limits():
+            if user is not None:
+                os.setgid(user)
+                os.setuid(user)
             if file_size_limit is not None:
                 signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
                 resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
