@@ -1,5 +1,5 @@
 // The monitor program's loop: draw the list or the watched screen, take the
-// sysop's keys, wait for the terminal or a door, never longer than a second.
+// sysop's keys, wait for the terminal or a door, never longer than half a second.
 #include "monitor/monitor_app.h"
 
 #include <charconv>
@@ -55,7 +55,7 @@ class MonitorProgram {
 
 bool MonitorProgram::Watch(int node) {
   view_ = std::make_unique<AttachedView>(node, watched_screen_);
-  watched_screen_ = PcScreen();
+  watched_screen_.ClearAll(0x07);  // the bells rung so far stay counted
   if (view_->Attach(NodeSocketPath(options_.run_directory, node))) return true;
   message_ = view_->EndReason();
   view_.reset();
