@@ -6,6 +6,7 @@
 
 #include "display/error_reporter.h"
 #include "door/command_line.h"
+#include "door/handed_over_line.h"
 #include "dropfiles/drop_file_registry.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -100,6 +101,7 @@ void ReadChosenDropFile(Door& door) {
     ReportError(door, failure.code, failure.line);
   }
   TakeNodeSetting(door, node_given);
+  TakeHandedOverLine(door);
 }
 
 }  // namespace vistrels

@@ -23,7 +23,8 @@ void TellOfUnopenedLine(Door& door, const std::string& text) {
 // Opens the port; a FOSSIL open that gets no driver answer ends the call.
 void OpenAndCheckFossil(Door& door) {
   const DoorConfig& config = door.config;
-  PortSettings settings{door.caller.com_port, config.fossil == 1, config.irq, config.line.telnet};
+  PortSettings settings{door.caller.com_port, config.fossil == 1, config.irq, config.line.telnet,
+                        door.caller.handed_over_descriptor};
   // An automatic choice speaks CP437 until the caller's terminal has told.
   bool utf8 = config.line.charset == CharsetChoice::kUtf8;
   door.line().SetCharset(utf8 ? CallerCharset::kUtf8 : CallerCharset::kCp437);

@@ -25,6 +25,11 @@ enum DropFileFormat : int16_t {
 };
 static_assert(kTriBbs == 10 && kDoor32Sys == 11);
 
+/// The connection a drop file hands over by descriptor (DOOR32.SYS's comm
+/// type): none named, a local call, a serial line or a telnet socket, or a
+/// type the door does not know.
+enum class HandedOverLine : int16_t { kNone, kLocal, kSerial, kTelnet, kUnknown };
+
 /// Values a reader takes only so that the write-back can return them.
 struct CarriedValues {
   // The caller.
@@ -109,6 +114,10 @@ struct CallerRecord {
   int16_t node_number = 0;
   int16_t colour_flag = 0;  // -1 = colour
   int16_t ansi_flag = 0;    // -1 = ANSI
+  HandedOverLine handed_over_line = HandedOverLine::kNone;
+  /// The descriptor number the BBS handed over the call on; -1 for none (the
+  /// call is then on standard input and output).
+  int32_t handed_over_descriptor = -1;
   // Time, in minutes.
   int16_t time_allowed = 0;
   int16_t logon_minute = 0;

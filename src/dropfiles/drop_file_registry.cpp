@@ -22,6 +22,7 @@ const DropFileFormatRow kFormats[] = {
     {kUserInfo, "userinfo", {"USERINFO.DAT", kEnd}, 75, &kUserInfoLayout, kUserInfoFunctions},
     {kGtUser, "gtuser", {"GTUSER.BBS", kEnd}, 45, nullptr, kGtUserFunctions},
     {kTriBbs, "tribbs", {"TRIBBS.SYS", kEnd}, 73, &kTriBbsLayout, kTextWrittenBack},
+    {kDoor32Sys, "door32_sys", {"DOOR32.SYS", kEnd}, 32, &kDoor32SysLayout, kTextReadOnly},
 };
 
 bool NameMatches(const DropFileName& name, std::string_view upper_path) {

@@ -85,5 +85,6 @@ extern const TextLayout kDorInfoLayout;
 extern const TextLayout kSfDoorsLayout;
 extern const TextLayout kUserInfoLayout;
 extern const TextLayout kTriBbsLayout;
+extern const TextLayout kDoor32SysLayout;
 
 }  // namespace vistrels
