@@ -151,7 +151,11 @@ class CallerSession:
             if not data:
                 return
             self.received += data
-            self.stream.feed(data.decode("cp437"))
+            self.stream.feed(self.shown(data).decode("cp437"))
+
+    def shown(self, data):
+        """The bytes the caller's terminal gets to show: all of them here."""
+        return data
 
     def row(self, row):
         """Row text, rows counted from 1."""

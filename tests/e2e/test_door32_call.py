@@ -4,7 +4,6 @@ and output are elsewhere), the call reaching the menu and quitting, the
 caller's screen read through pyte. The BBS side here speaks just enough
 telnet to strip the door's commands from what it shows."""
 import os
-import select
 import socket
 import subprocess
 import sys
@@ -71,23 +70,8 @@ class Door32Session(CallerSession):
         door_end.close()
         self.received = b""
 
-    def pump(self, seconds):
-        deadline = time.time() + seconds
-        while True:
-            left = deadline - time.time()
-            if left <= 0:
-                return
-            ready, _, _ = select.select([self.caller], [], [], left)
-            if not ready:
-                return
-            data = self.caller.recv(65536)
-            if not data:
-                return
-            self.received += data
-            self.stream.feed(without_telnet(data, self.telnet_state).decode("cp437"))
-
-    def send(self, data):
-        self.caller.sendall(data if isinstance(data, bytes) else data.encode("cp437"))
+    def shown(self, data):
+        return without_telnet(data, self.telnet_state)
 
     def close(self):
         super().close()
