@@ -230,7 +230,7 @@ TEST_F(PcboardTest, ShortPcboardSysIsReadAsFarAsItGoesAndWrittenWhole) {
 TEST_F(PcboardTest, PcboardSysFieldRules) {
   struct Case {
     size_t offset;
-    const char* bytes;
+    std::string bytes;
     FieldList expected;
   };
   const Case kCases[] = {
@@ -239,6 +239,9 @@ TEST_F(PcboardTest, PcboardSysFieldRules) {
       {11, "y", {{"carried.graphics_text", "N"}, {"colour_flag", "0"}}},
       {125, "3", {{"com_port", "3"}}},
       {8, "X", {{"pcboard_sysop_flag", "X"}}},
+      // Names padded with zero bytes, as some packages write them, are trimmed like blanks.
+      {84, std::string("JOHN DOE") + std::string(17, '\0'), {{"user_name", "JOHN DOE"}}},
+      {25, std::string(" JOHN") + std::string(10, '\0'), {{"first_name", "JOHN"}}},
   };
   for (const Case& test : kCases) {
     std::string record = PcboardSys();

@@ -79,6 +79,25 @@ const RoundTripCase kCases[] = {
        for (const char* line : {"", "", "", "", "1", ""}) lines.push_back(line);
        return lines;
      }()},
+    // A value reading had to clamp, which the door never changes, goes back as read.
+    {"CallInfoUnlimitedDownloadLimit",
+     "CALLINFO.BBS",
+     36,
+     {{14, "4294967295"}},
+     RoundTrip<ParseUntimed<kCallInfo>, SerialiseAs>,
+     {}},
+    {"CallInfoBareComPortNumber",
+     "CALLINFO.BBS",
+     36,
+     {{29, "1"}},
+     RoundTrip<ParseUntimed<kCallInfo>, SerialiseAs>,
+     {}},
+    {"SfDoorsUnlimitedLine25",
+     "SFDOORS.DAT",
+     33,
+     {{25, "4294967295"}},
+     TimedRoundTrip<ParseAs<kSfDoors>, SerialiseAs>,
+     {}},
     {"DorInfo", "DORINFO1.DEF", 13, {}, TimedRoundTrip<ParseAs<kDorInfo>, SerialiseAs>, {}},
     {"DorInfo12Lines", "DORINFO1.DEF", 12, {}, TimedRoundTrip<ParseAs<kDorInfo>, SerialiseAs>, {}},
     {"SfDoors", "SFDOORS.DAT", 33, {}, TimedRoundTrip<ParseAs<kSfDoors>, SerialiseAs>, {}},
@@ -119,6 +138,19 @@ TEST(LineEndTest, WrittenBackWithTheLineEndsTheFileHad) {
     EXPECT_EQ(SerialiseAs(caller), bytes);
     EXPECT_EQ(caller.drop_file_line_end, test.line_end_written);
   }
+}
+
+// A BBS that adds lines to TRIBBS.SYS (an alias on line 19) gets them back.
+TEST(TriBbsTest, LinesPastTheTableComeBackAsRead) {
+  std::vector<std::string> lines = LinesOf(Fixture("TRIBBS.SYS"));
+  ASSERT_EQ(lines.size(), 18u);
+  lines.push_back("  JOHNNY ");
+  lines.push_back("");
+  lines.push_back("LAST");
+  CallerRecord caller;
+  ParseAs<kTriBbs>(CrLfText(lines), caller, kReadTime);
+  caller.time_left = caller.time_allowed;
+  EXPECT_EQ(SerialiseAs(caller), CrLfText(lines));
 }
 
 TEST(LineEndTest, FileWithoutALineEndIsWrittenWithCrLf) {
