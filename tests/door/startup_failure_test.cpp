@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ConfigurationShort", "DOOR.CFG /FD", "DOOR.SYS\r\nBBS\r\n", "",
                     "vistrels: DOOR.CFG line 3: Input Past End (error 62)", kExitConfiguration,
                     "Trevane: ERROR #  62 "},
-        FailureCase{"UnknownDropFileKind", "DOOR.CFG /FD", ConfigFile("NODE1\\DOOR32.SYS"), "",
-                    "vistrels: DOOR.CFG line 1: no drop file of a known kind: @/node1/DOOR32.SYS",
+        FailureCase{"UnknownDropFileKind", "DOOR.CFG /FD", ConfigFile("NODE1\\EXITINFO.BBS"), "",
+                    "vistrels: DOOR.CFG line 1: no drop file of a known kind: @/node1/EXITINFO.BBS",
                     kExitConfiguration, "Trevane: ERROR #  64 "},
         FailureCase{"DropFileMissing", "DOOR.CFG /FD", ConfigFile("NODE1\\DOOR.SYS"), "",
                     "vistrels: DOOR.CFG line 1: drop file @/node1/DOOR.SYS: File not found "

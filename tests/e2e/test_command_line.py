@@ -74,12 +74,12 @@ class CommandLine(unittest.TestCase):
     def test_headless_call_with_an_unknown_drop_file_tells_the_sysop(self):
         node = os.path.join(self.game.path, "node1")
         os.mkdir(node)
-        self.write_config(os.path.join(node, "DOOR32.SYS"))
+        self.write_config(os.path.join(node, "EXITINFO.BBS"))
         failed = run(["door.cfg", "/FD"], self.game.path)
         self.assertEqual(failed.returncode, 1)
         self.assertEqual(failed.stdout, b"", "nothing reaches the caller")
         self.assertEqual(failed.stderr.decode(), "vistrels: door.cfg line 1: no drop file of a "
-                         "known kind: %s/DOOR32.SYS\n" % node)
+                         "known kind: %s/EXITINFO.BBS\n" % node)
         self.assertTrue(self.game.read("TREVANE.ERR").startswith(b"Trevane: ERROR #  64 "))
 
     def test_node_directory_from_the_environment_and_the_command_line(self):
