@@ -57,6 +57,7 @@ class Door32Session(CallerSession):
         with open(game.file("door.cfg"), "w", newline="") as f:
             f.write("node1/door32.sys\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n")
         self.master = os.dup(self.caller.fileno())  # closed by CallerSession.close
+        self.slave = None  # no pty here
         self.terminal = AnsiTerminal(lambda data: self.caller.sendall(data))
         self.stream = pyte.Stream(self.terminal)
         self.telnet_state = [""]
