@@ -1,12 +1,12 @@
 #include "door/door_exit.h"
 
-#include <cmath>
 #include <string>
 
 #include "display/display.h"
 #include "display/error_reporter.h"
 #include "dropfiles/drop_file.h"
 #include "platform/errors.h"
+#include "platform/rounding.h"
 #include "platform/text.h"
 
 namespace vistrels {
@@ -15,7 +15,7 @@ namespace {
 // (80 - length of t) / 2, halves to the even neighbour, t cut to 78.
 std::string GoodbyeIndent(const std::string& t) {
   size_t length = t.size() > 78 ? 78 : t.size();
-  double indent = std::nearbyint((80.0 - static_cast<double>(length)) / 2.0);
+  double indent = RoundHalfToEven((80.0 - static_cast<double>(length)) / 2.0);
   return std::string(static_cast<size_t>(indent), ' ');
 }
 

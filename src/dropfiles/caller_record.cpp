@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/rounding.h"
+
 namespace vistrels {
 
 double LeadingNumber(std::string_view text) {
@@ -33,7 +35,7 @@ namespace {
 template <typename Int>
 Int RoundClamped(double value) {
   if (std::isnan(value)) return 0;
-  double rounded = std::nearbyint(value);  // the default rounding mode sends halves to even
+  double rounded = RoundHalfToEven(value);
   if (rounded <= static_cast<double>(std::numeric_limits<Int>::min()))
     return std::numeric_limits<Int>::min();
   if (rounded >= static_cast<double>(std::numeric_limits<Int>::max()))
@@ -43,7 +45,7 @@ Int RoundClamped(double value) {
 
 template <typename Int>
 bool OutsideRange(std::string_view text) {
-  double rounded = std::nearbyint(LeadingNumber(text));
+  double rounded = RoundHalfToEven(LeadingNumber(text));
   return rounded < static_cast<double>(std::numeric_limits<Int>::min()) ||
          rounded > static_cast<double>(std::numeric_limits<Int>::max());
 }

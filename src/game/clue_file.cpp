@@ -2,12 +2,12 @@
 // the draw of one puzzle, read at its offset.
 #include "game/clue_file.h"
 
-#include <cmath>
 #include <random>
 
 #include "bulletin/name_case.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/rounding.h"
 #include "platform/text.h"
 
 namespace vistrels {
@@ -50,7 +50,7 @@ Puzzle UpperCased(const Puzzle& puzzle) {
 
 size_t PickRecord(double time_of_day, size_t count) {
   // Millisecond resolution: two draws in one second still differ.
-  std::mt19937 generator(static_cast<uint32_t>(std::llround(time_of_day * 1000.0)));
+  std::mt19937 generator(static_cast<uint32_t>(RoundHalfAwayFromZero(time_of_day * 1000.0)));
   return std::uniform_int_distribution<size_t>(0, count - 1)(generator);
 }
 

@@ -68,6 +68,8 @@ class InstalledDoor(unittest.TestCase):
         linked = subprocess.run(["ldd", os.path.join(self.bin, "vistrels")],
                                 capture_output=True, text=True).stdout
         self.assertNotIn("libstdc++", linked, "the door carries its own C++ run-time")
+        self.assertNotIn("libm.so", linked, "the door needs no maths library "
+                         "(platform/rounding.h rounds; libm would cost a tenth of its memory)")
 
     def test_man_pages_render_without_warnings(self):
         for page in MAN_PAGES:
