@@ -17,6 +17,7 @@ void DescriptorLine::Attach(int in_fd, int out_fd) {
 }
 
 void DescriptorLine::Detach() {
+  if (lean_on_) lean_.Settle(outgoing_);
   Flush();
   in_fd_ = -1;
   out_fd_ = -1;
@@ -124,17 +125,32 @@ void DescriptorLine::Send(std::string_view bytes) {
     RaiseCarrierLoss();
     return;
   }
-  // Translated as sent, so a change of character set applies from the next
-  // byte on; escaped as written, below everything else.
-  if (charset_ == CallerCharset::kUtf8) {
-    outgoing_ += Cp437ToUtf8(bytes);
+  if (lean_on_) {
+    std::string lean;
+    lean_.Push(bytes, lean);
+    Collect(lean);
   } else {
-    outgoing_.append(bytes);
+    Collect(bytes);
   }
   if (outgoing_.size() >= kFlushSize) Flush();
 }
 
+void DescriptorLine::Collect(std::string_view cp437) {
+  // Translated as sent, so a change of character set applies from the next
+  // byte on; escaped as written, below everything else.
+  if (charset_ == CallerCharset::kUtf8) {
+    outgoing_ += Cp437ToUtf8(cp437);
+  } else {
+    outgoing_.append(cp437);
+  }
+}
+
 void DescriptorLine::Flush() {
+  if (lean_on_) {
+    std::string cursor;
+    lean_.Flush(cursor);
+    Collect(cursor);
+  }
   if (outgoing_.empty()) return;
   std::string bytes;
   bytes.swap(outgoing_);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/lean_output.h"
 #include "platform/line.h"
 #include "platform/signals.h"
 #include "platform/telnet_filter.h"
@@ -22,6 +23,10 @@ namespace vistrels {
 /// only the caller's data in what it receives and escapes what it sends.
 /// For a UTF-8 caller the bytes are translated below telnet: CP437 to UTF-8
 /// just before they are escaped, typed UTF-8 to CP437 just after telnet.
+/// Unless told otherwise, what is sent goes through the lean output stage
+/// first (LeanOutput, on the door's CP437 bytes, above the translation),
+/// which keeps the caller's screen as the door's bytes would have left it in
+/// fewer bytes.
 class DescriptorLine : public Line {
  public:
   /// A write that cannot progress for this long counts as a lost carrier.
@@ -45,6 +50,8 @@ class DescriptorLine : public Line {
   int PollFd() const override;
   bool InputBuffered() const override { return begin_ < end_; }
   void SetCharset(CallerCharset charset) override { charset_ = charset; }
+  /// Off: the door's bytes go out exactly as sent.
+  void UseLeanOutput(bool on) { lean_on_ = on; }
 
  protected:
   /// Starts moving bytes on the descriptors (which must already be
@@ -71,6 +78,9 @@ class DescriptorLine : public Line {
   bool Fill();
   /// Takes in the bytes just read at the buffer's end, keeping only data.
   void Keep(size_t received);
+  /// Adds the door's (or the lean stage's) bytes to the collected output, in
+  /// the caller's character set.
+  void Collect(std::string_view cp437);
   void SendRaw(std::string_view bytes);
   /// Reads the peer's answers to the door's offers: until it has accepted
   /// them all, has gone quiet after answering, or the longest wait is over.
@@ -84,6 +94,8 @@ class DescriptorLine : public Line {
   std::array<unsigned char, 512> buffer_{};
   size_t begin_ = 0, end_ = 0;
   std::string outgoing_;  // sent, not yet written
+  bool lean_on_ = true;
+  LeanOutput lean_;  // kept across a re-attach: the caller's screen stays as it was
   std::unique_ptr<CarrierSignalWatch> watch_;
   std::unique_ptr<TelnetFilter> telnet_;
   CallerCharset charset_ = CallerCharset::kCp437;

@@ -1,11 +1,17 @@
 #include "platform/port_line.h"
 
+#include "platform/text.h"
+
 namespace vistrels {
 
 PortLine::PortLine(const Environment& environment, int in_fd, int out_fd)
     : stdio_(in_fd, out_fd), serial_(environment) {
   stdio_.EnableCarrierEvent(true);
   serial_.EnableCarrierEvent(true);
+  std::string lean = UpperCase(Trim(environment.GetOr("VISTRELS_LEAN_OUTPUT")));
+  bool off = lean == "OFF" || lean == "NO" || lean == "0" || lean == "FALSE";
+  stdio_.UseLeanOutput(!off);
+  serial_.UseLeanOutput(!off);
 }
 
 int PortLine::Open(const PortSettings& settings) {

@@ -8,7 +8,9 @@ namespace vistrels {
 /// The line the door opens: FOSSIL mode attaches to the BBS's connection on
 /// standard input and output (StdioLine), direct mode drives the COM port's
 /// device (SerialLine). The carrier-loss event of whichever is open is
-/// passed on as this line's own.
+/// passed on as this line's own. VISTRELS_LEAN_OUTPUT=off sends the door's
+/// bytes exactly as they are, for a caller's terminal the lean output stage
+/// does not suit.
 class PortLine : public Line {
  public:
   explicit PortLine(const Environment& environment, int in_fd = 0, int out_fd = 1);

@@ -104,12 +104,13 @@ class CallerSession:
     """build/vistrels (or the given program) in FOSSIL mode with the caller on a pty."""
 
     def __init__(self, game, args=("door.cfg", "/FD"), env=None, controlling=False,
-                 file_size_limit=None, keep_slave=False, program=VISTRELS):
+                 file_size_limit=None, keep_slave=False, program=VISTRELS, prefix=()):
         """controlling: the pty is the door's controlling terminal, as when a
         BBS starts the door on the caller's pty (its hang-up then sends
         SIGHUP). file_size_limit: RLIMIT_FSIZE in bytes. keep_slave: keep
         the door's own pty descriptor open as self.slave, to read back its
-        file status flags."""
+        file status flags. prefix: a command the door runs under (for example
+        strace)."""
         self.master, slave = pty.openpty()
         self.slave_name = os.ttyname(slave)
         self.settings_before = termios.tcgetattr(slave)  # the pty as the door finds it
@@ -126,7 +127,7 @@ class CallerSession:
             if file_size_limit is not None:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
 
-        self.process = subprocess.Popen([program, *args], cwd=game.path, stdin=slave,
+        self.process = subprocess.Popen([*prefix, program, *args], cwd=game.path, stdin=slave,
                                         stdout=slave, stderr=self.stderr, env=full_env,
                                         start_new_session=True, preexec_fn=prepare)
         self.slave = slave if keep_slave else None

@@ -45,8 +45,11 @@ class FossilCall(unittest.TestCase):
         call.wait_for("Your Guess? >", row=15)
         call.send("ada lovelace\r")
         call.wait_for("You just won: > 80 Points!", row=18)
-        self.assertIn(b"\x1b[1;31;40m\x1b[5;31;40mYou just won: > ", call.received,
-                      "the win message blinks in light red")
+        # pyte keeps no blink, so the bytes tell: blink is turned on just before.
+        self.assertRegex(call.received, rb"\x1b\[[0-9;]*\b5\b[0-9;]*mYou just won: > ",
+                         "the win message blinks")
+        won = call.cell(18, call.row(18).index("You just won") + 1)
+        self.assertEqual((won.fg, won.bold), ("red", True), "in light red")
         call.send("\r")
         call.wait_blank(18)
         call.wait_blank(7)  # the new puzzle cleared the clues

@@ -31,6 +31,23 @@ TEST(PortLine, FossilModeAttachesToTheConnectionAndPassesOnItsEvent) {
   EXPECT_TRUE(line.TakeCarrierEvent());
 }
 
+TEST(PortLine, LeanOutputUnlessTheSettingTurnsItOff) {
+  const std::string clear_row = "\x1b[3;1f\x1b[0;30;40m\x1b[0m\x1b[1;37;40m\x1b[0K";
+  for (const char* setting : {"", "off", "OFF "}) {
+    SCOPED_TRACE(setting);
+    Pipe to_line, from_line;
+    MapEnvironment environment;
+    environment.variables["VISTRELS_LEAN_OUTPUT"] = setting;
+    PortLine line(environment, to_line.read.get(), from_line.write.get());
+    ASSERT_EQ(line.Open({.fossil = true}), kFossilAnswer);
+    line.Send(clear_row);
+    line.Flush();
+    std::string lean = "\x1b[3H\x1b[0;40m\x1b[K";
+    std::string expected = std::string(setting).empty() ? lean : clear_row;
+    EXPECT_EQ(ReadFor(from_line.read.get(), expected.size()), expected);
+  }
+}
+
 TEST(PortLine, FossilModeWithoutTheConnectionGetsNoAnswer) {
   MapEnvironment environment;
   PortLine line(environment, 1000, 1001);  // descriptors that are not open

@@ -58,6 +58,14 @@ std::string EncodeUtf8(const std::u32string& text) {
   return out;
 }
 
+void AppendRecord(std::string& records, char kind, const std::string& bytes) {
+  records += kind;
+  uint32_t length = static_cast<uint32_t>(bytes.size());
+  for (int shift = 0; shift < 32; shift += 8)
+    records += static_cast<char>((length >> shift) & 0xff);
+  records += bytes;
+}
+
 }  // namespace
 
 TerminalCell TerminalScreen::At(int row, int column) const {
@@ -96,6 +104,22 @@ TerminalScreen RenderInTerminal(const std::string& bytes) {
     }
   }
   return screen;
+}
+
+std::string CompareInTerminal(const std::vector<StreamPiece>& pieces, int rows, int columns) {
+  std::string records;
+  for (const StreamPiece& piece : pieces) {
+    AppendRecord(records, 'A', piece.first);
+    AppendRecord(records, 'B', piece.second);
+    AppendRecord(records, 'C', "");
+  }
+  TempDir scratch;
+  scratch.Write("in.bin", records);
+  std::string command = "/usr/bin/python3 " VISTRELS_SOURCE_DIR "/tests/support/pyte_compare.py " +
+                        std::to_string(rows) + " " + std::to_string(columns) + " < '" +
+                        scratch.path() + "/in.bin' > '" + scratch.path() + "/out.txt'";
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("pyte failed: " + command);
+  return scratch.Read("out.txt");
 }
 
 }  // namespace vistrels::testing

@@ -26,4 +26,16 @@ struct TerminalScreen {
 /// Feeds the bytes (CP437, as an ANSI-BBS terminal reads them) to pyte.
 TerminalScreen RenderInTerminal(const std::string& bytes);
 
+/// The pieces of two byte streams up to one point where their screens
+/// must look the same.
+struct StreamPiece {
+  std::string first, second;
+};
+
+/// Feeds both streams, piece by piece, to two pyte terminals of that size
+/// and compares what they show (characters, colours, cursor; a blank by its
+/// background) after each piece: "same N" after N comparisons, or the first
+/// difference with both screens.
+std::string CompareInTerminal(const std::vector<StreamPiece>& pieces, int rows, int columns);
+
 }  // namespace vistrels::testing

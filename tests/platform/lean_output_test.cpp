@@ -1,0 +1,74 @@
+#include "platform/lean_output.h"
+
+#include <gtest/gtest.h>
+
+namespace vistrels {
+namespace {
+
+struct LeanCase {
+  const char* what;
+  std::string before;  // pushed first; its output is not looked at
+  std::string door;    // the door's bytes
+  std::string sent;    // what the stage sends for them, flush included
+};
+
+const std::string kPrompt = "\x1b[20;61f\x1b[0;36;40m\x1b[0m\x1b[1;36;40mChoice?\x1b[0m";
+
+const LeanCase kCases[] = {
+    {"plain text passes as it is", "", "Hello\r\nWorld\f\b\a", "Hello\r\nWorld\f\b\a"},
+    {"before the first position everything passes", "", "\x1b[1;37;40m\x1b[2J\x1b[0K",
+     "\x1b[1;37;40m\x1b[2J\x1b[0K"},
+    {"a colour still unknown in part passes as it came", "", "\x1b[5;1f\x1b[1;37;40mA",
+     "\x1b[1;37;40m\x1b[5HA"},
+    {"no move to where the cursor is", "", "\x1b[5;10fab\x1b[5;12fc", "\x1b[5;10Habc"},
+    {"no colour that is overridden before a character", "",
+     "\x1b[5;1f\x1b[0;31;40m\x1b[0m\x1b[0;32;40mX", "\x1b[5H\x1b[0;32;40mX"},
+    {"an echoed key after its prompt", kPrompt, "\x1b[20;68f\x1b[1;37;40mP\x1b[0m", "\x1b[37mP"},
+    {"a row already blank is not cleared", "\x1b[1;1f\x1b[0;37;40m\x1b[2J",
+     "\x1b[3;1f\x1b[0;30;40m\x1b[0m\x1b[1;37;40m\x1b[0K\x1b[3;1f\x1b[0;30;40m\x1b[0m", "\x1b[3H"},
+    {"a row clear is a move and ESC[K in its background",
+     "\x1b[1;1f\x1b[0;37;44m\x1b[2J\x1b[3;5fab", "\x1b[3;1f\x1b[1;37;40m\x1b[0K",
+     "\r\x1b[40m\x1b[K"},
+    {"blanks already there are a cursor move", "\x1b[1;1f\x1b[0;37;40m\x1b[2J",
+     "\x1b[4;1f\x1b[0;33;40m          Title", "\x1b[4;11H\x1b[33mTitle"},
+    {"writing into column 80 leaves the cursor to the terminal", "\x1b[1;1f\x1b[0;37;40m\x1b[2J",
+     "\x1b[2;79fABCD\x1b[2;79fAB", "\x1b[2;79H\x1b[37mABCD\x1b[2;79HAB"},
+    {"a line feed on the last row every terminal has passes", "\x1b[24;1fX", "\r\n\r\nY",
+     "\b\n\r\nY"},
+    {"CP437 characters are characters", "", "\x1b[3;5f\xc9\xcd\xbb\x1b[3;8f\xbb",
+     "\x1b[3;5H\xc9\xcd\xbb\xbb"},
+    {"an unknown sequence passes and what it may change is forgotten", "\x1b[5;1fA",
+     "\x1b[s\x1b[5;1fA", "\x1b[s\x1b[5HA"},
+    {"a status request changes nothing", "\x1b[5;1f", "\x1b[6n\x1b[5;1f", "\x1b[5H\x1b[6n"},
+};
+
+TEST(LeanOutput, SendsTheShortestBytesWithTheSameEffect) {
+  for (const LeanCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    LeanOutput stage;
+    std::string ignored, sent;
+    stage.Push(c.before, ignored);
+    stage.Push(c.door, sent);
+    stage.Flush(sent);
+    EXPECT_EQ(sent, c.sent);
+  }
+}
+
+TEST(LeanOutput, ASequenceSplitBetweenPushesIsReadWhole) {
+  LeanOutput stage;
+  std::string sent;
+  stage.Push("\x1b[5;", sent);
+  stage.Push("10fa", sent);
+  EXPECT_EQ(sent, "\x1b[5;10Ha");
+}
+
+TEST(LeanOutput, SettleBringsTheColoursInStepBeforeTheLineIsGivenBack) {
+  LeanOutput stage;
+  std::string sent;
+  stage.Push("\x1b[5;1f\x1b[0;31;40mA\x1b[0m\x1b[7;1f", sent);
+  stage.Settle(sent);
+  EXPECT_EQ(sent, "\x1b[5H\x1b[0;31;40mA\r\n\n\x1b[0m");
+}
+
+}  // namespace
+}  // namespace vistrels
