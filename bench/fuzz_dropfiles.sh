@@ -1,8 +1,8 @@
 #!/bin/sh
 # Fuzzes every drop-file reader's pure parse and serialise with libFuzzer
-# (clang, AddressSanitizer, UndefinedBehaviorSanitizer), all readers at once:
-# one per corpus directory, which the corpus test keeps in step with the
-# drop-file registry.
+# (clang, AddressSanitizer, UndefinedBehaviorSanitizer): one run per corpus
+# directory, which the corpus test keeps in step with the drop-file registry,
+# JOBS of them at once (default 4).
 #   bench/fuzz_dropfiles.sh [seconds per reader, default 60]
 # BUILD_DIR picks the build directory (default build-fuzz). The corpora in
 # tests/fuzz/corpus/<reader>/ are the seeds; new inputs go to a scratch copy,
@@ -20,12 +20,19 @@ CXX=clang++ cmake -S "$root" -B "$build" -DVISTRELS_FUZZ=ON -DCMAKE_BUILD_TYPE=R
 cmake --build "$build" -j 4 --target fuzz_dropfiles >/dev/null
 
 rm -rf "$scratch"
+jobs=${JOBS:-4}
+running=0
 for reader in $readers; do
   mkdir -p "$scratch/$reader/corpus" "$scratch/$reader/crashes"
   cp "$root/tests/fuzz/corpus/$reader/"* "$scratch/$reader/corpus/"
   VISTRELS_FUZZ_READER=$reader "$build/fuzz/fuzz_dropfiles" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$scratch/$reader/crashes/" \
     "$scratch/$reader/corpus" >"$scratch/$reader/log" 2>&1 &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait || true
+    running=0
+  fi
 done
 wait || true
 
