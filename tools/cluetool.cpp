@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "clue_source.h"
 #include "csv_rows.h"
 #include "game/clue_file.h"
-#include "game/clue_source.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "sample_files.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/clue_source.h"
+#include "clue_source.h"
 
 namespace vistrels {
 

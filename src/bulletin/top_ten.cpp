@@ -9,6 +9,7 @@
 #include "bulletin/name_case.h"
 #include "display/error_reporter.h"
 #include "dropfiles/caller_record.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
@@ -47,22 +48,8 @@ void KeepDamagedFile(Door& door, const std::string& data_name, std::string_view 
 
 std::string TopTenDataName(const Door& door) { return Trim(door.identity.base_name) + ".BUL"; }
 
-std::vector<std::string> SplitTextLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string line(bytes.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 TopTenList ParseTopTen(std::string_view bytes) {
-  std::vector<std::string> lines = SplitTextLines(bytes);
+  std::vector<std::string> lines = SplitLines(bytes);
   if (lines.size() < kPlaces + 1) throw RuntimeError(62, __LINE__);
   TopTenList list;
   list.bulletin_path = lines[0];
@@ -91,7 +78,7 @@ std::string DefaultTopTenData(std::string_view base_name) {
 
 bool ReadableTopTen(std::string_view bytes) {
   if (bytes.size() > kLongestData) return false;
-  std::vector<std::string> lines = SplitTextLines(bytes);
+  std::vector<std::string> lines = SplitLines(bytes);
   if (lines.size() < kPlaces + 1 || Trim(lines[0]).empty()) return false;
   for (size_t i = 0; i <= kPlaces; ++i)
     for (char c : lines[i])

@@ -22,10 +22,6 @@ struct TopTenList {
 /// The top-ten data file: the door base name without outer blanks + ".BUL".
 std::string TopTenDataName(const Door& door);
 
-/// The lines of a text file: ended by CR LF (or LF alone); a last line
-/// without its end still counts.
-std::vector<std::string> SplitTextLines(std::string_view bytes);
-
 /// The data file's contents as a list. A line without a comma is an empty
 /// place with score 0. Throws RuntimeError 62 when there are fewer than 11 lines.
 TopTenList ParseTopTen(std::string_view bytes);

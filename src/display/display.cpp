@@ -35,12 +35,12 @@ void WriteToConsole(Door& door, int row, int column, std::string_view bytes) {
 
 }  // namespace
 
-void Display(Door& door, std::string& text, const DisplayOptions& options) {
+void Display(Door& door, std::string_view text_in, const DisplayOptions& options) {
   DisplayState& state = door.display;
   int row = options.row != 0 ? options.row : state.row;
   int column = options.column != 0 ? options.column : state.column;
 
-  text = ConvertCase(std::move(text), options.case_mode);
+  const std::string text(text_in);
   MarkedCopies copies{ColourPrefix(door, options.fg, options.bg) + text, text};
   if (options.blink != 0)
     copies.coloured = ApplyBlink(door, std::move(copies.coloured), options.fg, options.bg);
@@ -64,11 +64,6 @@ void Display(Door& door, std::string& text, const DisplayOptions& options) {
   if (options.newline != 0) NewLines(door, 1);
   door.screen().SetTextColour(15, 0);
   state.markup_suppress = 0;
-}
-
-void Display(Door& door, std::string_view text, const DisplayOptions& options) {
-  std::string copy(text);
-  Display(door, copy, options);
 }
 
 void ClearScreen(Door& door, int& background) {

@@ -15,15 +15,11 @@ struct DisplayOptions {
   int row = 0;     // 0 keeps the current row
   int column = 0;  // 0 keeps the current column
   int newline = 0;
-  int centre = 0;     // exactly 1 centres
-  int case_mode = 0;  // 1 upper, -1 lower
+  int centre = 0;  // exactly 1 centres
   int markup = 0;
 };
 
 /// Writes text to the caller (one send) and to the local console device.
-/// The case conversion is stored back into text.
-void Display(Door& door, std::string& text, const DisplayOptions& options);
-/// The same for a text the caller does not keep.
 void Display(Door& door, std::string_view text, const DisplayOptions& options);
 
 /// The ANSI foreground part (ESC and six characters) and background part.

@@ -38,7 +38,6 @@ struct DisplayState {
   int16_t markup_suppress = 0;
   std::string escape = "\x1b";
   std::string line_end = "\r\n";
-  std::string blank = " ";
 };
 
 /// The three strings the game sets before the door starts.

@@ -26,27 +26,6 @@ bool IsDoublePrefix(char first, char second) {
   return (first == '%' && second == '*') || (first == '*' && second == '%');
 }
 
-// CP437 letters that exist in both cases: lower, upper.
-constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kAccentedPairs = {{{0x87, 0x80},
-                                                                        {0x81, 0x9A},
-                                                                        {0x82, 0x90},
-                                                                        {0x84, 0x8E},
-                                                                        {0x86, 0x8F},
-                                                                        {0x91, 0x92},
-                                                                        {0x94, 0x99},
-                                                                        {0xA4, 0xA5}}};
-
-char ConvertLetter(char c, int mode) {
-  const auto byte = static_cast<uint8_t>(c);
-  if (mode == 1 && c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  if (mode == -1 && c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  for (auto [lower, upper] : kAccentedPairs) {
-    if (mode == 1 && byte == lower) return static_cast<char>(upper);
-    if (mode == -1 && byte == upper) return static_cast<char>(lower);
-  }
-  return c;
-}
-
 void EraseFirst(std::string& text, char c) {
   size_t at = text.find(c);
   if (at != std::string::npos) text.erase(at, 1);
@@ -158,12 +137,6 @@ void ProcessMarkup(const Door& door, MarkedCopies& copies, int foreground, int b
     ProcessPair(door, copies, open, close, foreground, background, blink);
     scan_from = open + 1;
   }
-}
-
-std::string ConvertCase(std::string text, int mode) {
-  if (mode != 1 && mode != -1) return text;
-  for (char& c : text) c = ConvertLetter(c, mode);
-  return text;
 }
 
 }  // namespace vistrels

@@ -25,7 +25,4 @@ struct MarkedCopies {
 void ProcessMarkup(const Door& door, MarkedCopies& copies, int foreground, int background,
                    bool blink);
 
-/// Upper (mode 1) or lower (mode -1) case of the ASCII and CP437 letters.
-std::string ConvertCase(std::string text, int mode);
-
 }  // namespace vistrels

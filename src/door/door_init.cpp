@@ -24,8 +24,6 @@ namespace {
 constexpr int kInputPastEnd = 62;
 constexpr int kBadFileName = 64;
 
-int16_t MinuteOfDay(const LocalTime& t) { return static_cast<int16_t>(t.hour * 60 + t.minute); }
-
 std::string TwoDigits(int value) {
   std::string text = std::to_string(value % 100);
   return text.size() < 2 ? "0" + text : text;

@@ -38,11 +38,6 @@ std::string HoursAndMinutes(const Door& door) {
   return TimeText(door.platform.clock.Now()).substr(0, 5);
 }
 
-int MinuteOfDay(const Door& door) {
-  LocalTime now = door.platform.clock.Now();
-  return now.hour * 60 + now.minute;
-}
-
 void BlankLocalScreen(PcScreen& screen) {
   screen.SetTextAttribute(kLightGreyOnBlack);
   screen.SetWindow(1, 25);
@@ -59,7 +54,7 @@ void SysopChat(Door& door) {
   ClearScreen(door);
   Display(door, "Sysop CHAT active at " + HoursAndMinutes(door),
           {.row = door.display.row, .column = door.display.column, .newline = 1});
-  int start_minute = MinuteOfDay(door);
+  int start_minute = MinuteOfDay(door.platform.clock.Now());
   door.sysop.chat = 1;
   door.display.row = 3;
   door.display.column = 1;
@@ -73,7 +68,7 @@ void SysopChat(Door& door) {
   NewLines(door, 2);
   Display(door, "Sysop CHAT ended at " + HoursAndMinutes(door),
           {.row = door.display.row, .column = door.display.column, .newline = 1});
-  int end_minute = MinuteOfDay(door);
+  int end_minute = MinuteOfDay(door.platform.clock.Now());
   if (end_minute < start_minute) end_minute += 1440;  // the chat passed midnight
   caller.time_adjustment =
       static_cast<int16_t>(caller.time_adjustment - (end_minute - start_minute));

@@ -110,8 +110,6 @@ std::string HoursMinutes(const LocalTime& now) {
   return text;
 }
 
-int16_t MinuteOfDay(const LocalTime& now) { return ClampToInt16(now.hour * 60 + now.minute); }
-
 int16_t MinuteFromTimeText(std::string_view time_text) {
   return ClampToInt16(int64_t{TextToInt16(Left(time_text, 2))} * 60 +
                       TextToInt16(Right(time_text, 2)));

@@ -72,9 +72,8 @@ std::string Right(std::string_view text, size_t length);
 /// A value forced into the int16 range, so that a sum or product of fields never wraps.
 int16_t ClampToInt16(int64_t value);
 
-/// "HH:MM" of a moment, and its minute of the day.
+/// "HH:MM" of a moment.
 std::string HoursMinutes(const LocalTime& now);
-int16_t MinuteOfDay(const LocalTime& now);
 /// Minute of the day from a time text: the number of its first two characters
 /// times 60 plus the number of its last two ("10:30" gives 630).
 int16_t MinuteFromTimeText(std::string_view time_text);

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "bulletin/name_case.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/rounding.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "bulletin/name_case.h"
 #include "bulletin/top_ten.h"
 #include "display/display.h"
 #include "display/screen_helpers.h"
@@ -11,6 +10,7 @@
 #include "door/top_ten_display.h"
 #include "game/game_help.h"
 #include "game/puzzle_play.h"
+#include "platform/cp437.h"
 #include "platform/text.h"
 
 namespace vistrels {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "bulletin/name_case.h"
 #include "display/display.h"
 #include "display/screen_helpers.h"
 #include "door/door_input.h"
 #include "game/game_help.h"
+#include "platform/cp437.h"
 #include "platform/text.h"
 
 namespace vistrels {

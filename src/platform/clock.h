@@ -11,6 +11,11 @@ struct LocalTime {
   double fraction = 0.0;  // of the current second, 0 <= fraction < 1
 };
 
+/// The minute of the day of a moment, 0 to 1439.
+inline int16_t MinuteOfDay(const LocalTime& t) {
+  return static_cast<int16_t>(t.hour * 60 + t.minute);
+}
+
 /// The door's clock and its waits.
 class Clock {
  public:

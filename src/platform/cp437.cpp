@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <utility>
 
 namespace vistrels {
 namespace {
@@ -37,7 +38,34 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0'};
 
+// Small accented letters of the PC character set and their capitals. Only
+// pairs whose capital exists in the same code page are listed.
+constexpr std::array<std::pair<uint8_t, uint8_t>, 8> kAccentedPairs{{
+    {0x81, 0x9A},  // u diaeresis
+    {0x82, 0x90},  // e acute
+    {0x84, 0x8E},  // a diaeresis
+    {0x86, 0x8F},  // a ring
+    {0x87, 0x80},  // c cedilla
+    {0x91, 0x92},  // ae
+    {0x94, 0x99},  // o diaeresis
+    {0xA4, 0xA5},  // n tilde
+}};
+
+char UpperPc(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  uint8_t byte = static_cast<uint8_t>(c);
+  for (auto [small, capital] : kAccentedPairs)
+    if (byte == small) return static_cast<char>(capital);
+  return c;
+}
+
 }  // namespace
+
+std::string UpperCasePc(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = UpperPc(c);
+  return result;
+}
 
 char32_t Cp437ToUnicode(uint8_t code) {
   if (code < 32) return kLowGlyphs[code];

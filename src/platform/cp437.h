@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace vistrels {
 
@@ -12,6 +14,10 @@ char32_t Cp437ToUnicode(uint8_t code);
 /// True for the PC's accented Latin letters (128-154, 160-165) and ß (225),
 /// the letters a name may hold beyond A-Z.
 bool IsCp437Letter(int code);
+
+/// Upper-cases a to z and the accented small letters of the PC character set
+/// that have a capital in it (é -> É, ü -> Ü, ñ -> Ñ, ...); other bytes stay.
+std::string UpperCasePc(std::string_view text);
 
 /// The CP437 code showing this glyph, or nullopt when the PC has none.
 /// Plain ASCII maps to itself.

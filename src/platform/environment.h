@@ -1,5 +1,5 @@
-// The environment and command tail as an interface, an in-memory one for
-// tests, and one with some variables set over another's.
+// The environment and command tail as an interface, and one with some
+// variables set over another's (the command line's options).
 #pragma once
 #include <map>
 #include <optional>
@@ -16,19 +16,6 @@ class Environment {
   virtual std::optional<std::string> Get(const std::string& name) const = 0;
   /// The value, or "" when unset.
   std::string GetOr(const std::string& name) const { return Get(name).value_or(""); }
-};
-
-/// An environment held in memory.
-class MapEnvironment : public Environment {
- public:
-  std::string tail;
-  std::map<std::string, std::string> variables;
-  std::string CommandTail() const override { return tail; }
-  std::optional<std::string> Get(const std::string& name) const override {
-    auto it = variables.find(name);
-    if (it == variables.end()) return std::nullopt;
-    return it->second;
-  }
 };
 
 /// Another environment with some variables set over it and its own command

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bulletin/top_ten.h"
+#include "platform/text.h"
 #include "support/pyte_screen.h"
 
 namespace vistrels {
@@ -81,7 +82,7 @@ TEST(Bulletins, AnOverlongNameNeverPushesTheScoreOut) {
   list.names[9] = std::string(70, 'y');
   list.scores[9] = 1;
   std::string plain = PlainBulletin("Vistrels", kWhen, list);
-  std::vector<std::string> lines = SplitTextLines(plain);
+  std::vector<std::string> lines = SplitLines(plain);
   for (size_t line : {3u, 12u}) {
     ASSERT_EQ(lines[line].size(), 66u);
     EXPECT_EQ(lines[line][55], 'x' + (line == 12 ? 1 : 0));

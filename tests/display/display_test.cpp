@@ -96,17 +96,6 @@ TEST_F(DisplayTest, LocalCallSendsNothingAndHiddenDisplayDrawsNothing) {
   EXPECT_EQ(f.Row(3).substr(0, 6), std::string(6, ' '));
 }
 
-TEST_F(DisplayTest, CaseConversionIsStoredInTheCallersString) {
-  std::string name = "vistrels \x87\x81\xa4!";
-  Display(f.door, name, {.row = 1, .column = 1, .case_mode = 1});
-  EXPECT_EQ(name, "VISTRELS \x80\x9a\xa5!");
-  f.TakeSent();
-  Display(f.door, name, {.row = 2, .column = 1});
-  EXPECT_NE(f.TakeSent().find("VISTRELS"), std::string::npos);
-  Display(f.door, name, {.row = 2, .column = 1, .case_mode = -1});
-  EXPECT_EQ(name, "vistrels \x87\x81\xa4!");
-}
-
 TEST_F(DisplayTest, LeavesTheLocalTextColourWhiteOnBlack) {
   f.screen.SetTextColour(1, 2);
   Display(f.door, "x", {.fg = 4});

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/map_environment.h"
+
 namespace vistrels {
 namespace {
 

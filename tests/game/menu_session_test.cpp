@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game_session.h"
+#include "platform/text.h"
 
 namespace vistrels::testing {
 namespace {
@@ -141,7 +142,7 @@ TEST(MenuSession, AScoreFileFailureAtQuitIsReportedOnce) {
   };
   session.Type("P\rG\relvis presley\r\rQ\rQ\r");
   ASSERT_TRUE(session.Play());
-  std::vector<std::string> log = SplitTextLines(session.dir.Read("TREVANE.ERR"));
+  std::vector<std::string> log = SplitLines(session.dir.Read("TREVANE.ERR"));
   EXPECT_EQ(log.size(), 1u);
   EXPECT_EQ(session.TimesSent("Would you like to see the Top Ten List?"), 0);
 }

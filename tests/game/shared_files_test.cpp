@@ -5,6 +5,7 @@
 
 #include "bulletin/top_ten.h"
 #include "game/score_file.h"
+#include "platform/text.h"
 #include "support/harness.h"
 
 namespace vistrels {
@@ -60,7 +61,7 @@ void ExpectWhole(const testing::TempDir& dir) {
   for (auto [name, lines] : text_files) {
     std::string bytes = dir.Read(name);  // "" until the first node writes it
     if (!bytes.empty()) {
-      EXPECT_EQ(SplitTextLines(bytes).size(), lines) << name;
+      EXPECT_EQ(SplitLines(bytes).size(), lines) << name;
     }
   }
 }

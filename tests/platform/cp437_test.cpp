@@ -57,5 +57,15 @@ TEST(Cp437, EveryGlyphFindsItsCodeAgain) {
   EXPECT_FALSE(UnicodeToCp437(U'\u20AC').has_value());  // the euro sign is not on the PC
 }
 
+TEST(UpperCasePc, TurnsAccentedSmallLettersIntoTheirCapitals) {
+  // e acute, u diaeresis, n tilde, c cedilla, a ring get capitals; a
+  // circumflex (0x83) has none in the PC character set and stays.
+  EXPECT_EQ(UpperCasePc("pel\x82 m\x81ller pe\xa4"
+                        "a \x87\x86\x83"),
+            "PEL\x90 M\x9aLLER PE\xa5"
+            "A \x80\x8f\x83");
+  EXPECT_EQ(UpperCasePc("o'neil-smith 4th {^}"), "O'NEIL-SMITH 4TH {^}");
+}
+
 }  // namespace
 }  // namespace vistrels

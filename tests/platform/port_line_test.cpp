@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "descriptor_pairs.h"
+#include "support/map_environment.h"
 
 namespace vistrels {
 namespace {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "descriptor_pairs.h"
+#include "support/map_environment.h"
 
 namespace vistrels {
 namespace {

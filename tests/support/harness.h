@@ -6,6 +6,7 @@
 #include "display/door_state.h"
 #include "platform/environment.h"
 #include "support/fakes.h"
+#include "support/map_environment.h"
 
 namespace vistrels::testing {
 

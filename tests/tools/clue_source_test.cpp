@@ -1,4 +1,4 @@
-#include "game/clue_source.h"
+#include "clue_source.h"
 
 #include <gtest/gtest.h>
 

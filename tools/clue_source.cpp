@@ -1,12 +1,12 @@
-#include "game/clue_source.h"
+#include "clue_source.h"
 
 #include <iconv.h>
 
 #include <algorithm>
 #include <map>
 
-#include "bulletin/name_case.h"
 #include "game/clue_file.h"
+#include "platform/cp437.h"
 #include "platform/text.h"
 
 namespace vistrels {
