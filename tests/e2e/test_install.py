@@ -107,15 +107,7 @@ class InstalledDoor(unittest.TestCase):
         write_lines(game.file("door.sys"), door_sys_lines(name="JANE DOE"), "\r\n")
         call = CallerSession(game, program=os.path.join(self.bin, "vistrels"))
         try:
-            self.play_a_puzzle_to_a_win(call, game)
-            call.send("Q\r")
-            call.wait_for("[P]lay [H]elp [C]olor [B]ulletin [Q]uit - Your Choice? >", row=20)
-            call.send("Q\r")
-            call.wait_for("Would you like to see the Top Ten List? [Y/n] >", row=11)
-            call.send("y")
-            call.wait_for("Jane Doe", row=4)
-            call.send("\r")
-            self.assertEqual(call.wait_exit(), 0)
+            self.assertEqual(play_a_whole_call(call, game.file("clues.csv"), "Jane Doe"), 0)
         finally:
             call.close()
         scores = game.read("wexlan.usr")
@@ -123,27 +115,36 @@ class InstalledDoor(unittest.TestCase):
         self.assertEqual(struct.unpack("<i", scores[25:29])[0], 100)
         self.assertIn("JANE DOE", game.read("door.sys").decode("cp437"))
 
-    def play_a_puzzle_to_a_win(self, call, game):
-        """Wins the puzzle drawn from the sample clues after its first clue."""
-        call.wait_for("Your Choice? >", row=20)
-        call.send("P\r")
-        call.wait_for("[C]lue [G]uess [H]elp [Q]uit to Menu - Your Choice? >", row=20)
-        call.send("C\r")
-        call.wait_for("Clue 1 > ", row=7)
-        call.pump(0.3)
-        clue = call.row(7).split("Clue 1 > ", 1)[1].strip()
-        with open(game.file("clues.csv"), newline="") as f:
-            answers = [row["answer"] for row in csv.DictReader(f)
-                       if row["clue1"].upper()[:25].strip() == clue]
-        self.assertTrue(answers, "clue 1 %r is in the sample" % clue)
-        call.send("G\r")
-        call.wait_for("Your Guess? >", row=15)
-        call.send(answers[0].lower() + "\r")
-        call.wait_for("You just won: > 100 Points!", row=18)
-        call.send("\r")
-        call.wait_blank(18)
-        call.wait_for("Your Choice? >", row=20)
 
+def play_a_whole_call(call, clues_csv, caller):
+    """Wins the puzzle drawn from the clue source after its first clue, quits, shows the top
+    ten with the caller in it and ends the call; gives the door's exit status."""
+    call.wait_for("Your Choice? >", row=20)
+    call.send("P\r")
+    call.wait_for("[C]lue [G]uess [H]elp [Q]uit to Menu - Your Choice? >", row=20)
+    call.send("C\r")
+    call.wait_for("Clue 1 > ", row=7)
+    call.pump(0.3)
+    clue = call.row(7).split("Clue 1 > ", 1)[1].strip()
+    with open(clues_csv, newline="") as f:
+        answers = [row["answer"] for row in csv.DictReader(f)
+                   if row["clue1"].upper()[:25].strip() == clue]
+    assert answers, "clue 1 %r is in the clue source" % clue
+    call.send("G\r")
+    call.wait_for("Your Guess? >", row=15)
+    call.send(answers[0].lower() + "\r")
+    call.wait_for("You just won: > 100 Points!", row=18)
+    call.send("\r")
+    call.wait_blank(18)
+    call.wait_for("Your Choice? >", row=20)
+    call.send("Q\r")
+    call.wait_for("[P]lay [H]elp [C]olor [B]ulletin [Q]uit - Your Choice? >", row=20)
+    call.send("Q\r")
+    call.wait_for("Would you like to see the Top Ten List? [Y/n] >", row=11)
+    call.send("y")
+    call.wait_for(caller, row=4)
+    call.send("\r")
+    return call.wait_exit()
 
 if __name__ == "__main__":
     unittest.main()
