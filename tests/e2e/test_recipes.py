@@ -97,15 +97,15 @@ class Recipes(unittest.TestCase):
         self.assertIn(b"NODE ONE", self.callers())
         self.assertIn(b"NODE TWO", self.callers())
 
-    def test_mystic_door_sys_through_a_script(self):
-        # Data: door.sh --node=%1 --drop-file=/mystic/temp%1/DOOR.SYS, the
-        # script changing to the game directory first.
-        self.write_config("DOOR.SYS")
+    def test_mystic_door_sys_through_a_start_script(self):
+        # Data: start.sh %3 (the node number); line 1 names the node's
+        # temporary directory through %NODE%.
+        self.write_config(os.path.join(self.bbs, "temp%NODE%", "door.sys"))
         drop_file = os.path.join(self.node_directory("temp2"), "DOOR.SYS")
         write_lines(drop_file, door_sys_lines(name="MYSTIC CALLER"))
         inode = os.stat(drop_file).st_ino
-        script = self.script("door.sh", '"$@"')
-        self.quit(self.call(args=("--node=2", "--drop-file=" + drop_file), program=script))
+        script = self.script("start.sh", '--node="$1"')
+        self.quit(self.call(args=("2",), program=script))
         self.assert_written_back(drop_file, inode, "\r\n")
         self.assertIn(b"MYSTIC CALLER", self.callers())
 
