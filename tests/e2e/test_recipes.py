@@ -10,8 +10,12 @@ import sys
 import time
 import unittest
 
+import pyte
+
 sys.path.insert(0, os.path.dirname(__file__))
-from session import VISTRELS, CallerSession, GameDirectory, door_sys_lines, write_lines  # noqa: E402
+from session import (VISTRELS, AnsiTerminal, CallerSession, GameDirectory,  # noqa: E402
+                     door_sys_lines, write_lines)
+from test_door32_call import without_telnet  # noqa: E402
 
 CLUES = "answer,clue1,clue2,clue3,clue4,clue5\nADA LOVELACE,a,b,c,d,e\n"
 
@@ -22,6 +26,44 @@ def chain_txt_lines(real_name):
     return ["", "1", "ADA", real_name, "", "36", "F", "0", "03/01/96", "80", "25", "50", "0",
             "0", "1", "1", "3600", "/bbs/gfiles/", "/bbs/data/", "", "38400", "1", "Test BBS",
             "The Sysop", "36000", "0", "0", "0", "0", "0", "8N1", "1"]
+
+
+class HandleSession(CallerSession):
+    """A door started with the caller's socket as an inherited descriptor that
+    DOOR32.SYS names (written by write_drop_file(handle)); its standard input
+    and output lead nowhere."""
+
+    def __init__(self, game, command, write_drop_file, answers=True):
+        self.caller, door_end = socket.socketpair()
+        write_drop_file(door_end.fileno())
+        self.master = os.dup(self.caller.fileno())
+        self.slave = None
+        self.terminal = AnsiTerminal(
+            (lambda data: self.caller.sendall(data)) if answers else (lambda data: None))
+        self.stream = pyte.Stream(self.terminal)
+        self.telnet_state = [""]
+        self.stderr = open(game.file("stderr.txt"), "wb")
+        env = dict(os.environ)
+        env.pop("VISTRELS_SYSOP_TTY", None)
+        self.process = subprocess.Popen(command, cwd=game.path, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr,
+                                        pass_fds=(door_end.fileno(),), env=env,
+                                        start_new_session=True)
+        door_end.close()
+        self.received = b""
+
+    def shown(self, data):
+        return without_telnet(data, self.telnet_state)
+
+    def close(self):
+        super().close()
+        self.caller.close()
+
+
+def door32_sys_lines(handle, name, emulation="1"):
+    """DOOR32.SYS: comm type 2 (telnet) on the inherited socket handle."""
+    return ["", "2", str(handle), "38400", "Mystic BBS", "5", name, "ADA", "30", "45", emulation,
+            "3"]
 
 
 class Recipes(unittest.TestCase):
@@ -108,6 +150,38 @@ class Recipes(unittest.TestCase):
         self.quit(self.call(args=("2",), program=script))
         self.assert_written_back(drop_file, inode, "\r\n")
         self.assertIn(b"MYSTIC CALLER", self.callers())
+
+    def test_mystic_door32_socket_handle_through_the_start_script(self):
+        # Command D3: DOOR32.SYS in the node's temporary directory names the
+        # caller's socket, which the door inherits; the same start script.
+        self.write_config(os.path.join(self.bbs, "temp%NODE%", "door32.sys"))
+        drop_file = os.path.join(self.node_directory("temp3"), "DOOR32.SYS")
+        script = self.script("start.sh", '--node="$1"')
+
+        def write(handle):
+            write_lines(drop_file, door32_sys_lines(handle, "SOCKET CALLER"))
+
+        call = HandleSession(self.game, [script, "3"], write)
+        self.sessions.append(call)
+        call.wait_for("Your Choice? >", row=20)
+        self.assertTrue(call.received.startswith(b"\xff"), "telnet on the handle")
+        self.quit(call)
+        self.assertIn(b"SOCKET CALLER", self.callers())
+
+    def test_trusted_graphics_flag_of_door32_sys_for_a_client_that_never_answers(self):
+        self.write_config(os.path.join(self.bbs, "temp%NODE%", "door32.sys"))
+        drop_file = os.path.join(self.node_directory("temp4"), "DOOR32.SYS")
+        script = self.script("start.sh", '--node="$1" --trust-graphics')
+
+        def write(handle):
+            write_lines(drop_file, door32_sys_lines(handle, "QUIET CALLER", emulation="1"))
+
+        call = HandleSession(self.game, [script, "4"], write, answers=False)
+        self.sessions.append(call)
+        started = time.time()
+        self.quit(call)
+        self.assertLess(time.time() - started, 15)
+        self.assertNotIn(b"\x1b[6n", call.received, "the terminal was not asked")
 
     def script(self, name, arguments):
         """A door script that changes to the game directory and starts the door."""
