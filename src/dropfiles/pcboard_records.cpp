@@ -102,6 +102,44 @@ void RequireByte(int64_t value) {
   if (value < 0 || value > 255) throw RuntimeError(kIllegalFunctionCall);
 }
 
+// Where a record keeps the caller's level and tallies, each one byte or a
+// little-endian int16.
+struct Tallies {
+  BinaryRange security_level, times_on, page_length, uploads, downloads;
+};
+constexpr Tallies kUsersRecordTallies{{107, 1}, {108, 2}, {110, 1}, {111, 2}, {113, 2}};
+constexpr Tallies kUsersSysTallies{{145, 2}, {147, 2}, {149, 1}, {150, 2}, {152, 2}};
+
+int32_t Number(const std::string& image, BinaryRange field) {
+  return field.width == 1 ? Byte(image, field.offset) : Int16(image, field.offset);
+}
+
+void PutNumber(std::string& image, BinaryRange field, int64_t value) {
+  if (field.width == 1) {
+    PutByte(image, field.offset, value);
+  } else {
+    PutInt16(image, field.offset, value);
+  }
+}
+
+void ReadTallies(const std::string& image, const Tallies& at, CallerRecord& caller) {
+  caller.security_level = Number(image, at.security_level);
+  caller.times_on = static_cast<int16_t>(Number(image, at.times_on));
+  caller.carried.page_length = static_cast<int16_t>(Number(image, at.page_length));
+  caller.uploads = Number(image, at.uploads);
+  caller.downloads = Number(image, at.downloads);
+}
+
+// USERS.SYS's times on go back as the BBS wrote them; the USERS record gets the call's.
+void WriteTallies(std::string& image, const Tallies& at, const CallerRecord& caller,
+                  bool times_on) {
+  PutNumber(image, at.security_level, caller.security_level);
+  if (times_on) PutNumber(image, at.times_on, caller.times_on);
+  PutNumber(image, at.page_length, caller.carried.page_length);
+  PutNumber(image, at.uploads, caller.uploads);
+  PutNumber(image, at.downloads, caller.downloads);
+}
+
 int16_t MinusOneFlag(const std::string& image, size_t offset) {
   return Text(image, offset, 2) == "-1" ? -1 : 0;
 }
@@ -149,11 +187,7 @@ void ReadUsersRecordCaller(const std::string& image, CallerRecord& caller) {
   carried.home_phone = Trimmed(image, 74, 13);
   carried.expert_mode = Text(image, 98, 1);
   carried.default_protocol = Text(image, 99, 1);
-  caller.security_level = Byte(image, 107);
-  caller.times_on = Int16(image, 108);
-  carried.page_length = Byte(image, 110);
-  caller.uploads = Int16(image, 111);
-  caller.downloads = Int16(image, 113);
+  ReadTallies(image, kUsersRecordTallies, caller);
   carried.comment = Text(image, 123, 30);
 }
 
@@ -217,11 +251,7 @@ std::string SerialiseUsersRecord(const CallerRecord& caller) {
   PutText(image, 98, 1, carried.expert_mode);
   PutText(image, 99, 1, carried.default_protocol);
   PutText(image, 101, 6, carried.last_scan_date);
-  PutByte(image, 107, caller.security_level);
-  PutInt16(image, 108, caller.times_on);
-  PutByte(image, 110, carried.page_length);
-  PutInt16(image, 111, caller.uploads);
-  PutInt16(image, 113, caller.downloads);
+  WriteTallies(image, kUsersRecordTallies, caller, true);
   PutText(image, 123, 30, carried.comment);
   PutText(image, 185, 6, carried.expiration_date);
   const std::string& date = caller.last_call_date;  // MM-DD-YY back to YYMMDD
@@ -240,11 +270,7 @@ void ParseUsersSys(std::string_view record, CallerRecord& caller) {
   carried.home_phone = Trimmed(image, 118, 14);
   carried.expert_mode = Byte(image, 140) == 1 ? "Y" : "N";
   carried.default_protocol = Text(image, 141, 1);
-  caller.security_level = Int16(image, 145);
-  caller.times_on = Int16(image, 147);
-  carried.page_length = Byte(image, 149);
-  caller.uploads = Int16(image, 150);
-  caller.downloads = Int16(image, 152);
+  ReadTallies(image, kUsersSysTallies, caller);
   carried.comment = Cleaned(image, 158, 31);
   carried.elapsed_minutes_today = Int16(image, 220);
 }
@@ -256,10 +282,7 @@ std::string SerialiseUsersSys(const CallerRecord& caller, const LocalTime& now) 
   PutByte(image, 39, 1);
   PutText(image, 134, 6, HoursMinutes(now) + " ");
   PutText(image, 141, 1, carried.default_protocol);
-  PutInt16(image, 145, caller.security_level);
-  PutByte(image, 149, carried.page_length);
-  PutInt16(image, 150, caller.uploads);
-  PutInt16(image, 152, caller.downloads);
+  WriteTallies(image, kUsersSysTallies, caller, false);
   PutInt16(image, 220, int64_t{carried.elapsed_minutes_today} + caller.time_adjustment);
   PutInt16(image, 222, DayNumber(carried.expiration_date));
   return image;
