@@ -16,8 +16,6 @@ namespace vistrels {
 namespace {
 
 constexpr int32_t kSecondsPerDay = 86400;
-// Longest single wait of a poll: short enough for exact watchdogs.
-constexpr double kLongestWait = 0.25;
 
 // Seconds from `since` to `now`, both seconds since midnight; an interval
 // that crosses midnight counts on instead of going negative.
@@ -246,7 +244,7 @@ void InputSession::WaitForMore() {
   door_.Present();
   // Wake just after each whole second so the 30-second refresh is exact.
   double to_next_second = 1.0 - door_.clock().Now().fraction + 0.001;
-  double wait = to_next_second < kLongestWait ? to_next_second : kLongestWait;
+  double wait = to_next_second;
   // An ESC from the caller is settled as soon as it can be.
   double escape = door_.input.caller_keys.SecondsUntilDecided(TimeOfDay(door_.clock()));
   if (escape >= 0 && escape < wait) wait = escape;

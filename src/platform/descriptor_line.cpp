@@ -10,6 +10,7 @@
 namespace vistrels {
 
 void DescriptorLine::Attach(int in_fd, int out_fd) {
+  nothing_to_read_ = false;
   in_fd_ = in_fd;
   out_fd_ = out_fd;
   lost_ = false;
@@ -50,7 +51,7 @@ void DescriptorLine::AwaitTelnetAnswers() {
 }
 
 bool DescriptorLine::Fill() {
-  if (!Attached() || lost_) return false;
+  if (!Attached() || lost_ || nothing_to_read_) return false;
   if (begin_ == end_) begin_ = end_ = 0;
   if (end_ == buffer_.size()) return false;
   ssize_t got = read(in_fd_, buffer_.data() + end_, buffer_.size() - end_);
@@ -105,6 +106,7 @@ int DescriptorLine::ReadChar() {
 
 void DescriptorLine::PurgeInput() {
   begin_ = end_ = 0;
+  nothing_to_read_ = false;
   if (!Attached()) return;
   for (int rounds = 0; rounds < 64 && !lost_; ++rounds) {
     if (!Fill()) break;

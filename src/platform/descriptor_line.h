@@ -52,6 +52,7 @@ class DescriptorLine : public Line {
   void SetCharset(CallerCharset charset) override { charset_ = charset; }
   /// Off: the door's bytes go out exactly as sent.
   void UseLeanOutput(bool on) { lean_on_ = on; }
+  void SetNothingToRead(bool nothing) override { nothing_to_read_ = nothing; }
 
  protected:
   /// Starts moving bytes on the descriptors (which must already be
@@ -61,6 +62,7 @@ class DescriptorLine : public Line {
   /// input is kept for the next Attach.
   void Detach();
   bool Attached() const { return in_fd_ != -1; }
+  bool NothingToRead() const { return nothing_to_read_; }
   /// Turns the telnet protocol on or off on an attached line. Turning it on
   /// sends the door's offers and gives the peer a moment to answer them, so
   /// the caller's terminal is in character mode before the door asks it
@@ -91,6 +93,7 @@ class DescriptorLine : public Line {
   int in_fd_ = -1;
   int out_fd_ = -1;
   bool lost_ = false;
+  bool nothing_to_read_ = false;  // the last wait saw nothing: no read until the next
   std::array<unsigned char, 512> buffer_{};
   size_t begin_ = 0, end_ = 0;
   std::string outgoing_;  // sent, not yet written

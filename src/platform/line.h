@@ -50,6 +50,10 @@ class Line {
   /// True when received bytes wait in the line's own buffer, where waiting
   /// on PollFd would not see them.
   virtual bool InputBuffered() const { return false; }
+  /// Told by the wait on PollFd: true when it saw nothing to read (no byte,
+  /// no hang-up), so checks until the next wait need not read; false when
+  /// a wait begins.
+  virtual void SetNothingToRead(bool) {}
   /// The caller's character set from now on, kept across Close and Open:
   /// the door's bytes are translated for it on the way out and the caller's
   /// typing back into CP437 on the way in.

@@ -163,7 +163,7 @@ void NcursesTerminal::DrawCell(int row, int column, const Cell& cell) {
 }
 
 void NcursesTerminal::Render(const PcScreen& screen) {
-  if (suspended_ || hung_up_) return;
+  if (suspended_ || hung_up_ || drawn_ == screen) return;  // nothing changed
   set_term(screen_);
   for (int row = 1; row <= PcScreen::kRows && row <= LINES; ++row)
     for (int column = 1; column <= PcScreen::kColumns && column <= COLS; ++column)
@@ -174,6 +174,7 @@ void NcursesTerminal::Render(const PcScreen& screen) {
   wnoutrefresh(stdscr);
   doupdate();
   for (; bells_rung_ < screen.Bells(); ++bells_rung_) beep();
+  drawn_ = screen;
 }
 
 void NcursesTerminal::DrawOwnLine() {
@@ -193,6 +194,7 @@ void NcursesTerminal::ReadPendingKeys() {
   for (int kind; (kind = wget_wch(stdscr, &code)) != ERR;) {
     if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
       clearok(curscr, TRUE);  // repaint everything on the next render
+      drawn_.reset();
     } else if (kind == KEY_CODE_YES) {
       inputs.push_back({.key = NamedKeyOf(code)});
     } else {
@@ -209,6 +211,7 @@ void NcursesTerminal::CheckHangUp() {
 
 std::string NcursesTerminal::ReadKey() {
   if (suspended_ || hung_up_) return "";
+  if (keys_.empty() && nothing_to_read_) return "";  // the last wait saw no key and no hang-up
   set_term(screen_);
   if (keys_.empty()) CheckHangUp();
   if (keys_.empty() && !hung_up_) ReadPendingKeys();
@@ -233,6 +236,7 @@ void NcursesTerminal::Resume() {
   set_term(screen_);
   reset_prog_mode();
   clearok(curscr, TRUE);
+  drawn_.reset();
   refresh();
   suspended_ = false;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/descriptor_state.h"
@@ -36,6 +37,7 @@ class NcursesTerminal : public SysopTerminal {
   std::string ReadKey() override;
   int PollFd() const override;
   bool KeyBuffered() const override { return !keys_.empty(); }
+  void SetNothingToRead(bool nothing) override { nothing_to_read_ = nothing; }
   /// Leaves full-screen mode: the terminal is as it was, for a shell.
   void Suspend() override;
   /// Takes the terminal again and redraws everything on the next render.
@@ -45,7 +47,10 @@ class NcursesTerminal : public SysopTerminal {
   /// A line of UTF-8 text shown in reverse below the PC screen, on row 26,
   /// when the terminal has that row ("" shows none): the monitor program's
   /// own line. The sysop's console never has one.
-  void SetOwnLine(std::string text) { own_line_ = std::move(text); }
+  void SetOwnLine(std::string text) {
+    own_line_ = std::move(text);
+    drawn_.reset();
+  }
   /// Leaves full-screen mode for good at the end of the call and writes the
   /// text rows of the last screen (the first to the last that hold text) on
   /// the terminal's normal screen, so the door's last words ("Returning you
@@ -72,6 +77,8 @@ class NcursesTerminal : public SysopTerminal {
   ColourDepth depth_ = ColourDepth::kNone;
   std::deque<std::string> keys_;
   std::string own_line_;
+  std::optional<PcScreen> drawn_;  // what the terminal shows; none: draw it all again
+  bool nothing_to_read_ = false;
   int bells_rung_ = 0;
   bool suspended_ = false;
   bool hung_up_ = false;

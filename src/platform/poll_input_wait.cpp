@@ -18,6 +18,17 @@ bool OnlyMonitorReady(const pollfd* entries, nfds_t count, int monitor_fd) {
   return true;
 }
 
+// The line and the terminal skip their reads until the next wait when the
+// poll saw nothing on their descriptors.
+void TellWhatWasQuiet(Line& line, SysopTerminal* terminal, const pollfd* entries, nfds_t count) {
+  int line_fd = line.PollFd(), terminal_fd = terminal ? terminal->PollFd() : -1;
+  for (nfds_t i = 0; i < count; ++i) {
+    if (entries[i].revents != 0) continue;
+    if (entries[i].fd == line_fd) line.SetNothingToRead(true);
+    if (entries[i].fd == terminal_fd) terminal->SetNothingToRead(true);
+  }
+}
+
 }  // namespace
 
 void PollInputWait::WaitForInput(double max_seconds) {
@@ -30,12 +41,15 @@ void PollInputWait::WaitForInput(double max_seconds) {
   for (int fd : {line_.PollFd(), terminal_ ? terminal_->PollFd() : -1, monitor_fd}) {
     if (fd >= 0) entries[count++] = pollfd{fd, POLLIN, 0};
   }
+  line_.SetNothingToRead(false);
+  if (terminal_) terminal_->SetNothingToRead(false);
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + std::chrono::duration<double>(max_seconds > 0 ? max_seconds : 0);
   for (;;) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left < 0) left = 0;
     int ready = poll(entries, count, static_cast<int>(left));
+    if (ready >= 0) TellWhatWasQuiet(line_, terminal_, entries, count);
     if (ready == 0) return;
     if (ready < 0) {
       if (errno != EINTR || CarrierSignalReceived()) return;

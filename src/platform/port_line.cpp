@@ -60,6 +60,10 @@ bool PortLine::NoCarrier() { return active_ && active_->NoCarrier(); }
 
 int PortLine::PollFd() const { return active_ ? active_->PollFd() : -1; }
 
+void PortLine::SetNothingToRead(bool nothing) {
+  if (active_) active_->SetNothingToRead(nothing);
+}
+
 bool PortLine::InputBuffered() const { return active_ && active_->InputBuffered(); }
 
 void PortLine::SetCharset(CallerCharset charset) {

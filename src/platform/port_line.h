@@ -28,6 +28,7 @@ class PortLine : public Line {
   bool NoCarrier() override;
   int PollFd() const override;
   bool InputBuffered() const override;
+  void SetNothingToRead(bool nothing) override;
   /// Sets it on both lines, so either keeps it when the port is opened again.
   void SetCharset(CallerCharset charset) override;
 

@@ -63,7 +63,10 @@ bool SerialLine::NoCarrier() { return unreachable_ || DescriptorLine::NoCarrier(
 
 bool SerialLine::CarrierDropped() {
   pollfd entry{fd_, POLLIN, 0};
-  if (poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL))) return true;
+  // A hang-up would have ended the last wait.
+  if (!NothingToRead() && poll(&entry, 1, 0) > 0 &&
+      (entry.revents & (POLLHUP | POLLERR | POLLNVAL)))
+    return true;
   int modem_lines = 0;
   if (ioctl(fd_, TIOCMGET, &modem_lines) == 0) return (modem_lines & TIOCM_CAR) == 0;
   // No modem lines (a pty, a plain file): carrier lasts until a hang-up.

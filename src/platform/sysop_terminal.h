@@ -20,6 +20,9 @@ class SysopTerminal {
   /// True when keys already read from the terminal wait to be taken, where
   /// waiting on PollFd would not see them.
   virtual bool KeyBuffered() const { return false; }
+  /// Told by the wait on PollFd: true when it saw nothing to read, so
+  /// ReadKey need not look until the next wait; false when a wait begins.
+  virtual void SetNothingToRead(bool) {}
   /// Gives the terminal back in its normal mode (for the sysop's shell)...
   virtual void Suspend() = 0;
   /// ...and takes it again afterwards.

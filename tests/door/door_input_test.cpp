@@ -33,6 +33,13 @@ TEST_F(DoorInputTest, OneKeyMenuRingsTheBellWhenFullAndBackspaceMakesRoom) {
   EXPECT_EQ(sent.find('Q'), std::string::npos) << "the dropped letter is not echoed";
 }
 
+TEST_F(DoorInputTest, AnIdleInputWakesOnceASecondForItsWatchdogs) {
+  f.line.Receive("\r", 40.0);  // before the idle re-open at 50 seconds
+  EXPECT_EQ(Input(MenuInput()), "");
+  EXPECT_GE(f.wait.waits, 39);
+  EXPECT_LE(f.wait.waits, 41);
+}
+
 TEST_F(DoorInputTest, EnterOnAnEmptyFieldGivesEmptyText) {
   f.line.Receive("\r");
   EXPECT_EQ(Input(MenuInput()), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "descriptor_pairs.h"
+#include "platform/poll_input_wait.h"
 
 namespace vistrels {
 namespace {
@@ -57,6 +58,17 @@ TEST_F(PipeLine, OutputWaitsForAFlushAFullBufferOrTheClose) {
   line.Send("z");
   line.Close();
   EXPECT_EQ(ReadFor(far_end, 1), "z");
+}
+
+TEST_F(PipeLine, AfterAQuietWaitNothingIsReadUntilTheNextWait) {
+  PollInputWait wait(line, nullptr);
+  wait.WaitForInput(0.01);  // nothing came
+  WriteAll(to_line.write.get(), "k");
+  EXPECT_FALSE(line.CharWaiting());
+  EXPECT_FALSE(line.NoCarrier());
+  wait.WaitForInput(1.0);  // returns at once: the byte is there
+  EXPECT_TRUE(line.CharWaiting());
+  EXPECT_EQ(line.ReadChar(), 'k');
 }
 
 TEST_F(PipeLine, EndOfInputIsALostCarrierWithItsEvent) {
