@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "bulletin/top_ten.h"
+#include "bulletin/top_ten_data.h"
+#include "display/door_state.h"
 #include "platform/clock.h"
 
 namespace vistrels {

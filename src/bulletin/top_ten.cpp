@@ -18,9 +18,8 @@
 namespace vistrels {
 namespace {
 
-constexpr size_t kPlaces = 10;
+constexpr size_t kPlaces = kTopTenPlaces;
 constexpr size_t kShortestWholeFile = 10;  // bytes; anything shorter is replaced
-constexpr size_t kLongestData = 1 << 16;   // far beyond eleven lines of names
 constexpr std::string_view kDamagedSuffix = ".bad";
 
 void SortBestFirst(TopTenList& list) {
@@ -48,49 +47,11 @@ void KeepDamagedFile(Door& door, const std::string& data_name, std::string_view 
 
 std::string TopTenDataName(const Door& door) { return Trim(door.identity.base_name) + ".BUL"; }
 
-TopTenList ParseTopTen(std::string_view bytes) {
-  std::vector<std::string> lines = SplitLines(bytes);
-  if (lines.size() < kPlaces + 1) throw RuntimeError(62, __LINE__);
-  TopTenList list;
-  list.bulletin_path = lines[0];
-  for (size_t i = 0; i < kPlaces; ++i) {
-    const std::string& line = lines[i + 1];
-    size_t comma = line.find(',');
-    if (comma == std::string::npos) continue;
-    list.scores[i] = TextToInt32(std::string_view(line).substr(0, comma));
-    list.names[i] = line.substr(comma + 1);
-  }
-  return list;
-}
-
-std::string FormatTopTenData(const TopTenList& list) {
-  std::string bytes = list.bulletin_path + "\r\n";
-  for (size_t i = 0; i < kPlaces; ++i)
-    bytes += PrintNumber(list.scores[i]) + "," + list.names[i] + "\r\n";
-  return bytes;
-}
-
-std::string DefaultTopTenData(std::string_view base_name) {
-  std::string bytes = std::string(base_name) + ".BLT\r\n";
-  for (size_t i = 0; i < kPlaces; ++i) bytes += "0,NO NAME\r\n";
-  return bytes;
-}
-
-bool ReadableTopTen(std::string_view bytes) {
-  if (bytes.size() > kLongestData) return false;
-  std::vector<std::string> lines = SplitLines(bytes);
-  if (lines.size() < kPlaces + 1 || Trim(lines[0]).empty()) return false;
-  for (size_t i = 0; i <= kPlaces; ++i)
-    for (char c : lines[i])
-      if (static_cast<unsigned char>(c) < 32 ? c != '\t' : c == '\x7F') return false;
-  return true;
-}
-
 TopTenList ReadTopTen(Door& door) {
   std::string data_name = TopTenDataName(door);
   // Read no further than a list can reach, whatever the file has grown to.
   std::optional<std::string> bytes;
-  if (FileExists(data_name)) bytes = FileReader(data_name).ReadAt(0, kLongestData + 1);
+  if (FileExists(data_name)) bytes = FileReader(data_name).ReadAt(0, kLongestTopTenData + 1);
   if (bytes && bytes->size() >= kShortestWholeFile && !ReadableTopTen(*bytes)) {
     KeepDamagedFile(door, data_name, *bytes);
     bytes.reset();

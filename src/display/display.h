@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "display/door_state.h"
+#include "display/markup.h"
 
 namespace vistrels {
 
@@ -22,12 +23,6 @@ struct DisplayOptions {
 /// Writes text to the caller (one send) and to the local console device.
 void Display(Door& door, std::string_view text, const DisplayOptions& options);
 
-/// The ANSI foreground part (ESC and six characters) and background part.
-void BuildAnsiColour(const Door& door, int foreground, int background, std::string& foreground_part,
-                     std::string& background_part);
-/// Both parts together: the ten-character colour prefix.
-std::string ColourPrefix(const Door& door, int foreground, int background);
-
 /// Clears both screens; background is reduced into 0-7 and stored back.
 void ClearScreen(Door& door, int& background);
 inline void ClearScreen(Door& door) {
@@ -37,8 +32,5 @@ inline void ClearScreen(Door& door) {
 
 /// Ends count lines on both screens.
 void NewLines(Door& door, int count);
-
-/// Removes prefixed marker combinations ("%*@", "*^", ...) from start (1-based) on.
-void StripMarkupPrefixes(std::string& text, size_t start);
 
 }  // namespace vistrels

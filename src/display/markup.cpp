@@ -4,8 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "display/display.h"
-
 namespace vistrels {
 namespace {
 

@@ -11,6 +11,15 @@ bool IsMarker(char c);
 /// The colour a marker selects (9-15).
 int MarkerColour(char marker);
 
+/// The ANSI foreground part (ESC and six characters) and background part.
+void BuildAnsiColour(const Door& door, int foreground, int background, std::string& foreground_part,
+                     std::string& background_part);
+/// Both parts together: the ten-character colour prefix.
+std::string ColourPrefix(const Door& door, int foreground, int background);
+
+/// Removes prefixed marker combinations ("%*@", "*^", ...) from start (1-based) on.
+void StripMarkupPrefixes(std::string& text, size_t start);
+
 /// The blink rule for a string that starts with the colour prefix of
 /// (colour, background): it gains ESC[5 blinking, bright colours keep their
 /// intensity through a second prefix.

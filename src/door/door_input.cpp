@@ -363,11 +363,6 @@ void CarrierLost(Door& door) {
   DoorExit(door, "N");
 }
 
-int KeyCode(const std::string& key) {
-  std::string padded = key + std::string(2, '\0');
-  return static_cast<unsigned char>(padded[0]) + 256 * static_cast<unsigned char>(padded[1]);
-}
-
 void CheckCarrierEvent(Door& door) {
   bool signalled = door.end_signalled && door.end_signalled();
   if (door.line().TakeCarrierEvent() || signalled) CarrierLost(door);

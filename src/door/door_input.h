@@ -36,9 +36,6 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time);
 /// Ends the call after a lost carrier. Never returns.
 [[noreturn]] void CarrierLost(Door& door);
 
-/// First character's code + 256 x the second's (a missing one counts 0).
-int KeyCode(const std::string& key);
-
 /// Delivers a pending carrier-loss event, or the end of the call a signal
 /// asked for (a local call included): a check point of the door and game.
 void CheckCarrierEvent(Door& door);

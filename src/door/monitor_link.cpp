@@ -2,7 +2,7 @@
 // the keys each poll takes from them.
 #include "door/monitor_link.h"
 
-#include "door/door_input.h"
+#include "door/sysop_keys.h"
 
 namespace vistrels {
 namespace {

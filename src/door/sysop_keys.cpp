@@ -53,6 +53,11 @@ void ChangeLevel(Door& door, int change) {
 
 }  // namespace
 
+int KeyCode(const std::string& key) {
+  std::string padded = key + std::string(2, '\0');
+  return static_cast<unsigned char>(padded[0]) + 256 * static_cast<unsigned char>(padded[1]);
+}
+
 SysopKeyResult HandleSysopKey(Door& door, int key_code) {
   CallerRecord& caller = door.caller;
   switch (key_code) {

@@ -48,6 +48,11 @@ Puzzle UpperCased(const Puzzle& puzzle) {
   return upper;
 }
 
+// Where each failure is reported from, as the error log names it; fixed, so
+// that moving code does not change what the log shows.
+constexpr int kClueFileMissingAt = 58;
+constexpr int kClueRecordShortAt = 68;
+
 size_t PickRecord(double time_of_day, size_t count) {
   // Millisecond resolution: two draws in one second still differ.
   std::mt19937 generator(static_cast<uint32_t>(RoundHalfAwayFromZero(time_of_day * 1000.0)));
@@ -55,7 +60,8 @@ size_t PickRecord(double time_of_day, size_t count) {
 }
 
 void CheckClueFile() {
-  if (!FileExists(kClueFileName)) throw RuntimeError(MissingFileCode(kClueFileName), __LINE__);
+  if (!FileExists(kClueFileName))
+    throw RuntimeError(MissingFileCode(kClueFileName), kClueFileMissingAt);
 }
 
 // Only the drawn record is read, whatever the size of the file.
@@ -65,7 +71,7 @@ std::optional<Puzzle> DrawPuzzle(Door& door) {
   if (count == 0) return std::nullopt;
   size_t pick = PickRecord(TimeOfDay(door.clock()), count);
   std::string record = clues.ReadAt(static_cast<int64_t>(pick * kClueRecordSize), kClueRecordSize);
-  if (record.size() < kClueRecordSize) throw RuntimeError(62, __LINE__);
+  if (record.size() < kClueRecordSize) throw RuntimeError(62, kClueRecordShortAt);
   return UpperCased(ParseClueRecord(record));
 }
 

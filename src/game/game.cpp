@@ -15,6 +15,10 @@
 namespace vistrels {
 namespace {
 
+// Where each failure is reported from, as the error log names it; fixed, so
+// that moving code does not change what the log shows.
+constexpr int kAnswerOptionMissingAt = 27;
+
 // The configuration file's lines after the door kit's: one the game skips,
 // then the answer-display option. A file that ends between them is an
 // input past its end.
@@ -24,7 +28,7 @@ std::string ReadAnswerOption(Door& door) {
   if (config.remaining_lines->size() < 2) {
     door.startup =
         StartupStage{kExitConfiguration, config.config_name + " (the answer option line)"};
-    throw RuntimeError(62, __LINE__);
+    throw RuntimeError(62, kAnswerOptionMissingAt);
   }
   return (*config.remaining_lines)[1];
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/status_line.h"
+#include "door/sysop_keys.h"
 #include "support/harness.h"
 #include "support/pyte_screen.h"
 
