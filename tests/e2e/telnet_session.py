@@ -1,8 +1,10 @@
 """A call through a real telnet client: Debian's inetutils telnet runs in a
 tmux pane and connects on loopback to a listener that starts build/vistrels
 with the accepted socket as its standard input and output, as a door server
-or inetd does. What the client writes to its terminal is piped out of the
-pane and read through pyte, a terminal emulator we did not write."""
+or inetd does, or (door32=True) as an inherited descriptor named by a
+DOOR32.SYS of comm type 2, as Mystic-style BBS packages do. What the client
+writes to its terminal is piped out of the pane and read through pyte, a
+terminal emulator we did not write."""
 import codecs
 import os
 import shutil
@@ -19,8 +21,18 @@ from tmux_session import Tmux
 TELNET = shutil.which("inetutils-telnet") or shutil.which("telnet")
 
 
+def write_door32_sys(game, handle):
+    """DOOR32.SYS for a telnet call (comm type 2) on descriptor `handle`, and
+    a configuration naming it."""
+    with open(game.file("door32.sys"), "w", newline="") as f:
+        f.write("\r\n".join(["2", str(handle), "38400", "Mystic BBS", "5", "John Smith",
+                              "Johnny", "30", "60", "1", "1"]) + "\r\n")
+    with open(game.file("door.cfg"), "w", newline="") as f:
+        f.write("door32.sys\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n")
+
+
 class TelnetSession:
-    def __init__(self, game, encoding="cp437", args=("door.cfg", "/FD"), env=None):
+    def __init__(self, game, encoding="cp437", args=("door.cfg", "/FD"), env=None, door32=False):
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.bind(("127.0.0.1", 0))
         self.listener.listen(1)
@@ -37,9 +49,16 @@ class TelnetSession:
         full_env.pop("VISTRELS_SYSOP_TTY", None)
         full_env.update(env or {})
         self.stderr = open(game.file("stderr.txt"), "wb")
-        self.process = subprocess.Popen([VISTRELS, *args], cwd=game.path, stdin=connection,
-                                        stdout=connection, stderr=self.stderr, env=full_env,
-                                        start_new_session=True)
+        if door32:
+            write_door32_sys(game, connection.fileno())
+            self.process = subprocess.Popen([VISTRELS, "door.cfg"], cwd=game.path,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                            stderr=self.stderr, pass_fds=(connection.fileno(),),
+                                            env=full_env, start_new_session=True)
+        else:
+            self.process = subprocess.Popen([VISTRELS, *args], cwd=game.path, stdin=connection,
+                                            stdout=connection, stderr=self.stderr, env=full_env,
+                                            start_new_session=True)
         connection.close()
         self.terminal = pyte.Screen(80, 25)
         self.stream = pyte.Stream(self.terminal)

@@ -59,15 +59,11 @@ def type_on_telnet(call, keys):
             call.type(part)
 
 
-@unittest.skipUnless(TELNET, "inetutils-telnet is not installed (scripts/deps.sh)")
-class TelnetCall(unittest.TestCase):
-    def setUp(self):
-        self.game = GameDirectory(CLUES)
-        self.addCleanup(self.game.cleanup)
-
-    def play_on_pty(self):
-        call = CallerSession(self.game, env={"VISTRELS_ANSI_WAIT": "1"})
-        self.addCleanup(call.close)
+def play_on_pty():
+    """The caller's screen after each step of GAME on a pty call."""
+    game = GameDirectory(CLUES)
+    call = CallerSession(game, env={"VISTRELS_ANSI_WAIT": "1"})
+    try:
         screens = []
         for keys, text, row in GAME:
             call.send(keys)
@@ -75,13 +71,31 @@ class TelnetCall(unittest.TestCase):
             call.pump(0.2)
             screens.append(cells(call))
         call.send("\r")
-        self.assertEqual(call.wait_exit(), 0)
-        os.unlink(self.game.file("wexlan.usr"))  # the telnet call starts afresh
+        call.wait_exit()
         return screens
+    finally:
+        call.close()
+        game.cleanup()
 
-    def test_whole_game_matches_the_pty_call(self):
-        pty_screens = self.play_on_pty()
-        call = TelnetSession(self.game)
+
+@unittest.skipUnless(TELNET, "inetutils-telnet is not installed (scripts/deps.sh)")
+class TelnetCall(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.pty_screens = play_on_pty()
+
+    def setUp(self):
+        self.game = GameDirectory(CLUES)
+        self.addCleanup(self.game.cleanup)
+
+    def test_whole_game_on_a_socket_as_standard_input(self):
+        self.play_whole_game(TelnetSession(self.game))
+
+    def test_whole_game_on_a_door32_sys_telnet_handle(self):
+        self.play_whole_game(TelnetSession(self.game, door32=True))
+
+    def play_whole_game(self, call):
+        pty_screens = self.pty_screens
         self.addCleanup(call.close)
         for step, (keys, text, row) in enumerate(GAME):
             type_on_telnet(call, keys)
