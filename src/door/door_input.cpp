@@ -1,3 +1,5 @@
+// DoorInput and its watchdogs: the polled line input from caller and sysop,
+// PressEnter, the time limits, the idle re-open and the carrier-loss end.
 #include "door/door_input.h"
 
 #include <cstdlib>

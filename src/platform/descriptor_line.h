@@ -1,3 +1,6 @@
+// Byte moving on descriptors for the stdio and serial lines: buffered
+// non-blocking reads, collected writes, carrier loss, and telnet and the
+// caller's character set just above the descriptors.
 #pragma once
 #include <array>
 #include <cstddef>

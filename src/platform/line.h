@@ -1,3 +1,5 @@
+// The caller's connection as the door sees it: the serial-library
+// operations, the carrier-loss event and how a port is asked to open.
 #pragma once
 #include <string_view>
 

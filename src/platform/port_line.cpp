@@ -1,3 +1,5 @@
+// The line the door opens: the stdio line in FOSSIL mode, the serial line in
+// direct mode, behind one interface.
 #include "platform/port_line.h"
 
 #include "platform/text.h"

@@ -1,3 +1,5 @@
+// The line the door opens: the stdio line in FOSSIL mode, the serial line in
+// direct mode, behind one interface.
 #pragma once
 #include "platform/environment.h"
 #include "platform/serial_line.h"
