@@ -42,8 +42,15 @@ def cell_look(c):
 
 
 def cells(call):
-    """Rows 1-23, each cell as it looks."""
-    return [[cell_look(call.cell(r, col)) for col in range(1, 81)] for r in range(1, 24)]
+    """Rows 1-23, each cell as it looks; the top ten's "Last updated on ...
+    at HH:MM" loses its time, which the two calls need not share."""
+    rows = [[cell_look(call.cell(r, col)) for col in range(1, 81)] for r in range(1, 24)]
+    for r, row in enumerate(rows):
+        text = call.row(r + 1)
+        if "Last updated on" in text:
+            at = text.index(" at ", text.index("Last updated on")) + 4
+            row[at:at + 5] = [("time",)] * 5
+    return rows
 
 
 NAMED_KEYS = {"\r": "Enter", "\b": "BSpace", "\x1b[D": "Left", "\x1b[A": "Up"}
