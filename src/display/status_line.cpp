@@ -1,36 +1,16 @@
 #include "display/status_line.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <string_view>
 
 #include "display/status_rows.h"
+#include "dropfiles/time_counters.h"
 
 namespace vistrels {
 namespace {
 
-constexpr int kMinutesPerDay = 1440;
 constexpr int kTitleCentreWidth = 79;
-
-int16_t ToInt16(int value) {
-  return static_cast<int16_t>(std::clamp<int>(value, std::numeric_limits<int16_t>::min(),
-                                              std::numeric_limits<int16_t>::max()));
-}
-
-void UpdateTimeCounters(Door& door) {
-  CallerRecord& caller = door.caller;
-  const LocalTime time = door.clock().Now();
-  int now = time.hour * 60 + time.minute;
-  if (caller.door_start_minute > now) now += kMinutesPerDay;  // the call passed midnight
-  const int minutes_in_door = now - caller.door_start_minute;
-  int minutes_on = now - caller.logon_minute;
-  if (minutes_on < 0) minutes_on += kMinutesPerDay;
-  int time_left = caller.time_allowed - caller.time_adjustment - minutes_in_door;
-  if (time_left < 1) time_left = 0;
-  caller.minutes_on = ToInt16(minutes_on);
-  caller.time_left = ToInt16(time_left);
-}
 
 // Minutes right-aligned so that the field ends in column 73 either way.
 void WriteMinutes(PcScreen& screen, int row, int minutes) {
@@ -86,7 +66,7 @@ void DrawCallRow(Door& door) {
 }  // namespace
 
 void DrawStatusLine(Door& door) {
-  UpdateTimeCounters(door);
+  UpdateTimeCounters(door.caller, door.clock().Now());
   if (door.caller.display_flag != -1) return;
   door.sysop.status_help = 0;
   BeginStatusRows(door);

@@ -12,6 +12,7 @@
 #include "door/idle_reopen.h"
 #include "door/monitor_link.h"
 #include "door/sysop_keys.h"
+#include "dropfiles/time_counters.h"
 #include "platform/cp437.h"
 
 namespace vistrels {
@@ -340,7 +341,10 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time) {
     door.Delay(3);
     DoorExit(door, "Y");
   }
-  if (door.caller.time_left < 2) {
+  // The time left at this moment, however long ago the status line was drawn;
+  // the drop file then gets the value the caller was thrown out on.
+  if (CountTime(door.caller, door.clock().Now()).time_left < 2) {
+    UpdateTimeCounters(door.caller, door.clock().Now());
     NewLines(door, 1);
     Display(door, "Sorry, but your time has expired!",
             {.fg = 12, .beep = 1, .newline = 1, .centre = 1});

@@ -153,13 +153,28 @@ TEST_F(DoorInputTest, KeyboardTimeoutAfter301IdleSecondsNot300) {
 }
 
 TEST_F(DoorInputTest, TimeLeftTwoKeepsTheCallerInOneEndsIt) {
-  f.door.caller.time_left = 2;
+  f.door.caller.time_allowed = 2;  // the clock stands at the door start minute
   f.line.Receive("\r");
   EXPECT_FALSE(f.RunToEnd([&] { Input(MenuInput()); }));
-  f.door.caller.time_left = 1;
+  f.door.caller.time_allowed = 1;
   f.line.Receive("\r");
   EXPECT_TRUE(f.RunToEnd([&] { Input(MenuInput()); }));
   EXPECT_NE(f.TakeSent().find("Sorry, but your time has expired!"), std::string::npos);
+}
+
+// The time left is counted from the clock at each check, not taken from the
+// last status-line drawing: a caller whose time ran out while nothing was
+// drawn (a sysop's shell, a long wait) is thrown out at the first poll.
+TEST_F(DoorInputTest, TheTimeLimitCountsTheClockNotTheLastDrawing) {
+  f.door.caller.time_allowed = 30;
+  DrawStatusLine(f.door);
+  ASSERT_EQ(f.door.caller.time_left, 30);
+  f.clock.Set(10, 29, 10);
+  double at = f.clock.Elapsed();
+  f.line.Receive("\r", 25);
+  EXPECT_TRUE(f.RunToEnd([&] { Input(MenuInput()); }));
+  EXPECT_LT(f.clock.Elapsed() - at, 10.0) << "not at the next 30-second refresh, 20 s on";
+  EXPECT_EQ(f.door.caller.time_left, 1) << "what the drop file gets";
 }
 
 TEST_F(DoorInputTest, IdlePortIsReopenedInBothWindowsOfARemoteCallOnly) {

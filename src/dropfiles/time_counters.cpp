@@ -1,0 +1,36 @@
+// The call's time counters, computed from the caller record and the clock.
+#include "dropfiles/time_counters.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vistrels {
+namespace {
+
+constexpr int kMinutesPerDay = 1440;
+
+int16_t ToInt16(int value) {
+  return static_cast<int16_t>(std::clamp<int>(value, std::numeric_limits<int16_t>::min(),
+                                              std::numeric_limits<int16_t>::max()));
+}
+
+}  // namespace
+
+TimeCounters CountTime(const CallerRecord& caller, const LocalTime& now) {
+  int minute = now.hour * 60 + now.minute;
+  if (caller.door_start_minute > minute) minute += kMinutesPerDay;  // the call passed midnight
+  const int minutes_in_door = minute - caller.door_start_minute;
+  int minutes_on = minute - caller.logon_minute;
+  if (minutes_on < 0) minutes_on += kMinutesPerDay;
+  int time_left = caller.time_allowed - caller.time_adjustment - minutes_in_door;
+  if (time_left < 1) time_left = 0;
+  return {ToInt16(minutes_on), ToInt16(time_left)};
+}
+
+void UpdateTimeCounters(CallerRecord& caller, const LocalTime& now) {
+  TimeCounters counters = CountTime(caller, now);
+  caller.minutes_on = counters.minutes_on;
+  caller.time_left = counters.time_left;
+}
+
+}  // namespace vistrels

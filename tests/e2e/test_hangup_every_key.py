@@ -1,0 +1,128 @@
+"""Hang-up at every key: a scripted call (menu, clue, guess, win, quit) is
+hung up after each of its keys in turn, once with the line dropping alone
+and once with the BBS's SIGHUP a millisecond after it (the pty being the
+door's controlling terminal, so the kernel's SIGHUP comes too). Each time
+the door exits 0 within seconds, the drop file is written back with the
+time used, the points won so far are kept, the top ten agrees with the
+score file, and nothing is left damaged or half-written."""
+import os
+import signal
+import sys
+import time
+import unittest
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(__file__))
+from session import (CallerSession, GameDirectory, leftover_temporaries,  # noqa: E402
+                     score_records, top_ten)
+
+CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
+         "ADA LOVELACE,Born in London,Daughter of a poet,Worked with Babbage,"
+         "First program,A language named for her\n")
+NAME = "JOHN SMITH"
+TIME_ALLOWED = 60  # minutes, line 20 of the DOOR.SYS written in session.py
+
+
+def shows(text, row=None):
+    return lambda call: text in (call.row(row) if row else call.screen_text())
+
+
+def gone(text):
+    return lambda call: text not in call.screen_text()
+
+
+# Each key of the call with what the caller's screen shows once the door has
+# taken it (None: a menu letter's echo, given a moment), and the points won
+# once it is taken.
+SCRIPT = [
+    ("P", None, 0),
+    ("\r", shows("[C]lue [G]uess", 20), 0),
+    ("C", None, 0),
+    ("\r", shows("Clue 1 >"), 0),
+    ("G", None, 0),
+    ("\r", shows("Your Guess? >", 15), 0),
+    ("ADA LOVELACE", shows("Your Guess? > ADA LOVELACE", 15), 0),
+    ("\r", shows("You just won: > 100 Points!"), 100),
+    ("\r", gone("You just won"), 100),
+    ("Q", None, 100),
+    ("\r", shows("[B]ulletin", 20), 100),
+    ("Q", None, 100),
+    ("\r", shows("Would you like to see the Top Ten List?"), 100),
+    ("n", None, 100),
+]
+
+
+def wait_until(call, condition, timeout=10.0):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if condition(call):
+            return
+        call.pump(0.05)
+    raise AssertionError("the screen never changed; screen:\n" + call.screen_text())
+
+
+def play_and_hang_up(keys_taken, bbs_sighup):
+    """Plays the first keys_taken keys, hangs up; returns what to check."""
+    game = GameDirectory(CLUES)
+    try:
+        call = CallerSession(game, controlling=bbs_sighup)
+        try:
+            call.wait_for("Your Choice? >", row=20)
+            for key, taken, _ in SCRIPT[:keys_taken]:
+                call.send(key)
+                if taken:
+                    wait_until(call, taken)
+                else:
+                    call.pump(0.2)
+            os.close(call.master)
+            if bbs_sighup:
+                time.sleep(0.001)
+                try:
+                    call.process.send_signal(signal.SIGHUP)
+                except ProcessLookupError:
+                    pass
+            hung_up_at = time.time()
+            code = call.process.wait(timeout=10)
+            seconds = time.time() - hung_up_at
+        finally:
+            call.close()
+        return {
+            "code": code,
+            "seconds": seconds,
+            "drop_file": game.read("door.sys").decode("cp437").split("\n"),
+            "scores": score_records(game.file("wexlan.usr")),
+            "top_ten": top_ten(game.path) if any(
+                n.upper() == "WEXLAN.BUL" for n in os.listdir(game.path)) else {},
+            "score_file_size": os.path.getsize(game.file("wexlan.usr")),
+            "temporaries": leftover_temporaries(game.path),
+            "stderr": game.read("stderr.txt", "r"),
+        }
+    finally:
+        game.cleanup()
+
+
+class HangUpAtEveryKey(unittest.TestCase):
+    def test_every_key_of_a_call(self):
+        runs = [(keys, bbs) for bbs in (False, True) for keys in range(1, len(SCRIPT) + 1)]
+        with ThreadPoolExecutor(max_workers=6) as pool:
+            results = list(pool.map(lambda run: play_and_hang_up(*run), runs))
+        for (keys, bbs), result in zip(runs, results):
+            won = SCRIPT[keys - 1][2]
+            with self.subTest(after_key=keys, bbs_sighup=bbs):
+                self.assertEqual(result["code"], 0, result["stderr"])
+                self.assertLess(result["seconds"], 5.0)
+                drop_file = result["drop_file"]
+                self.assertEqual(drop_file[9], NAME, "the drop file is whole")
+                self.assertIn(int(drop_file[17]), (TIME_ALLOWED * 60 - 60, TIME_ALLOWED * 60),
+                              "seconds left: the time used is written back")
+                self.assertIn(int(drop_file[18]), (TIME_ALLOWED - 1, TIME_ALLOWED))
+                self.assertEqual(result["scores"].get(NAME), won, "the points won are kept")
+                self.assertEqual(result["score_file_size"] % 29, 0)
+                if won:
+                    self.assertEqual(result["top_ten"].get(NAME), won,
+                                     "the top ten agrees with the score file")
+                self.assertEqual(result["temporaries"], [])
+
+
+if __name__ == "__main__":
+    unittest.main()
