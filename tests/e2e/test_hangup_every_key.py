@@ -75,6 +75,7 @@ def play_and_hang_up(keys_taken, bbs_sighup):
                 else:
                     call.pump(0.2)
             os.close(call.master)
+            call.master = None  # closed: the session must not close the number again
             if bbs_sighup:
                 time.sleep(0.001)
                 try:

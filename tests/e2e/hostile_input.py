@@ -1,27 +1,27 @@
-"""Hostile caller input over a pty and over a socket: every byte value,
-escape and telnet sequences, a flood of megabytes, a megabyte without
-Enter. The door must not crash or hang, its memory must stay flat, and the
-call must still end in order with the drop file written back. The suite
-runs this against the normal build and, when scripts/test.sh has made one,
-against a build with AddressSanitizer and UndefinedBehaviorSanitizer."""
+"""Hostile caller input, shared by the pty and the socket tests: every byte
+value, escape and telnet sequences, a flood of megabytes, a megabyte
+without Enter. The door must not crash or hang, its memory must stay flat,
+and the call must still end in order with the drop file written back. The
+suite runs these against the normal build and, when scripts/test.sh has
+made one, against a build with AddressSanitizer and UBSan."""
 import os
 import pty
 import select
 import signal
 import socket
 import subprocess
-import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-from session import VISTRELS, GameDirectory, leftover_temporaries  # noqa: E402
+from session import VISTRELS, GameDirectory, leftover_temporaries
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ALAN KAY,Born in Springfield,Smalltalk,The Dynabook,Windows on a screen,"
          "Predicts by inventing\n")
 SANITIZED = os.environ.get("VISTRELS_SANITIZED") == "1"
-FLOOD = 10 * 1024 * 1024
+# The sanitizers check every code path a flood takes within its first
+# megabyte; the normal build takes the whole ten and has its memory measured.
+FLOOD = (1 if SANITIZED else 10) * 1024 * 1024
 SANITIZER_ENV = {"ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0:exitcode=99",
                  "UBSAN_OPTIONS": "halt_on_error=1:print_stacktrace=1:exitcode=98"}
 
@@ -164,6 +164,8 @@ def resident_kb(pid):
 
 
 class HostileInput(unittest.TestCase):
+    """The checks of one hostile call; a test names the connection."""
+
     def wait_for_count(self, call, text, count, timeout=30.0):
         deadline = time.time() + timeout
         while time.time() < deadline:
@@ -219,13 +221,3 @@ class HostileInput(unittest.TestCase):
                             "the drop file was written back")
         self.assertEqual(game.read("door.sys").decode("cp437").split("\n")[9], "JOHN SMITH")
         self.assertEqual(leftover_temporaries(game.path), [])
-
-    def test_over_a_pty(self):
-        self.run_hostile_call(PtyCall, [])
-
-    def test_over_a_socket_with_telnet(self):
-        self.run_hostile_call(SocketCall, TELNET)
-
-
-if __name__ == "__main__":
-    unittest.main()

@@ -1,0 +1,17 @@
+"""Hostile caller input over a socket that speaks telnet: no crash, no hang, memory flat, the
+drop file written back (see hostile_input.py)."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from hostile_input import TELNET, HostileInput, SocketCall  # noqa: E402
+
+
+class HostileSocketCall(HostileInput):
+    def test_hostile_input(self):
+        self.run_hostile_call(SocketCall, TELNET)
+
+
+if __name__ == "__main__":
+    unittest.main()
