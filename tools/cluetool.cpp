@@ -154,7 +154,10 @@ constexpr const char* kWhatToEdit = R"(
 Edit door.cfg before the first call (one value a line):
   line 1  the drop file the BBS writes for the door, for example
           /sbbs/node1/door.sys; its name gives the format (DOOR.SYS,
-          DORINFO1.DEF, CHAIN.TXT, PCBOARD.SYS...), letter case does not matter
+          DORINFO1.DEF, CHAIN.TXT, PCBOARD.SYS...), letter case does not matter;
+          %NODE% in it is the node the command line gives (--node=N), so one
+          file serves every node; --drop-file=PATH on the command line
+          takes the place of this line
   line 2  the BBS's name, shown in the goodbye
   line 3  your first name (the sysop's)
   line 4  your last name
@@ -191,7 +194,8 @@ int Setup(const std::string& directory) {
                " output:\n  cd "
             << game.string()
             << " && vistrels door.cfg /FD\nThe BBS's user must be allowed to write here (scores,"
-               " top-ten list, error log).\nSee vistrels(6) for the command line and each BBS.\n";
+               " top-ten list, error log).\nSee vistrels(6) and the sysop's guide for the command "
+               "line and each BBS.\n";
   return kOk;
 }
 
