@@ -76,7 +76,7 @@ TEST_F(FileRewriteTest, ALinkedFileHasItsTargetRewrittenWithItsMode) {
   std::filesystem::create_directory("bbs");
   dir.Write("bbs/wexlan.blt", "old");
   chmod("bbs/wexlan.blt", 0640);
-  symlink("bbs/wexlan.blt", "Wexlan.BLT");
+  ASSERT_EQ(symlink("bbs/wexlan.blt", "Wexlan.BLT"), 0);
   RewriteFile("Wexlan.BLT", "new");
   struct stat link;
   ASSERT_EQ(lstat("Wexlan.BLT", &link), 0);
