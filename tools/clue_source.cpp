@@ -1,3 +1,5 @@
+// The editable clue source (CSV in UTF-8) parsed and checked for the clue
+// tool, before it becomes the clue database.
 #include "clue_source.h"
 
 #include <iconv.h>

@@ -1,3 +1,5 @@
+// The editable clue source (CSV in UTF-8) parsed and checked for the clue
+// tool, before it becomes the clue database.
 #pragma once
 #include <array>
 #include <optional>

@@ -1,3 +1,4 @@
+// CSV text read into rows with libcsv, each with the line it starts on.
 #include "csv_rows.h"
 
 #include <csv.h>

@@ -1,3 +1,4 @@
+// CSV text read into rows with libcsv, each with the line it starts on.
 #pragma once
 #include <stdexcept>
 #include <string>

@@ -1,3 +1,5 @@
+// Proper-casing of callers' names for the top-ten list ("john smith iii"
+// becomes "John Smith III").
 #include "bulletin/name_case.h"
 
 #include <algorithm>

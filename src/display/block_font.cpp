@@ -1,3 +1,5 @@
+// Our own 8 x 8 font of the printable characters, drawn as block letters on
+// the title screens.
 #include "display/block_font.h"
 
 namespace vistrels {

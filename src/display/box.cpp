@@ -1,3 +1,4 @@
+// BoxIt: a framed box drawn on the caller's and the local screen alike.
 #include <algorithm>
 #include <array>
 #include <string>

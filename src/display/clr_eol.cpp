@@ -1,3 +1,4 @@
+// ClrEol: the rest of the line cleared on both screens, with or without ANSI.
 #include "display/display.h"
 #include "display/screen_helpers.h"
 

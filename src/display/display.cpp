@@ -1,3 +1,5 @@
+// Display, ClearScreen and NewLines: every text the caller sees goes out
+// here, once to the line and once to the local console.
 #include "display/display.h"
 
 #include <algorithm>

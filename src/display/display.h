@@ -1,3 +1,5 @@
+// Display, ClearScreen and NewLines: every text the caller sees goes out
+// here, once to the line and once to the local console.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+// The local screen's own drawing: saving it, block letters, the local
+// backspace and the PC's colour attributes.
 #include "display/block_font.h"
 #include "display/screen_helpers.h"
 

@@ -1,3 +1,5 @@
+// Colour codes in texts ("%@", "*^", ...) turned into ANSI colour prefixes
+// or stripped; the colour prefix and the blink rule.
 #include "display/markup.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The drawing helpers of box.cpp, clr_eol.cpp and local_screen.cpp, shared
+// by the door and the game.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The sysop's help page on the status line's rows: the keys and the
+// switches they toggle.
 #include <string>
 
 #include "display/status_rows.h"

@@ -1,3 +1,5 @@
+// The sysop's status line on the local screen's last rows: the caller, the
+// time left and the switches.
 #include "display/status_line.h"
 
 #include <algorithm>

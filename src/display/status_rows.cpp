@@ -1,3 +1,5 @@
+// Row writing on the local screen and the number formats the status line
+// and its help page use.
 #include "display/status_rows.h"
 
 #include <cstdlib>

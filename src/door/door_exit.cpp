@@ -1,3 +1,5 @@
+// DoorExit, the one way out of a call (goodbye texts, the drop file written
+// back, the port closed), and the door core's error trap.
 #include "door/door_exit.h"
 
 #include <string>

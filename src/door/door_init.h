@@ -1,3 +1,5 @@
+// DoorInit: the command line, the configuration, the drop file and the
+// port, from which the door knows its caller; DetectAnsi and OpenPort.
 #pragma once
 #include "display/door_state.h"
 

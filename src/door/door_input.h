@@ -1,3 +1,5 @@
+// DoorInput and its helpers: a line or a key from the caller with the
+// sysop's keys, time limits and lost carrier watched while waiting.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,5 @@
+// The sysop's keys during a call (F-keys, arrows, Alt+letters): what each
+// one does to the call.
 #include "door/sysop_keys.h"
 
 #include "display/status_line.h"

@@ -1,3 +1,5 @@
+// The sysop's keys during a call (F-keys, arrows, Alt+letters): what each
+// one does to the call.
 #pragma once
 #include <string>
 

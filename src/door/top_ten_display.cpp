@@ -1,3 +1,4 @@
+// ShowTopTen: the top-ten bulletin shown to the caller, page by page.
 #include "door/top_ten_display.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// ShowTopTen: the top-ten bulletin shown to the caller, page by page.
 #pragma once
 #include <string_view>
 

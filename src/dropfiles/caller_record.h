@@ -1,3 +1,5 @@
+// The caller record every drop-file format reads into and writes from, and
+// the text-to-number and number-to-text rules they share.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// PCBoard's day number of a YYMMDD date, as its USERS file stores dates.
 #include "dropfiles/day_number.h"
 
 #include "dropfiles/caller_record.h"

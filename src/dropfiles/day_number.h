@@ -1,3 +1,4 @@
+// PCBoard's day number of a YYMMDD date, as its USERS file stores dates.
 #pragma once
 #include <cstdint>
 #include <string_view>

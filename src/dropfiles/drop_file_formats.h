@@ -1,3 +1,5 @@
+// The PCBoard file images (PCBOARD.SYS, the USERS record, USERS.SYS,
+// PCBOARD.DAT) parsed and serialised.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// The PCBoard file images parsed from and serialised to their bytes.
 #include <algorithm>
 
 #include "dropfiles/day_number.h"

@@ -1,3 +1,5 @@
+// The text drop files' line loop (fed piece by piece, bounded), joining,
+// substrings and time texts.
 #include "dropfiles/text_lines.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The text drop files' line loop (fed piece by piece, bounded), joining,
+// substrings and time texts.
 #pragma once
 #include <string>
 #include <string_view>

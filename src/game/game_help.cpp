@@ -1,3 +1,4 @@
+// ShowGameHelp: the game's three help pages.
 #include "game/game_help.h"
 
 #include <string>

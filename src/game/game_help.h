@@ -1,3 +1,4 @@
+// ShowGameHelp: the game's three help pages.
 #pragma once
 #include "display/door_state.h"
 

@@ -1,3 +1,5 @@
+// What the game keeps for a whole door run: the puzzle, the guesses, the
+// points and the options.
 #pragma once
 #include <cstdint>
 #include <optional>

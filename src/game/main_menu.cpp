@@ -1,3 +1,4 @@
+// The title, the main menu and the way out through it.
 #include "game/main_menu.h"
 
 #include <string>

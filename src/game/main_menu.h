@@ -1,3 +1,4 @@
+// The title, the main menu and the way out through it.
 #pragma once
 #include "display/door_state.h"
 #include "game/game_state.h"

@@ -1,3 +1,5 @@
+// One puzzle played: the masked answer, the clues, the guesses and the
+// answer shown at the end.
 #include "game/puzzle_play.h"
 
 #include <algorithm>

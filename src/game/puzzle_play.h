@@ -1,3 +1,5 @@
+// One puzzle played: the masked answer, the clues, the guesses and the
+// answer shown at the end.
 #pragma once
 #include <string>
 #include <string_view>

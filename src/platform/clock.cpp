@@ -1,3 +1,5 @@
+// The clock interface the door reads and waits on, its time and date
+// texts, so that tests can run on a clock of their own.
 #include "platform/clock.h"
 
 #include <cstdio>

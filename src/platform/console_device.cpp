@@ -1,3 +1,5 @@
+// "CONS:", the local console device: ANSI bytes interpreted onto the
+// sysop's PcScreen.
 #include "platform/console_device.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// "CONS:", the local console device: ANSI bytes interpreted onto the
+// sysop's PcScreen.
 #pragma once
 #include <cstdint>
 #include <string>

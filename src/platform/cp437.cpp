@@ -1,3 +1,5 @@
+// The PC character set (CP437): its glyphs in Unicode, its accented letters
+// and their capitals.
 #include "platform/cp437.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The PC character set (CP437): its glyphs in Unicode, its accented letters
+// and their capitals.
 #pragma once
 #include <cstdint>
 #include <optional>

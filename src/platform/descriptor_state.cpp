@@ -1,3 +1,5 @@
+// A descriptor's termios settings and flags saved and put back, and raw
+// mode, so that the door leaves every terminal as it found it.
 #include "platform/descriptor_state.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// ProgramEnd and RuntimeError, the two ways a call ends early, and errno
+// turned into the error codes the log shows.
 #pragma once
 #include <exception>
 

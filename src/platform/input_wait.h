@@ -1,3 +1,5 @@
+// The interface of the door's one blocking wait on line, keyboard and
+// monitors, so that the input loop never spins.
 #pragma once
 
 namespace vistrels {

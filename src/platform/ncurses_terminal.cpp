@@ -1,3 +1,5 @@
+// The sysop's terminal on ncursesw: the PcScreen drawn in glyphs and
+// colours, the local keys read, the shell run beneath it.
 #include "platform/ncurses_terminal.h"
 
 #include <curses.h>

@@ -1,3 +1,5 @@
+// The sysop's terminal on ncursesw: the PcScreen drawn in glyphs and
+// colours, the local keys read, the shell run beneath it.
 #pragma once
 #include <cstdio>
 #include <deque>

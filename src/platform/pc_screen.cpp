@@ -1,3 +1,5 @@
+// The sysop's 80 x 25 PC text screen as a value: cells, cursor, text window
+// and teletype output, so that drawing is testable without a terminal.
 #include "platform/pc_screen.h"
 
 #include <algorithm>

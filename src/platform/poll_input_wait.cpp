@@ -1,3 +1,5 @@
+// InputWait on poll(): the line, the keyboard and the monitors waited on at
+// once, without burning the CPU.
 #include "platform/poll_input_wait.h"
 
 #include <errno.h>

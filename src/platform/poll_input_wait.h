@@ -1,3 +1,5 @@
+// InputWait on poll(): the line, the keyboard and the monitors waited on at
+// once, without burning the CPU.
 #pragma once
 #include "platform/input_wait.h"
 #include "platform/line.h"

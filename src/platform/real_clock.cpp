@@ -1,3 +1,4 @@
+// The machine's clock behind the Clock interface.
 #include "platform/real_clock.h"
 
 #include <errno.h>

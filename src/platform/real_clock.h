@@ -1,3 +1,4 @@
+// The machine's clock behind the Clock interface.
 #pragma once
 #include "platform/clock.h"
 

@@ -1,3 +1,4 @@
+// Direct mode: a COM port as a serial device (termios, DCD, HUPCL cleared).
 #include "platform/serial_line.h"
 
 #include <errno.h>

@@ -1,3 +1,4 @@
+// Direct mode: a COM port as a serial device (termios, DCD, HUPCL cleared).
 #pragma once
 #include <string>
 

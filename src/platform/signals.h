@@ -1,3 +1,5 @@
+// The signals a call handles: SIGPIPE and SIGXFSZ ignored, the hang-up and
+// stop signals ending the call once, terminals put back on fatal ones.
 #pragma once
 #include <termios.h>
 

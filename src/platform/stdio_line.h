@@ -1,3 +1,5 @@
+// FOSSIL mode: the connection the BBS hands over on standard input and
+// output, or on one descriptor it names.
 #pragma once
 #include "platform/descriptor_line.h"
 #include "platform/descriptor_state.h"

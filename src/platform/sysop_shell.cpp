@@ -1,3 +1,5 @@
+// The sysop's shell: $SHELL (else /bin/sh) run on the terminal and waited
+// for; hung up when the call ends.
 #include "platform/sysop_shell.h"
 
 #include <errno.h>

@@ -1,3 +1,5 @@
+// The sysop's shell: $SHELL (else /bin/sh) run on the terminal and waited
+// for; hung up when the call ends.
 #pragma once
 
 namespace vistrels {

@@ -1,3 +1,5 @@
+// The sysop's terminal as an interface: a PcScreen shown, PC key codes read,
+// a shell run, so that the door is testable without one.
 #pragma once
 #include <string>
 

@@ -1,3 +1,4 @@
+// PC attributes turned into terminal colour pairs for 8, 16 or 256 colours.
 #include "platform/terminal_colours.h"
 
 namespace vistrels {

@@ -1,3 +1,5 @@
+// The sysop terminal's input turned into PC key codes (a character, or 0
+// and a scan code).
 #include "platform/terminal_keys.h"
 
 #include <optional>

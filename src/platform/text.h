@@ -1,3 +1,4 @@
+// Small text helpers every area uses: trimming blanks, upper case, lines.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,3 +1,5 @@
+// Fakes of the platform (clock, line, input wait, sysop terminal) that
+// scripted sessions run the door on.
 #include "support/fakes.h"
 
 #include <algorithm>

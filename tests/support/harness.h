@@ -1,3 +1,5 @@
+// The scripted-session harness: a Door on fakes in a temporary directory
+// (DoorFixture) and the helpers the tests share.
 #pragma once
 #include <functional>
 #include <string>

@@ -1,3 +1,4 @@
+// A test monitor (Watcher) on a node socket in the test's own process.
 #include "support/monitor_watcher.h"
 
 #include <gtest/gtest.h>

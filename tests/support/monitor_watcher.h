@@ -1,3 +1,4 @@
+// A test monitor (Watcher) on a node socket in the test's own process.
 #pragma once
 #include <string>
 #include <vector>

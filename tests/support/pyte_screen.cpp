@@ -1,3 +1,5 @@
+// The caller's screen as pyte, an independent terminal emulator, shows the
+// bytes the door sent.
 #include "support/pyte_screen.h"
 
 #include <cstdio>
