@@ -19,7 +19,7 @@ constexpr int kTopTenShortAt = 66;
 
 TopTenList ParseTopTen(std::string_view bytes) {
   std::vector<std::string> lines = SplitLines(bytes);
-  if (lines.size() < kPlaces + 1) throw RuntimeError(62, kTopTenShortAt);
+  if (lines.size() < kPlaces + 1) throw RuntimeError(ErrorNumber::kInputPastEnd, kTopTenShortAt);
   TopTenList list;
   list.bulletin_path = lines[0];
   for (size_t i = 0; i < kPlaces; ++i) {

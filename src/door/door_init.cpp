@@ -21,9 +21,6 @@
 namespace vistrels {
 namespace {
 
-constexpr int kInputPastEnd = 62;
-constexpr int kBadFileName = 64;
-
 std::string TwoDigits(int value) {
   std::string text = std::to_string(value % 100);
   return text.size() < 2 ? "0" + text : text;
@@ -71,7 +68,7 @@ void FillLocalCallDefaults(Door& door) {
   door.screen().Write("No Configuration file has been specified!");
   door.Delay(3);
   door.Present();
-  EndFailedStartup(door, kBadFileName,
+  EndFailedStartup(door, LoggedNumber(ErrorNumber::kBadFileName),
                    "no door configuration file named on the command line (vistrels --help)");
 }
 
@@ -112,7 +109,7 @@ void ReadConfiguration(Door& door) {
   std::vector<std::string> lines = SplitLines(BeforeEndOfFileMark(*bytes));
   if (lines.size() < 4) {
     door.startup->subject = given + " line " + std::to_string(lines.size() + 1);
-    throw RuntimeError(kInputPastEnd);
+    throw RuntimeError(ErrorNumber::kInputPastEnd);
   }
   DoorConfig& config = door.config;
   TakeDropFilePath(door, lines[0], given);

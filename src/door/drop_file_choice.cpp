@@ -15,8 +15,6 @@
 namespace vistrels {
 namespace {
 
-constexpr int kBadFileName = 64;
-
 // CHAIN.TXT names no node, nor does GTUSER.BBS without configuration line 6.
 bool DropFileGivesNode(DropFileFormat code, const DoorConfig& config) {
   if (code == kChainTxt) return false;
@@ -49,7 +47,7 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
       "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS.\r\n");
   door.Delay(3);
   door.Present();
-  EndFailedStartup(door, kBadFileName,
+  EndFailedStartup(door, LoggedNumber(ErrorNumber::kBadFileName),
                    door.config.drop_file_origin +
                        ": no drop file of a known kind: " + FullPath(door.caller.drop_file_path));
 }
@@ -65,7 +63,7 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
   door.Delay(3);
   std::string path = missing.path.empty() ? door.caller.drop_file_path : missing.path;
   door.startup->subject = DropFileSubject(door, path);
-  ReportError(door, MissingFileCode(path), missing.location);
+  ReportError(door, LoggedNumber(MissingFileCode(path)), missing.location);
 }
 
 [[noreturn]] void ReaderEndsProgram(Door& door, const DropFileEndsProgram& end) {

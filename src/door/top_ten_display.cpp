@@ -57,10 +57,10 @@ bool TakeBulletinPath(Door& door) {
 void ShowBulletin(Door& door) {
   ClearScreen(door);
   std::optional<std::string> bytes = ReadFileBytes(door.plain_bulletin_path);
-  if (!bytes) throw RuntimeError(53);
+  if (!bytes) throw RuntimeError(ErrorNumber::kFileNotFound);
   std::vector<std::string> lines = SplitLines(*bytes);
   for (int line = 1; line <= kBulletinLines; ++line) {
-    if (static_cast<size_t>(line) > lines.size()) throw RuntimeError(62);
+    if (static_cast<size_t>(line) > lines.size()) throw RuntimeError(ErrorNumber::kInputPastEnd);
     Display(door, lines[line - 1], {.fg = LineColour(line), .newline = 1});
   }
   PressEnter(door);

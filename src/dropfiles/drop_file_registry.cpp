@@ -33,7 +33,7 @@ bool NameMatches(const DropFileName& name, std::string_view upper_path) {
 
 const DropFileFormatRow& FormatOrThrow(int code) {
   const DropFileFormatRow* format = FormatOfCode(code);
-  if (!format) throw RuntimeError(5);
+  if (!format) throw RuntimeError(ErrorNumber::kIllegalFunctionCall);
   return *format;
 }
 

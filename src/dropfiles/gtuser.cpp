@@ -11,7 +11,6 @@
 namespace vistrels {
 namespace {
 
-constexpr int kInputPastEnd = 62;
 constexpr int kWordCount = 9;
 
 // The security level a GTUSER.BBS letter stands for.
@@ -58,7 +57,7 @@ void ApplyLine(const DropFileFormatRow& format, const TextLines& lines, CallerRe
   caller.drop_file_format = format.code;
   caller.drop_file_line_end = lines.line_end;
   const std::string& line = lines[1];
-  if (line.empty()) throw RuntimeError(kInputPastEnd, format.check_location);
+  if (line.empty()) throw RuntimeError(ErrorNumber::kInputPastEnd, format.check_location);
   std::array<std::string, kWordCount + 1> word = SplitWords(line);
   caller.security_level = SecurityFromLetter(static_cast<unsigned char>(line[0]));
   caller.first_name = word[2];

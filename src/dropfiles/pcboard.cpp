@@ -12,9 +12,6 @@
 namespace vistrels {
 namespace {
 
-constexpr int kFileNotFound = 53;
-constexpr int kInputPastEnd = 62;
-constexpr int kBadRecordNumber = 63;
 constexpr double kPcboardSysErrorPause = 4;
 
 // USERS.SYS has no check location of its own: its failures report 0.
@@ -43,7 +40,7 @@ std::string PcboardDatPath(const CallerRecord& caller, const Environment& enviro
 // Up to `length` bytes of a file the reader cannot do without.
 std::string RequiredBytes(const std::string& path, int64_t offset, size_t length, int location) {
   std::optional<std::string> bytes = ReadFileRange(path, offset, length);
-  if (!bytes) throw RuntimeError(kFileNotFound, location);
+  if (!bytes) throw RuntimeError(ErrorNumber::kFileNotFound, location);
   return *bytes;
 }
 
@@ -51,13 +48,13 @@ void ReadPcboardDat(CallerRecord& caller, const Environment& environment) {
   TextLineLoop loop(kPcboardDatLines, false);
   bool found = ReadFileChunks(PcboardDatPath(caller, environment),
                               [&](std::string_view piece) { return loop.Feed(piece); });
-  if (!found) throw RuntimeError(kFileNotFound, LocationOf(caller));
+  if (!found) throw RuntimeError(ErrorNumber::kFileNotFound, LocationOf(caller));
   caller.carried.users_file_path = UsersPathOf(loop.Finish());
 }
 
 int64_t UsersRecordOffset(const CallerRecord& caller) {
   int16_t number = caller.carried.user_record_number;
-  if (number < 1) throw RuntimeError(kBadRecordNumber, LocationOf(caller));
+  if (number < 1) throw RuntimeError(ErrorNumber::kBadRecordNumber, LocationOf(caller));
   return int64_t{number - 1} * static_cast<int64_t>(kUsersRecordSize);
 }
 
@@ -67,13 +64,14 @@ void ReadUsersRecord(CallerRecord& caller) {
   int64_t offset = UsersRecordOffset(caller);
   std::string record =
       RequiredBytes(caller.carried.users_file_path, offset, kUsersRecordSize, LocationOf(caller));
-  if (record.size() < kUsersRecordSize) throw RuntimeError(kInputPastEnd, LocationOf(caller));
+  if (record.size() < kUsersRecordSize)
+    throw RuntimeError(ErrorNumber::kInputPastEnd, LocationOf(caller));
   ParseUsersRecord(record, caller);
 }
 
 void WriteUsersRecord(const CallerRecord& caller, const std::string& image) {
   int64_t offset = UsersRecordOffset(caller);
-  if (!FileExists(caller.carried.users_file_path)) throw RuntimeError(kFileNotFound);
+  if (!FileExists(caller.carried.users_file_path)) throw RuntimeError(ErrorNumber::kFileNotFound);
   WriteFileAt(caller.carried.users_file_path, offset, image);
 }
 

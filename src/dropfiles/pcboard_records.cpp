@@ -13,8 +13,6 @@
 namespace vistrels {
 namespace {
 
-constexpr int kIllegalFunctionCall = 5;
-constexpr int kInputPastEnd = 62;
 constexpr size_t kUsersPathLine = 29;
 
 struct BinaryRange {
@@ -100,7 +98,7 @@ void PutByte(std::string& image, size_t offset, int64_t value) {
 }
 
 void RequireByte(int64_t value) {
-  if (value < 0 || value > 255) throw RuntimeError(kIllegalFunctionCall);
+  if (value < 0 || value > 255) throw RuntimeError(ErrorNumber::kIllegalFunctionCall);
 }
 
 // Where a record keeps the caller's level and tallies, each one byte or a
@@ -227,7 +225,7 @@ std::string ParsePcboardDat(std::string_view bytes) {
 }
 
 std::string UsersPathOf(const TextLines& lines) {
-  if (lines.lines_read < kPcboardDatLines) throw RuntimeError(kInputPastEnd);
+  if (lines.lines_read < kPcboardDatLines) throw RuntimeError(ErrorNumber::kInputPastEnd);
   return lines[kUsersPathLine];
 }
 

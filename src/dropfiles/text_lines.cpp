@@ -118,7 +118,7 @@ int16_t MinuteFromTimeText(std::string_view time_text) {
 }
 
 int16_t ComPortNumber(std::string_view com_port_name, int location) {
-  if (com_port_name.size() < 3) throw RuntimeError(5, location);
+  if (com_port_name.size() < 3) throw RuntimeError(ErrorNumber::kIllegalFunctionCall, location);
   return TextToInt16(com_port_name.substr(3));
 }
 

@@ -71,7 +71,8 @@ std::optional<Puzzle> DrawPuzzle(Door& door) {
   if (count == 0) return std::nullopt;
   size_t pick = PickRecord(TimeOfDay(door.clock()), count);
   std::string record = clues.ReadAt(static_cast<int64_t>(pick * kClueRecordSize), kClueRecordSize);
-  if (record.size() < kClueRecordSize) throw RuntimeError(62, kClueRecordShortAt);
+  if (record.size() < kClueRecordSize)
+    throw RuntimeError(ErrorNumber::kInputPastEnd, kClueRecordShortAt);
   return UpperCased(ParseClueRecord(record));
 }
 

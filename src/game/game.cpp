@@ -28,7 +28,7 @@ std::string ReadAnswerOption(Door& door) {
   if (config.remaining_lines->size() < 2) {
     door.startup =
         StartupStage{kExitConfiguration, config.config_name + " (the answer option line)"};
-    throw RuntimeError(62, kAnswerOptionMissingAt);
+    throw RuntimeError(ErrorNumber::kInputPastEnd, kAnswerOptionMissingAt);
   }
   return (*config.remaining_lines)[1];
 }

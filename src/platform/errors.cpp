@@ -6,22 +6,22 @@
 
 namespace vistrels {
 
-int ErrorCodeForErrno(int error_number) {
+ErrorNumber ErrorCodeForErrno(int error_number) {
   switch (error_number) {
-    case ENOENT: return 53;
+    case ENOENT: return ErrorNumber::kFileNotFound;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return 61;
-    case ENOTDIR: return 76;
+    case EFBIG: return ErrorNumber::kDiskFull;
+    case ENOTDIR: return ErrorNumber::kPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS: return 70;
-    case EEXIST: return 58;
-    case ENAMETOOLONG: return 64;
-    case ETIMEDOUT: return 24;
+    case EROFS: return ErrorNumber::kPermissionDenied;
+    case EEXIST: return ErrorNumber::kFileAlreadyExists;
+    case ENAMETOOLONG: return ErrorNumber::kBadFileName;
+    case ETIMEDOUT: return ErrorNumber::kDeviceTimeout;
     case ENXIO:
-    case ENODEV: return 68;
-    default: return 57;
+    case ENODEV: return ErrorNumber::kDeviceUnavailable;
+    default: return ErrorNumber::kDeviceIoError;
   }
 }
 

@@ -9,17 +9,36 @@ namespace vistrels {
 /// destructor has run (terminal put back, files closed, locks released).
 struct ProgramEnd {};
 
-/// A run-time failure with its error code (53 file not found, 61 disk full,
-/// 62 input past end, 5 illegal function call, ...). The trap of the module
-/// that catches it calls ReportError.
+/// The error numbers the door raises, as the error table and the log number them.
+enum class ErrorNumber : int {
+  kIllegalFunctionCall = 5,
+  kDeviceTimeout = 24,
+  kFileNotFound = 53,
+  kDeviceIoError = 57,
+  kFileAlreadyExists = 58,
+  kDiskFull = 61,
+  kInputPastEnd = 62,
+  kBadRecordNumber = 63,
+  kBadFileName = 64,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kPathNotFound = 76,
+};
+
+/// The number the error table and the log show for an error.
+constexpr int LoggedNumber(ErrorNumber number) { return static_cast<int>(number); }
+
+/// A run-time failure with its error number and the fixed location it is
+/// reported from. The trap of the module that catches it calls ReportError.
 struct RuntimeError : std::exception {
-  RuntimeError(int code, int line = 0) : code(code), line(line) {}
+  explicit RuntimeError(ErrorNumber number, int location = 0)
+      : code(LoggedNumber(number)), line(location) {}
   const char* what() const noexcept override { return "run-time error"; }
-  int code;
+  int code;  // as the log shows it
   int line;
 };
 
-/// The error code for an errno value from a failed file operation.
-int ErrorCodeForErrno(int error_number);
+/// The error number for an errno value from a failed file operation.
+ErrorNumber ErrorCodeForErrno(int error_number);
 
 }  // namespace vistrels

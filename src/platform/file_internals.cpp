@@ -18,7 +18,6 @@ namespace vistrels::file_internals {
 namespace {
 
 constexpr std::string_view kTemporaryMark = ".tmp";
-constexpr int kPathNotFound = 76;
 constexpr size_t kTemporarySuffix = 6;  // mkstemp's XXXXXX
 constexpr int kMostLinks = 40;
 
@@ -71,7 +70,7 @@ void RemoveIfAbandoned(const std::string& path) {
 void FailWith(int error_number) { throw RuntimeError(ErrorCodeForErrno(error_number)); }
 void FailWithErrno() { FailWith(errno); }
 void FailCreating() {
-  if (errno == ENOENT) throw RuntimeError(kPathNotFound);
+  if (errno == ENOENT) throw RuntimeError(ErrorNumber::kPathNotFound);
   FailWithErrno();
 }
 

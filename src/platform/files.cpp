@@ -23,9 +23,6 @@ using namespace file_internals;
 
 namespace {
 
-constexpr int kFileNotFound = 53;
-constexpr int kPathNotFound = 76;
-
 std::vector<std::string> SplitComponents(const std::string& path) {
   std::vector<std::string> parts;
   std::string part;
@@ -149,14 +146,14 @@ void AppendFile(std::string_view dos_path, std::string_view bytes) {
   close(fd);
 }
 
-int MissingFileCode(std::string_view dos_path) {
+ErrorNumber MissingFileCode(std::string_view dos_path) {
   std::string path = ResolveDosPath(dos_path);
   size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return kFileNotFound;
+  if (slash == std::string::npos) return ErrorNumber::kFileNotFound;
   std::string directory = slash == 0 ? "/" : path.substr(0, slash);
   struct stat info;
   bool found = stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  return found ? kFileNotFound : kPathNotFound;
+  return found ? ErrorNumber::kFileNotFound : ErrorNumber::kPathNotFound;
 }
 
 std::string FullPath(std::string_view dos_path) {

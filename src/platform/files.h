@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/errors.h"
 #include "platform/file_rewrite.h"
 
 namespace vistrels {
@@ -34,7 +35,7 @@ void AppendFile(std::string_view dos_path, std::string_view bytes);
 
 /// The error code for a file that is not there: 76 ("Path not found") when
 /// the directory it would be in is missing too, else 53 ("File not found").
-int MissingFileCode(std::string_view dos_path);
+ErrorNumber MissingFileCode(std::string_view dos_path);
 
 /// The resolved path from the root (a relative one from the current
 /// directory), to name a file in a message.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "dropfile_test_support.h"
 #include "dropfiles/day_number.h"
@@ -122,8 +123,7 @@ class PcboardTest : public ::testing::Test {
     } catch (const Failure& failure) {
       return failure;
     }
-    ADD_FAILURE() << "the reader did not fail";
-    return Failure{0};
+    throw std::runtime_error("the reader did not fail");
   }
 
   TempDir dir;
