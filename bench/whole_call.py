@@ -2,7 +2,6 @@
 clue, a win, the top ten and a quit, played on build/vistrels in FOSSIL mode
 with the caller on a pty (read through pyte), optionally under strace."""
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -60,17 +59,3 @@ def strace_call(syscalls="write", env=None):
         lines = f.read().splitlines()
     os.unlink(log)
     return received, lines
-
-
-def caller_writes(trace_lines):
-    """The byte counts of the write() calls to the caller (descriptor 1)."""
-    counts = []
-    for line in trace_lines:
-        found = re.search(r"\bwrite\(1, .*\) = (\d+)$", line)
-        if found:
-            counts.append(int(found.group(1)))
-    return counts
-
-
-def have_strace():
-    return subprocess.run(["which", "strace"], stdout=subprocess.DEVNULL).returncode == 0
