@@ -5,19 +5,6 @@
 #include "platform/cp437.h"
 
 namespace vistrels {
-namespace {
-
-void AppendUtf8(char32_t code, std::string& out) {
-  if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (code & 0x3F));
-}
-
-}  // namespace
 
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
@@ -27,7 +14,7 @@ std::string Cp437ToUtf8(std::string_view bytes) {
     if (code < 128) {
       out += byte;
     } else {
-      AppendUtf8(Cp437ToUnicode(code), out);  // every CP437 glyph lies below U+10000
+      AppendUtf8(out, Cp437ToUnicode(code));
     }
   }
   return out;

@@ -21,6 +21,10 @@ bool IsCp437Letter(int code);
 /// that have a capital in it (é -> É, ü -> Ü, ñ -> Ñ, ...); other bytes stay.
 std::string UpperCasePc(std::string_view text);
 
+/// Appends a glyph of the Basic Multilingual Plane (every CP437 glyph lies in
+/// it) to out as UTF-8.
+void AppendUtf8(std::string& out, char32_t glyph);
+
 /// The CP437 code showing this glyph, or nullopt when the PC has none.
 /// Plain ASCII maps to itself.
 std::optional<uint8_t> UnicodeToCp437(char32_t glyph);

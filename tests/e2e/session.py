@@ -100,7 +100,31 @@ def leftover_temporaries(directory):
     return [name for name in os.listdir(directory) if ".tmp" in name]
 
 
-class CallerSession:
+class ScreenReading:
+    """Reading the caller's pyte screen (self.terminal), fed by self.pump."""
+
+    def row(self, row):
+        """Row text, rows counted from 1."""
+        return "".join(self.terminal.buffer[row - 1][c].data for c in range(80))
+
+    def cell(self, row, column):
+        return self.terminal.buffer[row - 1][column - 1]
+
+    def screen_text(self):
+        return "\n".join(self.row(r) for r in range(1, 26))
+
+    def wait_for(self, text, row=None, timeout=10.0):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            shown = self.row(row) if row else self.screen_text()
+            if text in shown:
+                return True
+            self.pump(0.1)
+        raise AssertionError("never saw %r%s; screen:\n%s" % (
+            text, " on row %d" % row if row else "", self.screen_text()))
+
+
+class CallerSession(ScreenReading):
     """build/vistrels (or the given program) in FOSSIL mode with the caller on a pty."""
 
     def __init__(self, game, args=("door.cfg", "/FD"), env=None, controlling=False,
@@ -157,26 +181,6 @@ class CallerSession:
     def shown(self, data):
         """The bytes the caller's terminal gets to show: all of them here."""
         return data
-
-    def row(self, row):
-        """Row text, rows counted from 1."""
-        return "".join(self.terminal.buffer[row - 1][c].data for c in range(80))
-
-    def cell(self, row, column):
-        return self.terminal.buffer[row - 1][column - 1]
-
-    def screen_text(self):
-        return "\n".join(self.row(r) for r in range(1, 26))
-
-    def wait_for(self, text, row=None, timeout=10.0):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            shown = self.row(row) if row else self.screen_text()
-            if text in shown:
-                return True
-            self.pump(0.1)
-        raise AssertionError("never saw %r%s; screen:\n%s" % (
-            text, " on row %d" % row if row else "", self.screen_text()))
 
     def wait_blank(self, row, timeout=10.0):
         deadline = time.time() + timeout

@@ -15,7 +15,7 @@ import time
 
 import pyte
 
-from session import VISTRELS
+from session import VISTRELS, ScreenReading
 from tmux_session import Tmux
 
 TELNET = shutil.which("inetutils-telnet") or shutil.which("telnet")
@@ -31,7 +31,7 @@ def write_door32_sys(game, handle):
         f.write("door32.sys\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n")
 
 
-class TelnetSession:
+class TelnetSession(ScreenReading):
     def __init__(self, game, encoding="cp437", args=("door.cfg", "/FD"), env=None, door32=False):
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.bind(("127.0.0.1", 0))
@@ -73,24 +73,6 @@ class TelnetSession:
             data = log.read()
         self.received += data
         self.stream.feed(self.decoder.decode(data))
-
-    def row(self, row):
-        return "".join(self.terminal.buffer[row - 1][c].data for c in range(80))
-
-    def cell(self, row, column):
-        return self.terminal.buffer[row - 1][column - 1]
-
-    def screen_text(self):
-        return "\n".join(self.row(r) for r in range(1, 26))
-
-    def wait_for(self, text, row=None, timeout=10.0):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            self.pump(0.05)
-            if text in (self.row(row) if row else self.screen_text()):
-                return True
-        raise AssertionError("never saw %r%s; screen:\n%s" % (
-            text, " on row %d" % row if row else "", self.screen_text()))
 
     def type(self, text):
         """Types text on the client's keyboard."""

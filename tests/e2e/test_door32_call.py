@@ -4,85 +4,32 @@ and output are elsewhere), the call reaching the menu and quitting, the
 caller's screen read through pyte. The BBS side here speaks just enough
 telnet to strip the door's commands from what it shows."""
 import os
-import socket
-import subprocess
 import sys
-import time
 import unittest
 
-import pyte
-
 sys.path.insert(0, os.path.dirname(__file__))
-from session import VISTRELS, AnsiTerminal, CallerSession, GameDirectory  # noqa: E402
+from handle_session import HandleSession  # noqa: E402
+from session import VISTRELS, GameDirectory  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ADA LOVELACE,Born in London in 1815,Daughter of a poet,Worked with Babbage,"
          "Wrote about the Engine,First programmer\n")
-IAC, SB, SE = 0xFF, 0xFA, 0xF0
-
-
-def without_telnet(data, state):
-    """The bytes of data that are not telnet commands; state carries a
-    command cut across reads ("" none, "iac", "opt" after WILL..DONT, "sb")."""
-    shown = bytearray()
-    for byte in data:
-        mode = state[0]
-        if mode == "iac":
-            state[0] = "" if byte == IAC else "sb" if byte == SB else "opt" if byte >= 0xFB else ""
-            if byte == IAC:
-                shown.append(IAC)
-        elif mode == "opt":
-            state[0] = ""
-        elif mode == "sb":
-            state[0] = "sbiac" if byte == IAC else "sb"
-        elif mode == "sbiac":
-            state[0] = "" if byte == SE else "sb"
-        elif byte == IAC:
-            state[0] = "iac"
-        else:
-            shown.append(byte)
-    return bytes(shown)
-
-
-class Door32Session(CallerSession):
+def door32_session(game, comm_type=2):
     """build/vistrels given the caller's socket by descriptor number."""
-
-    def __init__(self, game, comm_type=2):
-        self.caller, door_end = socket.socketpair()
-        handle = door_end.fileno()
+    def write_drop_file(handle):
         os.makedirs(game.file("node1"), exist_ok=True)
         with open(game.file("node1/door32.sys"), "w", newline="") as f:
             f.write("\r\n".join([str(comm_type), str(handle), "38400", "Mystic BBS", "5",
                                  "John Smith", "Johnny", "30", "45", "1", "1"]) + "\r\n")
         with open(game.file("door.cfg"), "w", newline="") as f:
             f.write("node1/door32.sys\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n")
-        self.master = os.dup(self.caller.fileno())  # closed by CallerSession.close
-        self.slave = None  # no pty here
-        self.terminal = AnsiTerminal(lambda data: self.caller.sendall(data))
-        self.stream = pyte.Stream(self.terminal)
-        self.telnet_state = [""]
-        self.stderr = open(game.file("stderr.txt"), "wb")
-        env = dict(os.environ)
-        env.pop("VISTRELS_SYSOP_TTY", None)
-        self.process = subprocess.Popen([VISTRELS, "door.cfg"], cwd=game.path,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr, pass_fds=(handle,), env=env,
-                                        start_new_session=True)
-        door_end.close()
-        self.received = b""
-
-    def shown(self, data):
-        return without_telnet(data, self.telnet_state)
-
-    def close(self):
-        super().close()
-        self.caller.close()
+    return HandleSession(game, [VISTRELS, "door.cfg"], write_drop_file)
 
 
 class Door32Call(unittest.TestCase):
     def setUp(self):
         self.game = GameDirectory(CLUES)
-        self.call = Door32Session(self.game)
+        self.call = door32_session(self.game)
 
     def tearDown(self):
         self.call.close()

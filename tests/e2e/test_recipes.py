@@ -10,12 +10,10 @@ import sys
 import time
 import unittest
 
-import pyte
-
 sys.path.insert(0, os.path.dirname(__file__))
-from session import (VISTRELS, AnsiTerminal, CallerSession, GameDirectory,  # noqa: E402
+from session import (VISTRELS, CallerSession, GameDirectory,  # noqa: E402
                      door_sys_lines, write_lines)
-from test_door32_call import without_telnet  # noqa: E402
+from handle_session import HandleSession  # noqa: E402
 
 CLUES = "answer,clue1,clue2,clue3,clue4,clue5\nADA LOVELACE,a,b,c,d,e\n"
 
@@ -26,38 +24,6 @@ def chain_txt_lines(real_name):
     return ["", "1", "ADA", real_name, "", "36", "F", "0", "03/01/96", "80", "25", "50", "0",
             "0", "1", "1", "3600", "/bbs/gfiles/", "/bbs/data/", "", "38400", "1", "Test BBS",
             "The Sysop", "36000", "0", "0", "0", "0", "0", "8N1", "1"]
-
-
-class HandleSession(CallerSession):
-    """A door started with the caller's socket as an inherited descriptor that
-    DOOR32.SYS names (written by write_drop_file(handle)); its standard input
-    and output lead nowhere."""
-
-    def __init__(self, game, command, write_drop_file, answers=True):
-        self.caller, door_end = socket.socketpair()
-        write_drop_file(door_end.fileno())
-        self.master = os.dup(self.caller.fileno())
-        self.slave = None
-        self.terminal = AnsiTerminal(
-            (lambda data: self.caller.sendall(data)) if answers else (lambda data: None))
-        self.stream = pyte.Stream(self.terminal)
-        self.telnet_state = [""]
-        self.stderr = open(game.file("stderr.txt"), "wb")
-        env = dict(os.environ)
-        env.pop("VISTRELS_SYSOP_TTY", None)
-        self.process = subprocess.Popen(command, cwd=game.path, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.DEVNULL, stderr=self.stderr,
-                                        pass_fds=(door_end.fileno(),), env=env,
-                                        start_new_session=True)
-        door_end.close()
-        self.received = b""
-
-    def shown(self, data):
-        return without_telnet(data, self.telnet_state)
-
-    def close(self):
-        super().close()
-        self.caller.close()
 
 
 def door32_sys_lines(handle, name, emulation="1"):
