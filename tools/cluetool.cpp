@@ -13,6 +13,7 @@
 #include "csv_rows.h"
 #include "game/clue_file.h"
 #include "platform/errors.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "sample_files.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 
 namespace vistrels {

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/file_lock.h"
+#include "platform/file_rewrite.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

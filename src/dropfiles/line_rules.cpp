@@ -1,9 +1,6 @@
-// The line-table engine both ways, and the shared rules that need more than a
-// member and a conversion.
+// The line-table engine both ways: a format's rows applied to the lines read,
+// and the lines written back from the record.
 #include "dropfiles/line_rules.h"
-
-#include "dropfiles/field_rules.h"
-#include "dropfiles/text_lines.h"
 
 namespace vistrels {
 namespace {
@@ -45,32 +42,5 @@ std::vector<std::string> WrittenLines(const TextLayout& layout, const CallerReco
     for (const std::string& line : caller.carried.lines_past_table) written.push_back(line);
   return written;
 }
-
-const FieldRule kLogonNow =
-    ReadOnly([](const std::string&, CallerRecord& caller, const LineReadContext& context) {
-      caller.logon_time = HoursMinutes(context.now);
-      caller.logon_minute = MinuteOfDay(context.now);
-    });
-
-const FieldRule kComPortFromName =
-    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext& context) {
-      caller.com_port = ComPortNumber(line, context.location);
-    });
-
-const FieldRule kHighComPortIsLocal =
-    ReadOnly([](const std::string&, CallerRecord& caller, const LineReadContext&) {
-      ApplyHighComPortRule(caller);
-    });
-
-const FieldRule kLogonTimeFromStart =
-    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
-      caller.logon_time = Trim(Left(line, 5));
-      caller.logon_minute = MinuteFromTimeText(caller.logon_time);
-    });
-
-const FieldRule kLogonMinuteFromLine =
-    ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
-      caller.logon_minute = MinuteFromTimeText(line);
-    });
 
 }  // namespace vistrels

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "platform/errors.h"
-#include "platform/file_rewrite.h"
 
 namespace vistrels {
 

@@ -2,7 +2,7 @@
 // The lean output stage's choices of bytes for a cursor move and a colour change.
 #include <string>
 
-#include "platform/lean_output.h"
+#include "platform/lean_screen.h"
 
 namespace vistrels {
 

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/errors.h"
+#include "platform/file_rewrite.h"
 #include "support/harness.h"
 
 namespace vistrels {
