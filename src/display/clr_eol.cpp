@@ -7,11 +7,11 @@ namespace vistrels {
 void ClrEol(Door& door, int row, int column, int background) {
   if (row < 1 || row > 23 || column < 1 || column > 80) return;
   const std::string clear = ColourPrefix(door, 15, background) + door.display.escape + "[0K";
-  if (door.caller.display_flag == -1) {
+  if (door.caller.display_flag) {
     door.screen().MoveCursor(row, column);
     door.console.Write(clear + door.display.line_end);
   }
-  if (door.caller.local_flag == 0) {
+  if (!door.caller.local_flag) {
     Display(door, std::string_view{},
             DisplayOptions{.fg = 0, .bg = 0, .row = row, .column = column});
     door.SendToCaller(clear);

@@ -24,10 +24,10 @@ int CentredColumn(size_t length, int column) {
 
 std::string OutputString(const Door& door, const MarkedCopies& copies) {
   const CallerRecord& caller = door.caller;
-  if (caller.ansi_flag != -1) return copies.plain;
+  if (!caller.ansi_flag) return copies.plain;
   return door.display.escape + "[" + std::to_string(door.display.row) + ";" +
          std::to_string(door.display.column) + "f" +
-         (caller.colour_flag == -1 ? copies.coloured : copies.plain) + door.display.escape + "[0m";
+         (caller.colour_flag ? copies.coloured : copies.plain) + door.display.escape + "[0m";
 }
 
 void WriteToConsole(Door& door, int row, int column, std::string_view bytes) {
@@ -55,8 +55,8 @@ void Display(Door& door, std::string_view text_in, const DisplayOptions& options
   state.column = static_cast<int16_t>(column);
 
   std::string output = OutputString(door, copies);
-  if (door.caller.display_flag == -1) WriteToConsole(door, row, column, output);
-  if (door.caller.local_flag == 0) {
+  if (door.caller.display_flag) WriteToConsole(door, row, column, output);
+  if (!door.caller.local_flag) {
     if (options.beep != 0) output += '\a';
     door.SendToCaller(output);
   }
@@ -78,8 +78,8 @@ void ClearScreen(Door& door, int& background) {
   }
 
   const std::string clear = ColourPrefix(door, 15, background) + door.display.escape + "[2J";
-  if (door.caller.local_flag == 0) door.SendToCaller(door.caller.ansi_flag == -1 ? clear : "\f");
-  if (door.caller.display_flag == -1) {
+  if (!door.caller.local_flag) door.SendToCaller(door.caller.ansi_flag ? clear : "\f");
+  if (door.caller.display_flag) {
     WriteToConsole(door, 1, 1, clear + door.display.line_end);
     DrawStatusLine(door);
   }
@@ -89,8 +89,8 @@ void NewLines(Door& door, int count) {
   if (count < 1) return;
   DisplayState& state = door.display;
   for (int i = 0; i < count; ++i) {
-    if (door.caller.local_flag == 0) door.SendToCaller(state.line_end);
-    if (door.caller.display_flag == -1) door.screen().Write(state.line_end.c_str());
+    if (!door.caller.local_flag) door.SendToCaller(state.line_end);
+    if (door.caller.display_flag) door.screen().Write(state.line_end.c_str());
     if (++state.row > kLastTextRow) {
       // The caller's screen scrolls once more, except after an input of a lone CR.
       if (door.input.text != "\r") door.SendToCaller(state.line_end);

@@ -87,7 +87,7 @@ int MarkerColour(char marker) {
 
 void BuildAnsiColour(const Door& door, int foreground, int background, std::string& foreground_part,
                      std::string& background_part) {
-  if (door.caller.colour_flag == 0) {
+  if (!door.caller.colour_flag) {
     foreground_part = door.display.escape + "[1;37;";
     background_part = "40m";
     return;

@@ -21,7 +21,7 @@ std::string KeysText(const Door& door) {
          " = Add Level     " + left + " = Subtract Level ";
 }
 
-std::string_view YesNo(int16_t flag) { return flag == -1 ? "Y" : "N"; }
+std::string_view YesNo(bool flag) { return flag ? "Y" : "N"; }
 
 }  // namespace
 

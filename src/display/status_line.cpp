@@ -34,7 +34,7 @@ std::string TimesOnText(int times_on) {
 void DrawCallerRow(Door& door) {
   PcScreen& screen = door.screen();
   const CallerRecord& caller = door.caller;
-  const bool corrected = caller.local_flag == 0 && caller.error_correction != 0;
+  const bool corrected = !caller.local_flag && caller.error_correction != 0;
   std::string who = "(" + caller.baud_rate + (corrected ? "E" : "") + ") " + caller.user_name;
   const int after_name = WriteStatusText(screen, 24, DrawNodeNumber(door), who, kStatusAttribute);
 
@@ -52,7 +52,7 @@ void DrawCallerRow(Door& door) {
 void DrawCallRow(Door& door) {
   PcScreen& screen = door.screen();
   const CallerRecord& caller = door.caller;
-  WriteStatusText(screen, 25, 1, caller.ansi_flag == -1 ? "G" : "A", kStatusAttribute);
+  WriteStatusText(screen, 25, 1, caller.ansi_flag ? "G" : "A", kStatusAttribute);
   WriteStatusText(screen, 25, 3, "(" + caller.last_call_date + ")  ", kStatusAttribute);
   // The layout reserves the number after "Sec("; nothing gives it a meaning.
   WriteStatusText(screen, 25, 15, "Sec(0)=" + NumberText(caller.security_level), kStatusAttribute);
@@ -69,7 +69,7 @@ void DrawCallRow(Door& door) {
 
 void DrawStatusLine(Door& door) {
   UpdateTimeCounters(door.caller, door.clock().Now());
-  if (door.caller.display_flag != -1) return;
+  if (!door.caller.display_flag) return;
   door.sysop.status_help = 0;
   BeginStatusRows(door);
   DrawCallerRow(door);
@@ -80,10 +80,10 @@ void DrawStatusLine(Door& door) {
 void ToggleStatusHelp(Door& door) {
   if (door.sysop.status_help == 0) {
     door.sysop.status_help = 1;
-    if (door.caller.display_flag == -1) DrawStatusHelp(door);
+    if (door.caller.display_flag) DrawStatusHelp(door);
   } else if (door.sysop.status_help == 1) {
     door.sysop.status_help = 0;
-    if (door.caller.display_flag == -1) DrawStatusLine(door);
+    if (door.caller.display_flag) DrawStatusLine(door);
   }
 }
 

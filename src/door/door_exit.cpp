@@ -22,7 +22,7 @@ std::string GoodbyeIndent(const std::string& t) {
 }
 
 void ShowGoodbye(Door& door) {
-  bool ansi = door.caller.ansi_flag == -1;
+  bool ansi = door.caller.ansi_flag;
   const std::string& title = door.identity.title;
   std::string bbs = Trim(door.config.bbs_program_name);
   NewLines(door, 1);
@@ -59,7 +59,7 @@ void DoorExit(Door& door, std::string_view mode) {
   } else {
     if (UpperCase(std::string(mode)) == "Y") ShowGoodbye(door);
     WriteBack(door);
-    if (door.caller.local_flag == 0) door.line().Close();
+    if (!door.caller.local_flag) door.line().Close();
   }
   door.Present();
   throw ProgramEnd{};

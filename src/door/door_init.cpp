@@ -53,14 +53,14 @@ void FillLocalCallDefaults(Door& door) {
   caller.times_on = 1;
   door.config.bbs_program_name = "Local";
   caller.com_port = 1;
-  caller.local_flag = 1;
+  caller.local_flag = true;
   caller.node_number = 1;
-  caller.display_flag = -1;
+  caller.display_flag = true;
   caller.logon_time = TimeText(now).substr(0, 5);
   caller.logon_minute = MinuteOfDay(now);
   caller.last_call_date = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
   caller.baud_rate = caller.carried.port_rate = "LOCAL";
-  caller.ansi_flag = caller.colour_flag = -1;
+  caller.ansi_flag = caller.colour_flag = true;
 }
 
 [[noreturn]] void NoConfigurationFile(Door& door) {
@@ -124,7 +124,7 @@ void DeriveFirstNameAndLocalFlag(CallerRecord& caller) {
   size_t blank = caller.user_name.find(' ');
   if (caller.first_name.empty() && blank != std::string::npos)
     caller.first_name = caller.user_name.substr(0, blank);
-  caller.local_flag = caller.baud_rate == "LOCAL" ? 1 : 0;
+  caller.local_flag = caller.baud_rate == "LOCAL";
 }
 
 void StartDoor(Door& door) {
@@ -154,7 +154,7 @@ void StartDoor(Door& door) {
 // A BBS that knows its caller's terminal says so in the drop file's graphics
 // flag (the colour flag the readers fill; a few formats give ANSI itself).
 void TakeDropFileGraphicsFlag(CallerRecord& caller) {
-  caller.ansi_flag = caller.ansi_flag == -1 || caller.colour_flag == -1 ? -1 : 0;
+  caller.ansi_flag = caller.ansi_flag || caller.colour_flag;
 }
 
 // Reads the rest of the terminal's cursor report after its "[", so that
@@ -201,7 +201,7 @@ void DoorInit(Door& door) {
   } catch (const RuntimeError& failure) {
     DoorCoreFailure(door, failure.code, failure.line);
   }
-  if (door.caller.local_flag == 1) {
+  if (door.caller.local_flag) {
     if (!door.platform.terminal && door.open_local_terminal)
       door.platform.terminal = door.open_local_terminal();
     return;
@@ -211,8 +211,8 @@ void DoorInit(Door& door) {
 }
 
 void DetectAnsi(Door& door) {
-  if (door.caller.local_flag == 1) {
-    door.caller.ansi_flag = -1;
+  if (door.caller.local_flag) {
+    door.caller.ansi_flag = true;
     return;
   }
   bool ask_charset = door.config.line.charset == CharsetChoice::kAuto;
@@ -230,7 +230,7 @@ void DetectAnsi(Door& door) {
   for (;;) {
     while (line.CharWaiting()) {
       if (line.ReadChar() != '[') continue;
-      door.caller.ansi_flag = -1;
+      door.caller.ansi_flag = true;
       std::string report = ReadReplyRest(door, TimeOfDay(door.clock()) + 0.5);
       line.PurgeInput();
       if (ask_charset) SettleCharset(door, CharsetFromReport(report));

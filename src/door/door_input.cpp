@@ -119,12 +119,12 @@ PolledKeys InputSession::Poll() {
   RefreshStatusEvery30Seconds();
   CheckCarrierEvent(door_);
   PolledKeys keys;
-  if (door_.caller.local_flag == 0 && door_.line().NoCarrier()) CarrierLost(door_);
+  if (!door_.caller.local_flag && door_.line().NoCarrier()) CarrierLost(door_);
   if (door_.platform.terminal) keys.local = door_.platform.terminal->ReadKey();
   if (keys.local.empty()) keys.local = ReadMonitorKey(door_);
   // A caller's byte that comes with a sysop key stays on the line for the
   // next poll instead of being dropped, so neither side loses a key in chat.
-  if (door_.caller.local_flag == 0 && keys.local.empty()) {
+  if (!door_.caller.local_flag && keys.local.empty()) {
     keys.remote = NextCallerKey();
     CheckCarrierEvent(door_);
   }
@@ -166,7 +166,7 @@ void InputSession::RejoinWrappedLine() {
 void InputSession::Backspace() {
   InputState& input = door_.input;
   if (!input.text.empty()) {
-    if (door_.caller.display_flag == -1) {
+    if (door_.caller.display_flag) {
       int row = 0, column = 0;
       LocalBackspace(door_, row, column);
       door_.display.row = static_cast<int16_t>(row);
@@ -174,7 +174,7 @@ void InputSession::Backspace() {
     } else {
       StepBackOneCell();
     }
-    if (door_.caller.local_flag == 0) door_.SendToCaller("\b \b");
+    if (!door_.caller.local_flag) door_.SendToCaller("\b \b");
     input.text.pop_back();
     door_.screen().MoveCursor(door_.display.row, door_.display.column);
     door_.screen().ShowCursor(true);
@@ -311,7 +311,7 @@ void PressEnter(Door& door) {
     ClrEol(door, 23, 1, 0);
   }
   int16_t saved_row = display.row, saved_column = display.column;
-  if (door.caller.ansi_flag == -1) {
+  if (door.caller.ansi_flag) {
     Display(door, " Press (%}ENTER}) to Continue ",
             {.fg = 12, .row = 23, .column = 1, .centre = 1, .markup = 1});
   } else {
@@ -321,7 +321,7 @@ void PressEnter(Door& door) {
   door.input.no_newline = 1;
   InputOptions any_key{.max_length = 1, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11, .echo = 0};
   DoorInput(door, any_key);
-  if (door.caller.ansi_flag == -1) {
+  if (door.caller.ansi_flag) {
     ClrEol(door, 23, 1, 0);
     display.row = saved_row;
     display.column = saved_column;
@@ -352,12 +352,12 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time) {
   }
   door.screen().MoveCursor(door.display.row, door.display.column);
   bool in_reopen_window = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
-  bool remote = door.caller.local_flag == 0 || door.caller.baud_rate != "LOCAL";
+  bool remote = !door.caller.local_flag || door.caller.baud_rate != "LOCAL";
   if (in_reopen_window && remote) ReopenIdlePort(door);
 }
 
 void CarrierLost(Door& door) {
-  if (door.caller.display_flag == -1) {
+  if (door.caller.display_flag) {
     ClearScreen(door);
     PcScreen& screen = door.screen();
     screen.MoveCursor(10, 20);

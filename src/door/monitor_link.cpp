@@ -12,7 +12,7 @@ constexpr int kShellKey = 0x3F00;  // F5
 }  // namespace
 
 void OfferToMonitors(Door& door) {
-  if (door.platform.monitor && door.caller.local_flag == 0)
+  if (door.platform.monitor && !door.caller.local_flag)
     door.platform.monitor->Offer(door.caller.node_number);
 }
 

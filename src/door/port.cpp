@@ -60,7 +60,7 @@ void ReopenIdlePort(Door& door) {
   OpenAndCheckFossil(door);
   if (line.NoCarrier()) CarrierLost(door);
   line.EnableCarrierEvent(true);
-  door.caller.local_flag = 0;
+  door.caller.local_flag = false;
 }
 
 }  // namespace vistrels

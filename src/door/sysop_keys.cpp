@@ -27,11 +27,9 @@ enum KeyCodes : int {
   kAltN = 0x3100,
 };
 
-void Toggle(int16_t& flag) { flag = flag == -1 ? 0 : -1; }
-
 // A switch shown on the help page: toggled, then the help page drawn again.
-void ToggleSwitch(Door& door, int16_t& flag) {
-  Toggle(flag);
+void ToggleSwitch(Door& door, bool& flag) {
+  flag = !flag;
   door.sysop.status_help = 0;
   ToggleStatusHelp(door);
 }
@@ -40,7 +38,7 @@ void TogglePcboardFlag(Door& door, const char* letter) {
   CallerRecord& caller = door.caller;
   if (caller.drop_file_format == kPcboardSys || caller.drop_file_format == kUsersSys)
     caller.pcboard_sysop_flag = caller.pcboard_sysop_flag == letter ? " " : letter;
-  if (caller.display_flag == -1) DrawStatusLine(door);
+  if (caller.display_flag) DrawStatusLine(door);
 }
 
 void ChangeTime(Door& door, int minutes_taken) {

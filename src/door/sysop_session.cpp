@@ -50,9 +50,9 @@ void BlankLocalScreen(PcScreen& screen) {
 
 void SysopChat(Door& door) {
   CallerRecord& caller = door.caller;
-  int16_t display_before = caller.display_flag;
-  caller.display_flag = -1;
-  InterruptedInput interrupted = Interrupt(door, display_before == -1);
+  bool display_before = caller.display_flag;
+  caller.display_flag = true;
+  InterruptedInput interrupted = Interrupt(door, display_before);
   ClearScreen(door);
   Display(door, "Sysop CHAT active at " + HoursAndMinutes(door),
           {.row = door.display.row, .column = door.display.column, .newline = 1});
@@ -77,13 +77,13 @@ void SysopChat(Door& door) {
   DrawStatusLine(door);
   door.sysop.chat = 0;
   caller.display_flag = display_before;
-  if (caller.display_flag == 0) BlankLocalScreen(door.screen());
+  if (!caller.display_flag) BlankLocalScreen(door.screen());
   PressEnter(door);
   Resume(door, interrupted);
 }
 
 void SysopShell(Door& door) {
-  InterruptedInput interrupted = Interrupt(door, door.caller.display_flag == -1);
+  InterruptedInput interrupted = Interrupt(door, door.caller.display_flag);
   NewLines(door, 1);
   Display(door, "Sysop has exited to DOS ...", {.fg = 12, .newline = 1});
   NewLines(door, 1);
@@ -104,8 +104,8 @@ void SysopShell(Door& door) {
 void ToggleLocalDisplay(Door& door) {
   CallerRecord& caller = door.caller;
   PcScreen& screen = door.screen();
-  if (caller.display_flag == 0) {
-    caller.display_flag = -1;
+  if (!caller.display_flag) {
+    caller.display_flag = true;
     screen.SetWindow(1, 25);
     screen.MoveCursor(24, 1);
     screen.ShowCursor(true);
@@ -118,7 +118,7 @@ void ToggleLocalDisplay(Door& door) {
     screen.ShowCursor(true);
     DrawStatusLine(door);
   } else {
-    caller.display_flag = 0;
+    caller.display_flag = false;
     screen.SetWindow(1, 25);
     screen.SetTextAttribute(kLightGreyOnBlack);
     screen.MoveCursor(1, 1);

@@ -111,11 +111,11 @@ struct CallerRecord {
   // The connection and the terminal.
   std::string baud_rate;
   int16_t com_port = 0;
-  int16_t local_flag = 0;        // 1 = local call
+  bool local_flag = false;       // a local call
   int16_t error_correction = 0;  // 1 or -1 by format
   int16_t node_number = 0;
-  int16_t colour_flag = 0;  // -1 = colour
-  int16_t ansi_flag = 0;    // -1 = ANSI
+  bool colour_flag = false;
+  bool ansi_flag = false;
   HandedOverLine handed_over_line = HandedOverLine::kNone;
   /// The descriptor number the BBS handed over the call on; -1 for none (the
   /// call is then on standard input and output).
@@ -130,8 +130,9 @@ struct CallerRecord {
   int16_t time_adjustment = 0;
   // Transfers.
   int32_t uploads = 0, downloads = 0;
-  // Sysop console and PCBoard values; flags -1 on, 0 off.
-  int16_t display_flag = 0, printer_flag = 0, page_bell_flag = 0, caller_alarm_flag = 0;
+  // Sysop console and PCBoard values.
+  bool display_flag = false, printer_flag = false, page_bell_flag = false,
+       caller_alarm_flag = false;
   std::string pcboard_sysop_flag;
   // Paths and format.
   std::string drop_file_path;

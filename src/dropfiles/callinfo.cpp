@@ -24,7 +24,7 @@ constexpr FieldRule kSpeedCode{
       caller.baud_rate = line;
       for (const SpeedCode& pair : kSpeedCodes)
         if (line == pair.code) caller.baud_rate = pair.speed;
-      if (line == "5") caller.local_flag = 1;
+      if (line == "5") caller.local_flag = true;
     },
     [](const CallerRecord& caller, const std::string&) -> std::string {
       for (const SpeedCode& pair : kSpeedCodes)
@@ -34,7 +34,7 @@ constexpr FieldRule kSpeedCode{
 
 constexpr FieldRule kColourIfColor =
     ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
-      caller.colour_flag = line == "COLOR" ? -1 : 0;
+      caller.colour_flag = line == "COLOR";
     });
 
 constexpr FieldRule kLastCallDateFromStart =
@@ -47,7 +47,7 @@ constexpr FieldRule kLocalIfLocal =
     ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
       if (UpperCase(line) != "LOCAL") return;
       caller.baud_rate = "LOCAL";
-      caller.local_flag = 1;
+      caller.local_flag = true;
     });
 
 // "COM1" as the other formats write it, or the bare number some BBSes write;

@@ -11,13 +11,13 @@ int16_t MinutesFromSeconds(const std::string& line) { return ClampToInt16(TextTo
 
 constexpr FieldRule kColourIfOne =
     ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
-      if (Contains(line, "1")) caller.colour_flag = -1;
+      if (Contains(line, "1")) caller.colour_flag = true;
     });
 
 // Line 15 is 1 for a remote caller.
 constexpr FieldRule kRemoteFlag =
     ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
-      caller.local_flag = TextToInt16(line) == 1 ? 0 : 1;
+      caller.local_flag = TextToInt16(line) != 1;
     });
 
 constexpr FieldRule kSecondsAllowed =

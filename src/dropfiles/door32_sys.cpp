@@ -39,7 +39,7 @@ constexpr FieldRule kMinutesOrSecondsLeft =
 // Graphics) all draw ANSI colour. The ANSI probe still has the last word.
 constexpr FieldRule kColourUnlessAscii =
     ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
-      caller.colour_flag = TextToInt16(line) >= 1 ? -1 : 0;
+      caller.colour_flag = TextToInt16(line) >= 1;
     });
 
 constexpr LineRow kRows[] = {

@@ -15,7 +15,7 @@ constexpr FieldRule kDashedLastCallDate{
 
 constexpr FieldRule kColourIfGr =
     ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
-      caller.colour_flag = line == "GR" ? -1 : 0;
+      caller.colour_flag = line == "GR";
     });
 
 // Without a logon time on line 44 the call logged on now.

@@ -15,7 +15,7 @@ constexpr FieldRule kComPortLine{
       caller.com_port = ComPortNumber(line, context.location);
     },
     [](const CallerRecord& caller, const std::string&) -> std::string {
-      return caller.local_flag == 1 ? "COM0" : caller.carried.com_port_name;
+      return caller.local_flag ? "COM0" : caller.carried.com_port_name;
     }};
 
 // The speed is the baud line's first word ("2400 BAUD,N,8,1").
@@ -28,8 +28,8 @@ constexpr FieldRule kSpeedOfBaudLine =
 // Ports 1 to 15 are remote calls, any other is local.
 constexpr FieldRule kPortOrLocal =
     ReadOnly([](const std::string&, CallerRecord& caller, const LineReadContext&) {
-      caller.local_flag = caller.com_port < 1 || caller.com_port > 15 ? 1 : 0;
-      if (caller.local_flag == 0) return;
+      caller.local_flag = caller.com_port < 1 || caller.com_port > 15;
+      if (!caller.local_flag) return;
       caller.com_port = 0;
       caller.baud_rate = "LOCAL";
     });
@@ -41,7 +41,7 @@ constexpr FieldRule kFullName =
 
 constexpr FieldRule kColourUnlessZero =
     ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
-      caller.colour_flag = TrimLeading(line) == "0" ? 0 : -1;
+      caller.colour_flag = TrimLeading(line) != "0";
     });
 
 constexpr FieldRule kSignedSecurityLevel{kSecurityLevel.read,

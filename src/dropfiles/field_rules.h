@@ -64,10 +64,10 @@ inline constexpr FieldRule kDailyFileLimit = Number<&CarriedValues::daily_file_l
 inline constexpr FieldRule kDoorsOpened = Number<&CarriedValues::doors_opened>();
 inline constexpr FieldRule kMessagesLeft = Number<&CarriedValues::messages_left>();
 // Sysop console values.
-inline constexpr FieldRule kDisplayFlag = YesFlag<&CallerRecord::display_flag, -1>();
-inline constexpr FieldRule kPrinterFlag = YesFlag<&CallerRecord::printer_flag, -1>();
-inline constexpr FieldRule kPageBellFlag = YesFlag<&CallerRecord::page_bell_flag, -1>();
-inline constexpr FieldRule kCallerAlarmFlag = YesFlag<&CallerRecord::caller_alarm_flag, -1>();
+inline constexpr FieldRule kDisplayFlag = YesFlag<&CallerRecord::display_flag>();
+inline constexpr FieldRule kPrinterFlag = YesFlag<&CallerRecord::printer_flag>();
+inline constexpr FieldRule kPageBellFlag = YesFlag<&CallerRecord::page_bell_flag>();
+inline constexpr FieldRule kCallerAlarmFlag = YesFlag<&CallerRecord::caller_alarm_flag>();
 inline constexpr FieldRule kErrorCorrection = YesFlag<&CallerRecord::error_correction, 1>();
 inline constexpr FieldRule kConferences = Text<&CarriedValues::conferences>();
 inline constexpr FieldRule kConference = Text<&CarriedValues::conference>();
@@ -121,7 +121,7 @@ inline constexpr FieldRule kTimeAllowedLeft{
     [](const CallerRecord& caller, const std::string&) { return NumberText(caller.time_left); }};
 inline constexpr FieldRule kDisplayOn =
     ReadOnly([](const std::string&, CallerRecord& caller, const LineReadContext&) {
-      caller.display_flag = -1;
+      caller.display_flag = true;
     });
 inline constexpr FieldRule kNodeOne =
     ReadOnly([](const std::string&, CallerRecord& caller, const LineReadContext&) {

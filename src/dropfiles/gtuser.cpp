@@ -48,7 +48,7 @@ void ReadSpeeds(const std::string& word, CallerRecord& caller) {
   }
   if (Contains(word, "LOCAL")) {
     caller.baud_rate = "LOCAL";
-    caller.local_flag = 1;
+    caller.local_flag = true;
   }
 }
 
@@ -64,14 +64,14 @@ void ApplyLine(const DropFileFormatRow& format, const TextLines& lines, CallerRe
   caller.carried.last_name = word[3] == ";" ? " " : word[3];
   caller.user_name = caller.first_name + " " + caller.carried.last_name;
   ReadSpeeds(word[5], caller);
-  if (word[6] == "ANSI") caller.colour_flag = -1;
+  if (word[6] == "ANSI") caller.colour_flag = true;
   caller.last_call_date = word[7];
   caller.logon_time = Right(line, 5);
   caller.logon_minute = MinuteFromTimeText(caller.logon_time);
   int64_t minutes_since_logon = MinuteOfDay(now) - caller.logon_minute;
   caller.time_allowed =
       ClampToInt16(std::min(TextToInt16(word[8]), TextToInt16(word[9])) - minutes_since_logon);
-  caller.display_flag = -1;
+  caller.display_flag = true;
 }
 
 // Configuration lines 5 and 6 (the first two after the door's four) give the

@@ -100,12 +100,14 @@ constexpr FieldRule Number() {
           }};
 }
 
-/// A flag read as `on` when the line (blanks trimmed) is "Y", else 0;
-/// written "Y" when it is `on`, else "N".
-template <auto Member, int16_t on>
+/// A flag read as `on` when the line (blanks trimmed) is "Y", else off (false
+/// or 0); written "Y" when it is `on`, else "N". A number field keeps the
+/// value its format gives "yes".
+template <auto Member, auto on = true>
 constexpr FieldRule YesFlag() {
+  using Field = typename MemberOf<decltype(Member)>::Field;
   return {[](const std::string& line, CallerRecord& caller, const LineReadContext&) {
-            FieldOf<Member>(caller) = Trim(line) == "Y" ? on : 0;
+            FieldOf<Member>(caller) = Trim(line) == "Y" ? Field(on) : Field{};
           },
           [](const CallerRecord& caller, const std::string&) -> std::string {
             return FieldOf<Member>(caller) == on ? "Y" : "N";

@@ -139,11 +139,12 @@ void WriteTallies(std::string& image, const Tallies& at, const CallerRecord& cal
   PutNumber(image, at.downloads, caller.downloads);
 }
 
-int16_t MinusOneFlag(const std::string& image, size_t offset) {
-  return Text(image, offset, 2) == "-1" ? -1 : 0;
+// PCBoard's flags are two characters: "-1" on, anything else off (" 0" written).
+bool MinusOneFlag(const std::string& image, size_t offset) {
+  return Text(image, offset, 2) == "-1";
 }
 
-std::string FlagText(int16_t flag) { return flag == -1 ? "-1" : " 0"; }
+std::string FlagText(bool flag) { return flag ? "-1" : " 0"; }
 
 void ReadPcboardFlags(const std::string& image, CallerRecord& caller) {
   caller.display_flag = MinusOneFlag(image, 0);
@@ -151,10 +152,10 @@ void ReadPcboardFlags(const std::string& image, CallerRecord& caller) {
   caller.page_bell_flag = MinusOneFlag(image, 4);
   caller.caller_alarm_flag = MinusOneFlag(image, 6);
   caller.pcboard_sysop_flag = Trimmed(image, 8, 1);
-  caller.error_correction = MinusOneFlag(image, 9) == -1 ? 1 : 0;
+  caller.error_correction = MinusOneFlag(image, 9) ? 1 : 0;
   bool graphics = image[11] == 'Y';
   caller.carried.graphics_text = graphics ? "Y" : "N";
-  caller.colour_flag = graphics ? -1 : 0;
+  caller.colour_flag = graphics;
   caller.carried.pcboard_byte12 = Text(image, 12, 1);
 }
 

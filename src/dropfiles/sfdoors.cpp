@@ -29,8 +29,8 @@ constexpr FieldRule kSpeedOrLocal{
 constexpr FieldRule kAnsiIfTrue =
     ReadOnly([](const std::string& line, CallerRecord& caller, const LineReadContext&) {
       if (UpperCase(line) != "TRUE") return;
-      caller.ansi_flag = -1;
-      caller.colour_flag = -1;
+      caller.ansi_flag = true;
+      caller.colour_flag = true;
     });
 
 // Hours and minutes without leading zeros: 33000 seconds is 9:10.

@@ -125,7 +125,7 @@ int16_t ComPortNumber(std::string_view com_port_name, int location) {
 void ApplyHighComPortRule(CallerRecord& caller) {
   if (caller.com_port <= 15) return;
   caller.com_port = 0;
-  caller.local_flag = 1;
+  caller.local_flag = true;
   caller.baud_rate = "LOCAL";
 }
 

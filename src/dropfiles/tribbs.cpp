@@ -24,7 +24,7 @@ constexpr FieldRule kTrimmedSysopName{
     },
     [](const CallerRecord& caller, const std::string&) { return caller.sysop_name; }};
 
-constexpr FieldRule kAnsiFlag = YesFlag<&CallerRecord::ansi_flag, -1>();
+constexpr FieldRule kAnsiFlag = YesFlag<&CallerRecord::ansi_flag>();
 constexpr FieldRule kMnpFlag = YesFlag<&CallerRecord::error_correction, -1>();
 
 // A speed of "0" is a local call; the port speed "0" is the call's speed.

@@ -65,7 +65,7 @@ void LoadScoreRecord(Door& door, GameState& game) {
     LoadScoreRecord(door, game);
     door.startup.reset();
     game.guesses_left = kGuessAllowance;
-    if (door.caller.ansi_flag == 0) TurnAwayWithoutAnsi(door, game);
+    if (!door.caller.ansi_flag) TurnAwayWithoutAnsi(door, game);
     RunMainMenu(door, game);
   } catch (const RuntimeError& failure) {
     ReportError(door, failure.code, failure.line);

@@ -41,7 +41,7 @@ void ShowBulletin(Door& door, GameState& game) {
 }
 
 void ToggleColour(Door& door) {
-  door.caller.colour_flag = door.caller.colour_flag == 0 ? -1 : 0;
+  door.caller.colour_flag = !door.caller.colour_flag;
   ClearScreen(door);
 }
 

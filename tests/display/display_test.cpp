@@ -65,14 +65,14 @@ TEST_F(DisplayTest, ColumnStopsAt80WithoutWrapping) {
 }
 
 TEST_F(DisplayTest, WithoutAnsiTheCallerGetsThePlainCopyOnly) {
-  f.door.caller.ansi_flag = 0;
+  f.door.caller.ansi_flag = false;
   Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = 1});
   EXPECT_EQ(f.TakeSent(), "Hello");
   EXPECT_EQ(f.Row(6).substr(19, 6), "Hello ");  // the local screen still places it
 }
 
 TEST_F(DisplayTest, WithoutColourTheCallerGetsPositionAndPlainCopy) {
-  f.door.caller.colour_flag = 0;
+  f.door.caller.colour_flag = false;
   Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = 1});
   EXPECT_EQ(f.TakeSent(), E + "[6;20fHello" + E + "[0m");
 }
@@ -84,13 +84,13 @@ TEST_F(DisplayTest, BellGoesOnlyToTheCallerAfterTheReset) {
 }
 
 TEST_F(DisplayTest, LocalCallSendsNothingAndHiddenDisplayDrawsNothing) {
-  f.door.caller.local_flag = 1;
+  f.door.caller.local_flag = true;
   Display(f.door, "local", {.row = 2, .column = 1});
   EXPECT_EQ(f.TakeSent(), "");
   EXPECT_EQ(f.Row(2).substr(0, 5), "local");
 
-  f.door.caller.local_flag = 0;
-  f.door.caller.display_flag = 0;
+  f.door.caller.local_flag = false;
+  f.door.caller.display_flag = false;
   Display(f.door, "remote", {.row = 3, .column = 1});
   EXPECT_NE(f.TakeSent(), "");
   EXPECT_EQ(f.Row(3).substr(0, 6), std::string(6, ' '));
@@ -137,7 +137,7 @@ TEST_F(DisplayTest, ClearScreenReducesTheBackground) {
 }
 
 TEST_F(DisplayTest, ClearScreenSendsFormFeedWithoutAnsi) {
-  f.door.caller.ansi_flag = 0;
+  f.door.caller.ansi_flag = false;
   ClearScreen(f.door);
   EXPECT_EQ(f.TakeSent(), "\f");
 }

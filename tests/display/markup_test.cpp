@@ -37,7 +37,7 @@ TEST(BuildAnsiColour, GivesTheTablePartsAndFallsBackForOddValues) {
 TEST(BuildAnsiColour, WithoutColourAlwaysBrightWhiteOnBlack) {
   DoorFixture f;
   f.MakeRemoteCall();
-  f.door.caller.colour_flag = 0;
+  f.door.caller.colour_flag = false;
   EXPECT_EQ(ColourPrefix(f.door, 4, 1), E + "[1;37;40m");
 }
 
@@ -123,9 +123,9 @@ TEST_F(MarkupDisplay, MarkerWithoutPartnerIsShownAsItIs) {
 }
 
 TEST_F(MarkupDisplay, PrefixBeforeUnpairedMarkerLeavesOnlyThePlainCopy) {
-  f.door.caller.colour_flag = 0;  // the caller gets the plain copy
+  f.door.caller.colour_flag = false;  // the caller gets the plain copy
   EXPECT_EQ(Show("5*@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1f5" + E + "[0m");
-  f.door.caller.colour_flag = -1;
+  f.door.caller.colour_flag = true;
   EXPECT_EQ(Show("5*@", {.fg = 7, .row = 1, .column = 1}),
             E + "[1;1f" + E + "[0;37;40m5*@" + E + "[0m");
   EXPECT_EQ(f.door.display.column, 2);
@@ -144,7 +144,7 @@ TEST_F(MarkupDisplay, PairsDoNotNest) {
 
 TEST_F(MarkupDisplay, SuppressFlagSkipsPairsButStillStripsAndIsCleared) {
   f.door.display.markup_suppress = 1;
-  f.door.caller.colour_flag = 0;
+  f.door.caller.colour_flag = false;
   EXPECT_EQ(Show("a*@b@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1fab@" + E + "[0m");
   EXPECT_EQ(f.door.display.markup_suppress, 0);
   EXPECT_EQ(Show("a@b@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1fab" + E + "[0m");

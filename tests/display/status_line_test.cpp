@@ -106,7 +106,7 @@ TEST_F(StatusLineTest, TimeCountersAcrossMidnightAndLimits) {
 }
 
 TEST_F(StatusLineTest, HiddenDisplayStillCountsButDrawsNothing) {
-  f.door.caller.display_flag = 0;
+  f.door.caller.display_flag = false;
   f.clock.Set(10, 30, 0);
   const PcScreen before = f.screen;
   DrawStatusLine(f.door);
@@ -182,8 +182,8 @@ TEST_F(StatusLineTest, LongUserNamesPushTheTitleAndAreClipped) {
 }
 
 TEST_F(StatusLineTest, HelpPageForOtherFormats) {
-  f.door.caller.printer_flag = -1;
-  f.door.caller.caller_alarm_flag = -1;
+  f.door.caller.printer_flag = true;
+  f.door.caller.caller_alarm_flag = true;
   ToggleStatusHelp(f.door);
   EXPECT_EQ(f.door.sysop.status_help, 1);
   const std::string keys =
@@ -204,7 +204,7 @@ TEST_F(StatusLineTest, HelpPageForOtherFormats) {
 
 TEST_F(StatusLineTest, HelpPageForPcboardFormats) {
   f.door.caller.drop_file_format = kUsersSys;
-  f.door.caller.page_bell_flag = -1;
+  f.door.caller.page_bell_flag = true;
   ToggleStatusHelp(f.door);
   const std::string keys =
       "1 ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-";
@@ -214,7 +214,7 @@ TEST_F(StatusLineTest, HelpPageForPcboardFormats) {
 }
 
 TEST_F(StatusLineTest, HelpToggleWithHiddenDisplayOnlyFlips) {
-  f.door.caller.display_flag = 0;
+  f.door.caller.display_flag = false;
   const PcScreen before = f.screen;
   ToggleStatusHelp(f.door);
   EXPECT_EQ(f.door.sysop.status_help, 1);

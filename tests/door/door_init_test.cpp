@@ -28,7 +28,7 @@ TEST_P(CommandTailTest, SetsCallKindFossilAndIrq) {
   f.environment.tail = c.tail;
   if (!c.irq_variable.empty()) f.environment.variables["IRQ"] = c.irq_variable;
   DoorInit(f.door);
-  EXPECT_EQ(f.door.caller.local_flag, c.local ? 1 : 0);
+  EXPECT_EQ(f.door.caller.local_flag, c.local);
   EXPECT_EQ(f.door.config.fossil, c.fossil);
   EXPECT_EQ(f.door.config.irq, c.irq);
   EXPECT_EQ(f.line.IsOpen(), !c.local);
@@ -137,7 +137,7 @@ TEST(DoorInit, BaudRateLocalMakesTheCallLocalWithoutTheOption) {
   lines[2] = "LOCAL";
   PrepareDoorSysCall(f, "", lines);
   DoorInit(f.door);
-  EXPECT_EQ(f.door.caller.local_flag, 1);
+  EXPECT_TRUE(f.door.caller.local_flag);
   EXPECT_FALSE(f.line.IsOpen());
 }
 
@@ -232,7 +232,7 @@ class DetectAnsiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     f.MakeRemoteCall();
-    f.door.caller.ansi_flag = 0;
+    f.door.caller.ansi_flag = false;
   }
   DoorFixture f;
 };
@@ -241,7 +241,7 @@ TEST_F(DetectAnsiTest, ReplyArrivingLateIsWaitedFor) {
   f.line.Receive("\x1b[24;80R", 0.7);
   f.line.Receive("P");
   DetectAnsi(f.door);
-  EXPECT_EQ(f.door.caller.ansi_flag, -1);
+  EXPECT_TRUE(f.door.caller.ansi_flag);
   EXPECT_EQ(f.line.sent, " \x1b[6n");
   EXPECT_LT(f.clock.Elapsed(), 1.0) << "ends as soon as the reply came";
   EXPECT_FALSE(f.line.CharWaiting()) << "the rest of the reply is not left as typing";
@@ -249,19 +249,19 @@ TEST_F(DetectAnsiTest, ReplyArrivingLateIsWaitedFor) {
 
 TEST_F(DetectAnsiTest, NoReplyGivesUpAfterABoundedWaitAndKeepsTheFlag) {
   DetectAnsi(f.door);
-  EXPECT_EQ(f.door.caller.ansi_flag, 0);
+  EXPECT_FALSE(f.door.caller.ansi_flag);
   EXPECT_GE(f.clock.Elapsed(), 1.99);
   EXPECT_LT(f.clock.Elapsed(), 2.5);
-  f.door.caller.ansi_flag = -1;
+  f.door.caller.ansi_flag = true;
   DetectAnsi(f.door);
-  EXPECT_EQ(f.door.caller.ansi_flag, -1) << "never cleared";
+  EXPECT_TRUE(f.door.caller.ansi_flag) << "never cleared";
 }
 
 TEST_F(DetectAnsiTest, JunkBeforeTheReplyIsSkipped) {
   f.line.Receive("typed before the question");  // purged first
   f.line.Receive("xyz\x1b[1;1R", 0.1);
   DetectAnsi(f.door);
-  EXPECT_EQ(f.door.caller.ansi_flag, -1);
+  EXPECT_TRUE(f.door.caller.ansi_flag);
 }
 
 struct CharsetCase {
@@ -292,9 +292,9 @@ TEST_F(DetectAnsiTest, AutomaticCharsetFromWhereTheCursorLanded) {
 
 TEST_F(DetectAnsiTest, TrustedGraphicsFlagIsTakenWithoutAsking) {
   f.door.config.trust_graphics = true;
-  for (int colour : {-1, 0}) {
-    f.door.caller.colour_flag = static_cast<int16_t>(colour);
-    f.door.caller.ansi_flag = 0;
+  for (bool colour : {true, false}) {
+    f.door.caller.colour_flag = colour;
+    f.door.caller.ansi_flag = false;
     f.line.Receive("\x1b[24;80R");
     DetectAnsi(f.door);
     EXPECT_EQ(f.door.caller.ansi_flag, colour);
@@ -306,10 +306,10 @@ TEST_F(DetectAnsiTest, TrustedGraphicsFlagIsTakenWithoutAsking) {
 TEST_F(DetectAnsiTest, TrustedGraphicsStillAsksForAnAutomaticCharset) {
   f.door.config.trust_graphics = true;
   f.door.config.line.charset = CharsetChoice::kAuto;
-  f.door.caller.colour_flag = -1;
+  f.door.caller.colour_flag = true;
   f.line.Receive("\x1b[5;2R", 0.1);
   DetectAnsi(f.door);
-  EXPECT_EQ(f.door.caller.ansi_flag, -1);
+  EXPECT_TRUE(f.door.caller.ansi_flag);
   EXPECT_EQ(f.line.sent, "\r\xc3\xa9\x1b[6n");
   EXPECT_EQ(f.line.charset, CallerCharset::kUtf8);
 }
@@ -317,9 +317,9 @@ TEST_F(DetectAnsiTest, TrustedGraphicsStillAsksForAnAutomaticCharset) {
 TEST(DetectAnsi, LocalCallIsAnsiWithoutAsking) {
   DoorFixture f;
   f.MakeLocalCall();
-  f.door.caller.ansi_flag = 0;
+  f.door.caller.ansi_flag = false;
   DetectAnsi(f.door);
-  EXPECT_EQ(f.door.caller.ansi_flag, -1);
+  EXPECT_TRUE(f.door.caller.ansi_flag);
   EXPECT_EQ(f.line.sent, "");
 }
 

@@ -92,7 +92,7 @@ TEST_P(HandedOverLineTest, ChecksTheHandleBeforeTheCallGoesOnIt) {
                         "Ann Lee", "Ann", "20", "30", "1", "2"}));
   f.environment.tail = std::string("DOOR.CFG") + test.options;
   DoorInit(f.door);
-  EXPECT_EQ(f.door.caller.local_flag, test.local ? 1 : 0);
+  EXPECT_EQ(f.door.caller.local_flag, test.local);
   EXPECT_EQ(f.line.IsOpen(), !test.local);
   if (!test.local) {
     EXPECT_TRUE(f.line.last_settings.fossil);

@@ -49,14 +49,14 @@ TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpPageBrackets) {
   struct Case {
     int key;
     int column;
-    int16_t CallerRecord::*flag;
+    bool CallerRecord::*flag;
   } cases[] = {{kF3, 12, &CallerRecord::printer_flag},
                {kF4, 24, &CallerRecord::page_bell_flag},
                {kF7, 47, &CallerRecord::caller_alarm_flag}};
   for (const Case& c : cases) {
-    f.door.caller.*c.flag = -1;
+    f.door.caller.*c.flag = true;
     Key(c.key);
-    EXPECT_EQ(f.door.caller.*c.flag, 0);
+    EXPECT_FALSE(f.door.caller.*c.flag);
     EXPECT_EQ(f.screen.At(25, c.column).ch, 'N');
     Key(c.key);
     EXPECT_EQ(f.screen.At(25, c.column).ch, 'Y');
@@ -88,11 +88,11 @@ TEST_F(SysopKeysTest, EscapeOutsideChatDoesNothing) {
 TEST_F(SysopKeysTest, F9TwiceBlanksThenBringsBackAFreshStatusLine) {
   f.screen.Put(5, 5, Cell{'Q', 0x07});
   Key(kF9);
-  EXPECT_EQ(f.door.caller.display_flag, 0);
+  EXPECT_FALSE(f.door.caller.display_flag);
   EXPECT_EQ(f.Row(5), std::string(80, ' '));
   EXPECT_EQ(f.Row(25), std::string(80, ' '));
   Key(kF9);
-  EXPECT_EQ(f.door.caller.display_flag, -1);
+  EXPECT_TRUE(f.door.caller.display_flag);
   EXPECT_NE(f.Row(24).find("John Smith"), std::string::npos);
   EXPECT_EQ(f.screen.WindowBottom(), 23);
 }
@@ -182,7 +182,7 @@ TEST_F(SysopKeysTest, F10DuringChatDoesNothing) {
 }
 
 TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
-  f.door.caller.display_flag = 0;
+  f.door.caller.display_flag = false;
   bool shown_during_chat = false;
   f.terminal.on_read = [&] {
     if (f.door.sysop.chat == 1)
@@ -192,7 +192,7 @@ TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
   f.line.Receive("\r", 2);
   SysopChat(f.door);
   EXPECT_TRUE(shown_during_chat);
-  EXPECT_EQ(f.door.caller.display_flag, 0);
+  EXPECT_FALSE(f.door.caller.display_flag);
   for (int row = 1; row <= 23; ++row) EXPECT_EQ(f.Row(row), std::string(80, ' ')) << row;
 }
 
@@ -225,7 +225,7 @@ TEST_F(SysopKeysTest, ChatOrShellWithTheDisplayOffGivesTheCallerItsScreenBack) {
     Display(g.door, "The Vistrel Name is: > ***** *****", {.fg = 11, .row = 5, .column = 10});
     Display(g.door, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
     HandleSysopKey(g.door, kF9);
-    ASSERT_EQ(g.door.caller.display_flag, 0);
+    ASSERT_FALSE(g.door.caller.display_flag);
     if (chat) {
       g.terminal.Press("\x1b", 1);
       g.line.Receive("\r", 2);

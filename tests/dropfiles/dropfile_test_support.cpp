@@ -10,6 +10,8 @@ namespace {
 
 std::string Show(const std::string& text) { return text; }
 std::string Show(int64_t number) { return std::to_string(number); }
+template <typename Flag>
+requires std::is_same_v<Flag, bool> std::string Show(Flag flag) { return flag ? "true" : "false"; }
 
 }  // namespace
 

@@ -135,14 +135,14 @@ class PcboardTest : public ::testing::Test {
 TEST_F(PcboardTest, PcboardSysGivesTheCallAndTheUsersRecord) {
   Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
   ExpectFields(caller, {{"drop_file_format", "1"},
-                        {"display_flag", "-1"},
-                        {"printer_flag", "0"},
-                        {"page_bell_flag", "-1"},
-                        {"caller_alarm_flag", "0"},
+                        {"display_flag", "true"},
+                        {"printer_flag", "false"},
+                        {"page_bell_flag", "true"},
+                        {"caller_alarm_flag", "false"},
                         {"pcboard_sysop_flag", ""},
                         {"error_correction", "1"},
                         {"carried.graphics_text", "Y"},
-                        {"colour_flag", "-1"},
+                        {"colour_flag", "true"},
                         {"carried.pcboard_byte12", "!"},
                         {"carried.port_rate", "38400"},
                         {"baud_rate", "2400"},
@@ -182,8 +182,8 @@ TEST_F(PcboardTest, PcboardSysWrittenBackAfterTheCall) {
   caller.time_left = 23;
   caller.minutes_on = 7;
   caller.security_level = 120;
-  caller.display_flag = 0;
-  caller.printer_flag = -1;
+  caller.display_flag = false;
+  caller.printer_flag = true;
   caller.pcboard_sysop_flag = "X";
   ASSERT_TRUE(WriteDropFile(caller, kReadTime));
 
@@ -207,6 +207,19 @@ TEST_F(PcboardTest, RoundTripKeepsTheImagesByteForByte) {
   ASSERT_TRUE(WriteDropFile(caller, kReadTime));
   EXPECT_EQ(dir.Read("node1/pcboard.sys"), pcboard_sys);
   EXPECT_EQ(dir.Read("main/users"), Patterned(kUsersRecordSize) + UsersRecord());
+}
+
+TEST_F(PcboardTest, SysopSwitchesRoundTripEachWay) {
+  Put(pcboard_sys, 0, " 0-1 0-1");
+  Put(pcboard_sys, 80, "12  ");
+  Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
+  ExpectFields(caller, {{"display_flag", "false"},
+                        {"printer_flag", "true"},
+                        {"page_bell_flag", "false"},
+                        {"caller_alarm_flag", "true"}});
+  caller.time_left = caller.time_allowed;
+  ASSERT_TRUE(WriteDropFile(caller, kReadTime));
+  EXPECT_EQ(dir.Read("node1/pcboard.sys"), pcboard_sys);
 }
 
 TEST_F(PcboardTest, ShortPcboardSysIsReadAsFarAsItGoesAndWrittenWhole) {
@@ -236,7 +249,7 @@ TEST_F(PcboardTest, PcboardSysFieldRules) {
   const Case kCases[] = {
       {18, "LOCAL", {{"baud_rate", "LOCAL"}}},
       {18, "local", {{"baud_rate", "LOCAL"}}},
-      {11, "y", {{"carried.graphics_text", "N"}, {"colour_flag", "0"}}},
+      {11, "y", {{"carried.graphics_text", "N"}, {"colour_flag", "false"}}},
       {125, "3", {{"com_port", "3"}}},
       {8, "X", {{"pcboard_sysop_flag", "X"}}},
       // Names padded with zero bytes, as some packages write them, are trimmed like blanks.

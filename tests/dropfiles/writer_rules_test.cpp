@@ -54,7 +54,7 @@ const WriterRuleCase kCases[] = {
     {"DorInfoLocalCallIsCom0",
      "DORINFO1.DEF",
      {},
-     [](CallerRecord& c) { c.local_flag = 1; },
+     [](CallerRecord& c) { c.local_flag = true; },
      {{4, "COM0"}, {5, "19200 BAUD,N,8,1"}}},
     {"DorInfoSignPositions",
      "DORINFO1.DEF",
@@ -83,7 +83,7 @@ const WriterRuleCase kCases[] = {
      "TRIBBS.SYS",
      {},
      [](CallerRecord& c) {
-       c.ansi_flag = 1;
+       c.ansi_flag = false;
        c.error_correction = 1;
      },
      {{6, "N"}, {16, "N"}}},
@@ -91,8 +91,8 @@ const WriterRuleCase kCases[] = {
      "DOOR.SYS",
      {},
      [](CallerRecord& c) {
-       c.display_flag = 1;
-       c.printer_flag = -1;
+       c.display_flag = false;
+       c.printer_flag = true;
        c.error_correction = -1;
      },
      {{6, "N"}, {7, "Y"}, {38, "N"}}},
