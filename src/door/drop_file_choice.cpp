@@ -15,13 +15,6 @@
 namespace vistrels {
 namespace {
 
-// CHAIN.TXT names no node, nor does GTUSER.BBS without configuration line 6.
-bool DropFileGivesNode(DropFileFormat code, const DoorConfig& config) {
-  if (code == kChainTxt) return false;
-  if (code == kGtUser) return config.remaining_lines && config.remaining_lines->size() > 1;
-  return true;
-}
-
 // The node setting (--node) numbers a call whose drop file names no node.
 void TakeNodeSetting(Door& door, bool drop_file_gave_node) {
   std::string node = door.platform.environment.GetOr(kNodeSetting);
@@ -85,10 +78,10 @@ void ReadChosenDropFile(Door& door) {
   CallerRecord& caller = door.caller;
   const DropFileFormatRow* format = FormatForPath(caller.drop_file_path);
   if (!format) UnknownDropFile(door);
-  bool node_given = DropFileGivesNode(format->code, door.config);
   door.startup = StartupStage{kExitDropFile, DropFileSubject(door, caller.drop_file_path)};
   std::optional<std::vector<std::string>>& lines = door.config.remaining_lines;
   DropFileContext context{door.clock().Now(), door.platform.environment, lines ? &*lines : nullptr};
+  bool node_given = GivesNode(*format, context.configuration_lines);
   try {
     format->functions.read(*format, caller, context);
   } catch (const DropFileMissing& missing) {

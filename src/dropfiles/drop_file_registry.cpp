@@ -8,19 +8,20 @@ namespace vistrels {
 namespace {
 
 using enum NameMatch;
+using enum NodeSource;
 
 // Tested in this order; the first name that matches selects the format.
 const DropFileFormatRow kFormats[] = {
-    // code, key, name, check location, line table, functions
+    // code, key, name, check location, line table, functions, where the node number is if not in it
     {kPcboardSys, "pcboard_sys", {"PCBOARD.SYS", kEnd}, 50, nullptr, kPcboardSysFunctions},
     {kUsersSys, "users_sys", {"USERS.SYS", kEnd}, 0, nullptr, kUsersSysFunctions},
     {kDoorSys, "door_sys", {"DOOR.SYS", kEnd}, 30, &kDoorSysLayout, kTextWrittenBack},
     {kCallInfo, "callinfo", {"CALLINFO.BBS", kEnd}, 20, &kCallInfoLayout, kTextWrittenBack},
-    {kChainTxt, "chain_txt", {"CHAIN.TXT", kEnd}, 130, &kChainTxtLayout, kTextReadOnly},
+    {kChainTxt, "chain_txt", {"CHAIN.TXT", kEnd}, 130, &kChainTxtLayout, kTextReadOnly, kNoNode},
     {kDorInfo, "dorinfo", {"DORINFO", kInLast12}, 40, &kDorInfoLayout, kTextWrittenBack},
     {kSfDoors, "sfdoors", {"SFDOORS.DAT", kEnd}, 120, &kSfDoorsLayout, kTextWrittenBack},
     {kUserInfo, "userinfo", {"USERINFO.DAT", kEnd}, 75, &kUserInfoLayout, kUserInfoFunctions},
-    {kGtUser, "gtuser", {"GTUSER.BBS", kEnd}, 45, nullptr, kGtUserFunctions},
+    {kGtUser, "gtuser", {"GTUSER.BBS", kEnd}, 45, nullptr, kGtUserFunctions, kNodeInConfiguration},
     {kTriBbs, "tribbs", {"TRIBBS.SYS", kEnd}, 73, &kTriBbsLayout, kTextWrittenBack},
     {kDoor32Sys, "door32_sys", {"DOOR32.SYS", kEnd}, 32, &kDoor32SysLayout, kTextReadOnly},
 };
@@ -52,6 +53,16 @@ const DropFileFormatRow* FormatOfCode(int code) {
   for (const DropFileFormatRow& format : kFormats)
     if (format.code == code) return &format;
   return nullptr;
+}
+
+bool GivesNode(const DropFileFormatRow& format,
+               const std::vector<std::string>* configuration_lines) {
+  switch (format.node) {
+    case kNodeInFile: return true;
+    case kNoNode: return false;
+    case kNodeInConfiguration: return configuration_lines && configuration_lines->size() > 1;
+  }
+  return false;
 }
 
 void ReadDropFile(DropFileFormat code, CallerRecord& caller, const DropFileContext& context) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dropfiles/drop_file.h"
 #include "dropfiles/line_rules.h"
@@ -23,6 +24,14 @@ enum class NameMatch {
 struct DropFileName {
   const char* text;
   NameMatch match;
+};
+
+/// Where the caller's node number comes from. A format that names none
+/// leaves it to the door's node setting.
+enum class NodeSource {
+  kNodeInFile,
+  kNoNode,              // CHAIN.TXT
+  kNodeInConfiguration  // GTUSER.BBS: configuration line 6, when there is one
 };
 
 /// A format's code: readers and writers work on the files, parse and
@@ -47,6 +56,7 @@ struct DropFileFormatRow {
   int check_location;        // also the line of the reader's run-time errors
   const TextLayout* layout;  // a text format's line table; nullptr for the others
   const DropFileFunctions& functions;
+  NodeSource node = NodeSource::kNodeInFile;
 };
 
 /// Every format, in the order the drop-file path is tested against them.
@@ -57,6 +67,11 @@ const DropFileFormatRow* FormatForPath(std::string_view path);
 
 /// The format of a code, or nullptr (kNoDropFile and unknown codes).
 const DropFileFormatRow* FormatOfCode(int code);
+
+/// True when reading the format will give the caller's node number, given
+/// the configuration lines after the door's four (nullptr when none).
+bool GivesNode(const DropFileFormatRow& format,
+               const std::vector<std::string>* configuration_lines);
 
 /// The reader of a format run on caller.drop_file_path. Failures:
 /// DropFileMissing, DropFileEndsProgram, RuntimeError.

@@ -131,6 +131,18 @@ TEST(DoorInit, GtUserTakesComPortAndNodeFromConfigurationLines) {
   }
 }
 
+TEST(DoorInit, NodeSettingNumbersAGtUserCallOnlyWithoutConfigurationLine6) {
+  for (auto [extra, node] : {std::pair<std::vector<std::string>, int>{{"2"}, 7}, {{"2", "3"}, 3}}) {
+    DoorFixture f;
+    f.dir.Write("DOOR.CFG", ConfigFile("GTUSER.BBS", extra));
+    f.dir.Write("GTUSER.BBS", "A JOHN SMITH 1 2400 ANSI 01/02/94 60 45 10:00\r\n");
+    f.environment.tail = "DOOR.CFG";
+    f.environment.variables["VISTRELS_NODE"] = "7";
+    DoorInit(f.door);
+    EXPECT_EQ(f.door.caller.node_number, node) << extra.size() << " configuration lines";
+  }
+}
+
 TEST(DoorInit, BaudRateLocalMakesTheCallLocalWithoutTheOption) {
   DoorFixture f;
   std::vector<std::string> lines = SampleDoorSysLines();
