@@ -58,16 +58,10 @@ struct MemberOf<Type Class::*> {
   static constexpr bool kCarried = std::is_same_v<Class, CarriedValues>;
 };
 
-template <auto Member>
-auto& FieldOf(CallerRecord& caller) {
-  if constexpr (MemberOf<decltype(Member)>::kCarried) {
-    return caller.carried.*Member;
-  } else {
-    return caller.*Member;
-  }
-}
-template <auto Member>
-const auto& FieldOf(const CallerRecord& caller) {
+// The field itself, of a record that is const or not.
+template <auto Member, typename Record>
+requires std::is_same_v<std::remove_const_t<Record>, CallerRecord>
+auto& FieldOf(Record& caller) {
   if constexpr (MemberOf<decltype(Member)>::kCarried) {
     return caller.carried.*Member;
   } else {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/pc_keys.h"
+
 namespace vistrels {
 namespace {
 
@@ -12,23 +14,7 @@ constexpr size_t kLongestSequence = 16;  // a longer one is not a key: given up
 constexpr double kSecondsPerDay = 86400;
 constexpr double kRounding = 1e-6;
 
-// PC scan codes.
-enum Scan : int {
-  kF1 = 0x3B,
-  kF6 = 0x40,
-  kF11 = 0x85,
-  kF12 = 0x86,
-  kHome = 0x47,
-  kUp = 0x48,
-  kPageUp = 0x49,
-  kLeft = 0x4B,
-  kRight = 0x4D,
-  kEnd = 0x4F,
-  kDown = 0x50,
-  kPageDown = 0x51,
-  kInsert = 0x52,
-  kDelete = 0x53,
-};
+using namespace pc_scan;
 
 int Extended(int scan) { return scan * 256; }
 
@@ -44,7 +30,7 @@ int KeyOfLetter(char letter) {
     case 'P':
     case 'Q':
     case 'R':
-    case 'S': return Extended(kF1 + (letter - 'P'));
+    case 'S': return Extended(FunctionKey(1 + letter - 'P'));
     default: return CallerKeyDecoder::kOtherSequence;
   }
 }
@@ -64,14 +50,14 @@ int KeyOfNumber(int number) {
     case 12:
     case 13:
     case 14:
-    case 15: return Extended(kF1 + number - 11);
+    case 15: return Extended(FunctionKey(number - 10));
     case 17:
     case 18:
     case 19:
     case 20:
-    case 21: return Extended(kF6 + number - 17);
-    case 23: return Extended(kF11);
-    case 24: return Extended(kF12);
+    case 21: return Extended(FunctionKey(number - 11));
+    case 23:
+    case 24: return Extended(FunctionKey(number - 12));
     default: return CallerKeyDecoder::kOtherSequence;
   }
 }
@@ -128,7 +114,7 @@ void CallerKeyDecoder::Continue(uint8_t byte, double now) {
   bool one_letter_left = console_function_key || sequence[1] == 'O';
   if (one_letter_left && IsFinal(byte)) {
     return Finish(console_function_key && byte >= 'A' && byte <= 'E'
-                      ? Extended(kF1 + (byte - 'A'))
+                      ? Extended(FunctionKey(1 + byte - 'A'))
                       : KeyOfLetter(static_cast<char>(byte)));
   }
   if (!one_letter_left && IsFinal(byte)) return Finish(KeyOfCsi(sequence));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/cp437.h"
+#include "platform/pc_keys.h"
 
 namespace vistrels {
 namespace {
@@ -12,23 +13,22 @@ namespace {
 std::string Extended(int scan_code) { return std::string(1, '\0') + static_cast<char>(scan_code); }
 
 std::optional<int> NamedScanCode(NamedKey key) {
+  using namespace pc_scan;
   switch (key) {
-    case NamedKey::kUp: return 0x48;
-    case NamedKey::kDown: return 0x50;
-    case NamedKey::kLeft: return 0x4B;
-    case NamedKey::kRight: return 0x4D;
-    case NamedKey::kHome: return 0x47;
-    case NamedKey::kEnd: return 0x4F;
-    case NamedKey::kPageUp: return 0x49;
-    case NamedKey::kPageDown: return 0x51;
-    case NamedKey::kInsert: return 0x52;
-    case NamedKey::kDelete: return 0x53;
-    case NamedKey::kF11: return 0x85;
-    case NamedKey::kF12: return 0x86;
+    case NamedKey::kUp: return kUp;
+    case NamedKey::kDown: return kDown;
+    case NamedKey::kLeft: return kLeft;
+    case NamedKey::kRight: return kRight;
+    case NamedKey::kHome: return kHome;
+    case NamedKey::kEnd: return kEnd;
+    case NamedKey::kPageUp: return kPageUp;
+    case NamedKey::kPageDown: return kPageDown;
+    case NamedKey::kInsert: return kInsert;
+    case NamedKey::kDelete: return kDelete;
     default: break;
   }
-  if (key >= NamedKey::kF1 && key <= NamedKey::kF10)
-    return 0x3B + (static_cast<int>(key) - static_cast<int>(NamedKey::kF1));
+  if (key >= NamedKey::kF1 && key <= NamedKey::kF12)
+    return FunctionKey(1 + static_cast<int>(key) - static_cast<int>(NamedKey::kF1));
   return std::nullopt;
 }
 
