@@ -87,12 +87,12 @@ void BoxIt(Door& door, const BoxOptions& box, std::string& title) {
     if (filled)
       paint.Continue(Run(static_cast<char>(box.fill_char), width), box.fill_fg, box.fill_bg);
     paint.At(row, box.right, vertical, box.frame_fg, box.frame_bg);
-    if (box.shadow != 0) paint.Shadow(row, box.right + 1, box.right + 2, row, box.right + 1);
+    if (box.shadow) paint.Shadow(row, box.right + 1, box.right + 2, row, box.right + 1);
   }
   paint.At(box.bottom, box.left,
            pieces.bottom_left + Run(pieces.horizontal, width) + pieces.bottom_right, box.frame_fg,
            box.frame_bg);
-  if (box.shadow != 0) {
+  if (box.shadow) {
     paint.Shadow(box.bottom, box.right + 1, box.right + 2, box.bottom, box.right + 1);
     // Below row 23 lies the status line: a shadow there would be pulled up
     // onto the box's own bottom edge, so it is left out.

@@ -44,28 +44,28 @@ void Display(Door& door, std::string_view text_in, const DisplayOptions& options
 
   const std::string text(text_in);
   MarkedCopies copies{ColourPrefix(door, options.fg, options.bg) + text, text};
-  if (options.blink != 0)
+  if (options.blink)
     copies.coloured = ApplyBlink(door, std::move(copies.coloured), options.fg, options.bg);
-  if (options.markup != 0) ProcessMarkup(door, copies, options.fg, options.bg, options.blink != 0);
+  if (options.markup) ProcessMarkup(door, copies, options.fg, options.bg, options.blink);
 
   row = std::clamp(row, 1, kLastTextRow);
   column = std::clamp(column, 1, kLastColumn);
-  if (options.centre == 1) column = CentredColumn(copies.plain.size(), column);
+  if (options.centre) column = CentredColumn(copies.plain.size(), column);
   state.row = static_cast<int16_t>(row);
   state.column = static_cast<int16_t>(column);
 
   std::string output = OutputString(door, copies);
   if (door.caller.display_flag) WriteToConsole(door, row, column, output);
   if (!door.caller.local_flag) {
-    if (options.beep != 0) output += '\a';
+    if (options.beep) output += '\a';
     door.SendToCaller(output);
   }
 
   const size_t advanced = static_cast<size_t>(column) + copies.plain.size();
   state.column = static_cast<int16_t>(std::min<size_t>(advanced, kLastColumn));
-  if (options.newline != 0) NewLines(door, 1);
+  if (options.newline) NewLines(door, 1);
   door.screen().SetTextColour(15, 0);
-  state.markup_suppress = 0;
+  state.markup_suppress = false;
 }
 
 void ClearScreen(Door& door, int& background) {

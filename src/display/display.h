@@ -13,13 +13,13 @@ namespace vistrels {
 struct DisplayOptions {
   int fg = 15;
   int bg = 0;
-  int blink = 0;
-  int beep = 0;
-  int row = 0;     // 0 keeps the current row
-  int column = 0;  // 0 keeps the current column
-  int newline = 0;
-  int centre = 0;  // exactly 1 centres
-  int markup = 0;
+  bool blink = false;
+  bool beep = false;  // the caller's bell after the text
+  int row = 0;        // 0 keeps the current row
+  int column = 0;     // 0 keeps the current column
+  bool newline = false;
+  bool centre = false;
+  bool markup = false;  // colour codes in the text are read
 };
 
 /// Writes text to the caller (one send) and to the local console device.

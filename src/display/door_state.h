@@ -33,9 +33,9 @@ struct Platform {
 
 /// Current position of the next output and the markup switch.
 struct DisplayState {
-  int16_t row = 1;     // 1-23 after every Display
-  int16_t column = 1;  // 1-80 after every Display
-  int16_t markup_suppress = 0;
+  int16_t row = 1;               // 1-23 after every Display
+  int16_t column = 1;            // 1-80 after every Display
+  bool markup_suppress = false;  // the next Display takes its text as it is
   std::string escape = "\x1b";
   std::string line_end = "\r\n";
 };
@@ -51,7 +51,7 @@ struct DoorIdentity {
 struct InputState {
   std::string text;           // the input text; "-1" after a time-out
   int32_t last_key_time = 0;  // seconds since midnight
-  int16_t no_newline = 0;
+  bool no_newline = false;    // the next input ends without a new line
   int16_t keyboard_timeout = 0;
   /// The caller's bytes as keys; a sequence split between two inputs is
   /// still read as one key.
@@ -64,7 +64,7 @@ struct DoorConfig {
   std::string config_path;
   /// The configuration path as the command line gave it (letter case kept).
   std::string config_name;
-  int16_t fossil = 0;
+  bool fossil = false;  // the call is on the BBS's connection (/FD), not a COM port
   int16_t irq = 0;
   /// Telnet and the caller's character set: the environment's values, which
   /// the command line may override. DetectAnsi settles kAuto.
@@ -100,10 +100,13 @@ struct StartupStage {
   std::string subject;  // "door.cfg line 1: drop file /bbs/node1/DOOR.SYS"
 };
 
+/// The two pages of the sysop's status rows: the call, or the key help.
+enum class StatusPage { kCall, kHelp };
+
 /// Sysop-side switches.
 struct SysopState {
-  int16_t chat = 0;
-  int16_t status_help = 0;
+  bool chat = false;
+  StatusPage status_page = StatusPage::kCall;
 };
 
 /// The one state object of a door run.

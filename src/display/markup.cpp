@@ -131,7 +131,7 @@ void ProcessMarkup(const Door& door, MarkedCopies& copies, int foreground, int b
   if (first_prefix != std::string::npos) StripMarkupPrefixes(copies.plain, first_prefix + 1);
 
   size_t scan_from = 0;
-  while (door.display.markup_suppress == 0) {
+  while (!door.display.markup_suppress) {
     auto [open, close] = FindPair(copies.coloured, scan_from);
     if (open == std::string::npos) break;
     ProcessPair(door, copies, open, close, foreground, background, blink);

@@ -16,7 +16,7 @@ struct BoxOptions {
   int frame_fg = 15, frame_bg = 0;
   int fill_fg = 0, fill_bg = 0;
   int fill_char = 32;
-  int shadow = 0;
+  bool shadow = false;
   int title_fg = 15, title_bg = 0;
 };
 

@@ -70,7 +70,7 @@ void DrawCallRow(Door& door) {
 void DrawStatusLine(Door& door) {
   UpdateTimeCounters(door.caller, door.clock().Now());
   if (!door.caller.display_flag) return;
-  door.sysop.status_help = 0;
+  door.sysop.status_page = StatusPage::kCall;
   BeginStatusRows(door);
   DrawCallerRow(door);
   DrawCallRow(door);
@@ -78,11 +78,11 @@ void DrawStatusLine(Door& door) {
 }
 
 void ToggleStatusHelp(Door& door) {
-  if (door.sysop.status_help == 0) {
-    door.sysop.status_help = 1;
+  if (door.sysop.status_page == StatusPage::kCall) {
+    door.sysop.status_page = StatusPage::kHelp;
     if (door.caller.display_flag) DrawStatusHelp(door);
-  } else if (door.sysop.status_help == 1) {
-    door.sysop.status_help = 0;
+  } else {
+    door.sysop.status_page = StatusPage::kCall;
     if (door.caller.display_flag) DrawStatusLine(door);
   }
 }

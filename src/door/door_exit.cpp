@@ -28,12 +28,12 @@ void ShowGoodbye(Door& door) {
   NewLines(door, 1);
   std::string thanks = "Thank you for using ^" + title + "^";
   if (!ansi) thanks = GoodbyeIndent("Thank you for using " + title) + thanks;
-  Display(door, thanks, {.fg = 14, .newline = 1, .centre = ansi ? 1 : 0, .markup = 1});
+  Display(door, thanks, {.fg = 14, .newline = true, .centre = ansi, .markup = true});
   NewLines(door, 1);
   std::string wait = "Please wait while |" + bbs + "| reloads.";
   if (!ansi) wait = GoodbyeIndent("Please wait while " + bbs + " RELOADS.") + wait;
-  Display(door, wait, {.fg = 11, .centre = ansi ? 1 : 0, .markup = 1});
-  Display(door, " ", {.newline = 1});
+  Display(door, wait, {.fg = 11, .centre = ansi, .markup = true});
+  Display(door, " ", {.newline = true});
 }
 
 void ShowWriteBackFailure(Door& door) {

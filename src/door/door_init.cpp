@@ -40,7 +40,7 @@ void ReadCommandTail(Door& door) {
       config.irq = TextToInt16(from < tail.size() ? tail.substr(from, 2) : "");
     }
   }
-  if (Contains(tail, "/FD")) config.fossil = 1;
+  if (Contains(tail, "/FD")) config.fossil = true;
   size_t blank = tail.find(' ');
   config.config_path = blank == std::string::npos ? tail : tail.substr(0, blank + 1);
 }

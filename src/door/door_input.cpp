@@ -101,7 +101,7 @@ void InputSession::Begin() {
            .bg = options_.prompt_bg,
            .row = options_.prompt_row,
            .column = options_.prompt_column,
-           .markup = 1});
+           .markup = true});
 }
 
 void InputSession::RefreshStatusEvery30Seconds() {
@@ -191,13 +191,13 @@ void InputSession::WrapAtRightEdge() {
   wrapped_.Push(input.text.substr(0, blank + 1));
   display.column = static_cast<int16_t>(blank + 1 + display.column - input.text.size());
   DisplayOptions echo{.fg = options_.echo_fg, .bg = options_.echo_bg};
-  display.markup_suppress = 1;
+  display.markup_suppress = true;
   DisplayOptions erase = echo;
   erase.row = display.row;
   erase.column = display.column;
-  erase.newline = 1;
+  erase.newline = true;
   Display(door_, std::string(tail.size(), ' '), erase);
-  display.markup_suppress = 1;
+  display.markup_suppress = true;
   DisplayOptions rewrite = echo;
   rewrite.row = display.row;
   rewrite.column = display.column;
@@ -208,23 +208,23 @@ void InputSession::WrapAtRightEdge() {
 bool InputSession::TypeCharacter(const PolledKeys& keys) {
   InputState& input = door_.input;
   input.last_key_time = SecondsSinceMidnight(door_.clock());
-  door_.display.markup_suppress = 1;
+  door_.display.markup_suppress = true;
   size_t typed = input.text.size() + wrapped_.length;
   if (options_.max_length > 0 && typed == static_cast<size_t>(options_.max_length) &&
-      options_.auto_enter == 0) {
-    Display(door_, "", {.beep = 1});
+      !options_.auto_enter) {
+    Display(door_, "", {.beep = true});
     return false;
   }
   int local = keys.LocalChar();
   char key = static_cast<char>(Typable(local) ? local : keys.remote);
-  if (options_.echo == 1)
+  if (options_.echo)
     Display(door_, std::string(1, key), {.fg = options_.echo_fg, .bg = options_.echo_bg});
-  door_.display.markup_suppress = 0;
+  door_.display.markup_suppress = false;
   input.text += key;
   if (door_.display.column >= PcScreen::kColumns) WrapAtRightEdge();
   typed = input.text.size() + wrapped_.length;
   return options_.max_length > 0 && typed >= static_cast<size_t>(options_.max_length) &&
-         options_.auto_enter == 1;
+         options_.auto_enter;
 }
 
 bool InputSession::TimedOut() const {
@@ -235,8 +235,8 @@ bool InputSession::TimedOut() const {
 
 void InputSession::Complete() {
   InputState& input = door_.input;
-  if (input.no_newline == 1) {
-    input.no_newline = 0;
+  if (input.no_newline) {
+    input.no_newline = false;
   } else {
     NewLines(door_, 1);
   }
@@ -313,13 +313,14 @@ void PressEnter(Door& door) {
   int16_t saved_row = display.row, saved_column = display.column;
   if (door.caller.ansi_flag) {
     Display(door, " Press (%}ENTER}) to Continue ",
-            {.fg = 12, .row = 23, .column = 1, .centre = 1, .markup = 1});
+            {.fg = 12, .row = 23, .column = 1, .centre = true, .markup = true});
   } else {
     if (display.row < 23) NewLines(door, 1);
-    Display(door, std::string(27, ' ') + " Press (ENTER) to Continue ", {.newline = 1});
+    Display(door, std::string(27, ' ') + " Press (ENTER) to Continue ", {.newline = true});
   }
-  door.input.no_newline = 1;
-  InputOptions any_key{.max_length = 1, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11, .echo = 0};
+  door.input.no_newline = true;
+  InputOptions any_key{
+      .max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11, .echo = false};
   DoorInput(door, any_key);
   if (door.caller.ansi_flag) {
     ClrEol(door, 23, 1, 0);
@@ -337,7 +338,7 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time) {
   if (idle > input.keyboard_timeout) {
     NewLines(door, 2);
     Display(door, KeyboardTimeoutMessage(input.keyboard_timeout),
-            {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
+            {.fg = 12, .beep = true, .newline = true, .centre = true});
     door.Delay(3);
     DoorExit(door, "Y");
   }
@@ -347,7 +348,7 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time) {
     UpdateTimeCounters(door.caller, door.clock().Now());
     NewLines(door, 1);
     Display(door, "Sorry, but your time has expired!",
-            {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
+            {.fg = 12, .beep = true, .newline = true, .centre = true});
     DoorExit(door, "Y");
   }
   door.screen().MoveCursor(door.display.row, door.display.column);

@@ -13,11 +13,11 @@ struct InputOptions {
   int max_length = 1;   // 0 = no limit
   int32_t timeout = 0;  // seconds; 0 = none
   int echo_fg = 15, echo_bg = 0;
-  int auto_enter = 0;
+  bool auto_enter = false;  // a full input ends without Enter
   std::string prompt = "";
   int prompt_fg = 15, prompt_bg = 0;
   int prompt_row = 0, prompt_column = 0;
-  int echo = 1;
+  bool echo = true;
 };
 
 /// The game's one-key menu input and its 25-character guess.

@@ -32,10 +32,10 @@ void TakeHandedOverLine(Door& door) {
   if (line == HandedOverLine::kNone) return;
   if (line == HandedOverLine::kLocal) {
     caller.handed_over_descriptor = -1;
-    if (door.config.fossil != 1) caller.baud_rate = "LOCAL";
+    if (!door.config.fossil) caller.baud_rate = "LOCAL";
     return;
   }
-  door.config.fossil = 1;
+  door.config.fossil = true;
   if (line == HandedOverLine::kUnknown) {
     FallBackToStandardIo(door, "comm type unknown");
     return;

@@ -23,7 +23,7 @@ void TellOfUnopenedLine(Door& door, const std::string& text) {
 // Opens the port; a FOSSIL open that gets no driver answer ends the call.
 void OpenAndCheckFossil(Door& door) {
   const DoorConfig& config = door.config;
-  PortSettings settings{door.caller.com_port, config.fossil == 1, config.irq, config.line.telnet,
+  PortSettings settings{door.caller.com_port, config.fossil, config.irq, config.line.telnet,
                         door.caller.handed_over_descriptor};
   // An automatic choice speaks CP437 until the caller's terminal has told.
   bool utf8 = config.line.charset == CharsetChoice::kUtf8;
@@ -39,7 +39,7 @@ void OpenAndCheckFossil(Door& door) {
     TellOfUnopenedLine(door, "/FD: the caller's line (standard input and output) is not open");
     ClearScreen(door);
     Display(door, "Fossil driver not initialized!",
-            {.fg = 12, .blink = 1, .row = 10, .column = 1, .newline = 1, .centre = 1});
+            {.fg = 12, .blink = true, .row = 10, .column = 1, .newline = true, .centre = true});
     door.Delay(5);
     DoorExit(door, "Y");
   }

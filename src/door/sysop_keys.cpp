@@ -30,7 +30,7 @@ enum KeyCodes : int {
 // A switch shown on the help page: toggled, then the help page drawn again.
 void ToggleSwitch(Door& door, bool& flag) {
   flag = !flag;
-  door.sysop.status_help = 0;
+  door.sysop.status_page = StatusPage::kCall;
   ToggleStatusHelp(door);
 }
 
@@ -73,10 +73,10 @@ SysopKeyResult HandleSysopKey(Door& door, int key_code) {
     case kF8: DoorExit(door, "Y");
     case kF9: ToggleLocalDisplay(door); break;
     case kF10:
-      if (door.sysop.chat == 0) SysopChat(door);
+      if (!door.sysop.chat) SysopChat(door);
       break;
     case kEscape:
-      if (door.sysop.chat == 1) return SysopKeyResult::kEndInputWithEscape;
+      if (door.sysop.chat) return SysopKeyResult::kEndInputWithEscape;
       break;
     case kAltX: TogglePcboardFlag(door, "X"); break;
     case kAltN: TogglePcboardFlag(door, "N"); break;

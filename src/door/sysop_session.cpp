@@ -55,9 +55,9 @@ void SysopChat(Door& door) {
   InterruptedInput interrupted = Interrupt(door, display_before);
   ClearScreen(door);
   Display(door, "Sysop CHAT active at " + HoursAndMinutes(door),
-          {.row = door.display.row, .column = door.display.column, .newline = 1});
+          {.row = door.display.row, .column = door.display.column, .newline = true});
   int start_minute = MinuteOfDay(door.platform.clock.Now());
-  door.sysop.chat = 1;
+  door.sysop.chat = true;
   door.display.row = 3;
   door.display.column = 1;
   InputOptions chat_line{.max_length = 0, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11};
@@ -69,13 +69,13 @@ void SysopChat(Door& door) {
   door.input.text.clear();
   NewLines(door, 2);
   Display(door, "Sysop CHAT ended at " + HoursAndMinutes(door),
-          {.row = door.display.row, .column = door.display.column, .newline = 1});
+          {.row = door.display.row, .column = door.display.column, .newline = true});
   int end_minute = MinuteOfDay(door.platform.clock.Now());
   if (end_minute < start_minute) end_minute += 1440;  // the chat passed midnight
   caller.time_adjustment =
       static_cast<int16_t>(caller.time_adjustment - (end_minute - start_minute));
   DrawStatusLine(door);
-  door.sysop.chat = 0;
+  door.sysop.chat = false;
   caller.display_flag = display_before;
   if (!caller.display_flag) BlankLocalScreen(door.screen());
   PressEnter(door);
@@ -85,7 +85,7 @@ void SysopChat(Door& door) {
 void SysopShell(Door& door) {
   InterruptedInput interrupted = Interrupt(door, door.caller.display_flag);
   NewLines(door, 1);
-  Display(door, "Sysop has exited to DOS ...", {.fg = 12, .newline = 1});
+  Display(door, "Sysop has exited to DOS ...", {.fg = 12, .newline = true});
   NewLines(door, 1);
   PcScreen& screen = door.screen();
   screen.SetWindow(1, 25);
@@ -96,7 +96,7 @@ void SysopShell(Door& door) {
   door.input.last_key_time = SecondsSinceMidnight(door.clock());
   ClearScreen(door);
   NewLines(door, 2);
-  Display(door, "I'm back. Thanks for waiting!", {.fg = 11, .newline = 1, .centre = 1});
+  Display(door, "I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
   PressEnter(door);
   Resume(door, interrupted);
 }
@@ -130,19 +130,20 @@ void ToggleLocalDisplay(Door& door) {
 void RestoreScreen(Door& door, const SavedScreen& saved) {
   ClearScreen(door);
   struct Colour {
-    int fg, bg, blink;
+    int fg, bg;
+    bool blink;
     bool operator==(const Colour&) const = default;
   };
   auto colour_of = [&](int cell) {
     int fg = 0, bg = 0;
     SplitAttribute(static_cast<uint8_t>(saved[cell] >> 8), fg, bg);
-    return fg > 15 ? Colour{fg - 16, bg, 1} : Colour{fg, bg, 0};
+    return fg > 15 ? Colour{fg - 16, bg, true} : Colour{fg, bg, false};
   };
   // The run starts in the first cell's colour as it splits, without blink, so
   // a blinking first cell opens a new run.
   int first_fg = 0, first_bg = 0;
   SplitAttribute(static_cast<uint8_t>(saved[0] >> 8), first_fg, first_bg);
-  Colour previous{first_fg, first_bg, 0};
+  Colour previous{first_fg, first_bg, false};
   for (int row = 1; row <= 23; ++row) {
     std::string run;
     Colour colour = previous;
@@ -160,9 +161,8 @@ void RestoreScreen(Door& door, const SavedScreen& saved) {
       }
       previous = colour;
     }
-    Display(
-        door, run,
-        {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink, .newline = row <= 22 ? 1 : 0});
+    Display(door, run,
+            {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink, .newline = row <= 22});
   }
 }
 

@@ -43,7 +43,7 @@ bool TakeBulletinPath(Door& door) {
     RemoveFile(data_file);
     NewLines(door, 2);
     Display(door, "Sorry, couldn't find the Top Ten List!",
-            {.fg = 12, .beep = 1, .newline = 1, .centre = 1});
+            {.fg = 12, .beep = true, .newline = true, .centre = true});
     PressEnter(door);
     return false;
   }
@@ -61,7 +61,7 @@ void ShowBulletin(Door& door) {
   std::vector<std::string> lines = SplitLines(*bytes);
   for (int line = 1; line <= kBulletinLines; ++line) {
     if (static_cast<size_t>(line) > lines.size()) throw RuntimeError(ErrorNumber::kInputPastEnd);
-    Display(door, lines[line - 1], {.fg = LineColour(line), .newline = 1});
+    Display(door, lines[line - 1], {.fg = LineColour(line), .newline = true});
   }
   PressEnter(door);
 }

@@ -49,7 +49,7 @@ void LoadScoreRecord(Door& door, GameState& game) {
 
 [[noreturn]] void TurnAwayWithoutAnsi(Door& door, GameState& game) {
   NewLines(door, 5);
-  Display(door, "Must be ANSI Compatible to Enter this Program", {.fg = 15, .centre = 1});
+  Display(door, "Must be ANSI Compatible to Enter this Program", {.fg = 15, .centre = true});
   NewLines(door, 5);
   PressEnter(door);
   SaveScoreAndExit(door, game);

@@ -72,7 +72,7 @@ void DrawHelpBox(Door& door) {
          .fill_fg = 14,
          .fill_bg = 4,
          .fill_char = 32,
-         .shadow = 0,
+         .shadow = false,
          .title_fg = 14,
          .title_bg = 4},
         no_title);
@@ -84,7 +84,8 @@ void ShowGameHelp(Door& door) {
   for (const HelpPage& page : HelpPages()) {
     DrawHelpBox(door);
     for (const HelpLine& line : page)
-      Display(door, line.text, {.fg = 14, .bg = 4, .row = line.row, .centre = 1, .markup = 1});
+      Display(door, line.text,
+              {.fg = 14, .bg = 4, .row = line.row, .centre = true, .markup = true});
     PressEnter(door);
   }
   ClearScreen(door);

@@ -51,7 +51,7 @@ void MenuTurn(Door& door, GameState& game) {
   for (int row : {3, 5, 7, 8, 9, 10, 11}) ClrEol(door, row, 1, 0);
   ShowTitle(door);
   Display(door, "[^P^]lay [^H^]elp [^C^]olor [^B^]ulletin [^Q^]uit - Your Choice? > ",
-          {.fg = 11, .row = kMenuRow, .centre = 1, .markup = 1});
+          {.fg = 11, .row = kMenuRow, .centre = true, .markup = true});
   door.activity = "At the main menu";
   std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
   if (choice == "P") {
@@ -78,9 +78,9 @@ void MenuTurn(Door& door, GameState& game) {
 
 void ShowTitle(Door& door) {
   Display(door, "Welcome to the Game of ^Vistrels^ " + TrimLeading(door.identity.version),
-          {.fg = 14, .row = kTitleRow, .newline = 1, .centre = 1, .markup = 1});
+          {.fg = 14, .row = kTitleRow, .newline = true, .centre = true, .markup = true});
   for (const CreditLine& line : kCredits)
-    Display(door, line.text, {.fg = line.colour, .row = line.row, .newline = 1, .centre = 1});
+    Display(door, line.text, {.fg = line.colour, .row = line.row, .newline = true, .centre = true});
 }
 
 void RunMainMenu(Door& door, GameState& game) {

@@ -35,9 +35,16 @@ bool ShownInPattern(unsigned char c) {
 
 void ClearRow(Door& door, int row) { ClrEol(door, row, 1, 0); }
 
+enum class NoticeStyle { kSteady, kBlinking };
+
 // A centred notice on its row, a key, and the row cleared again.
-void Notice(Door& door, std::string_view text, int row, int blink) {
-  Display(door, text, {.fg = 15, .blink = blink, .row = row, .newline = 1, .centre = 1});
+void Notice(Door& door, std::string_view text, int row, NoticeStyle style) {
+  Display(door, text,
+          {.fg = 15,
+           .blink = style == NoticeStyle::kBlinking,
+           .row = row,
+           .newline = true,
+           .centre = true});
   PressEnter(door);
   ClearRow(door, row);
 }
@@ -46,23 +53,25 @@ void ShowScoreAndMenu(Door& door, const GameState& game) {
   ClearRow(door, kMenuRow);
   ClearRow(door, kScoreRow);
   Display(door, "Your score is > ^" + std::to_string(game.record->score) + "^",
-          {.fg = 10, .row = kScoreRow, .newline = 1, .centre = 1, .markup = 1});
+          {.fg = 10, .row = kScoreRow, .newline = true, .centre = true, .markup = true});
   Display(door, "[^C^]lue [^G^]uess [^H^]elp [^Q^]uit to Menu - Your Choice? > ",
-          {.fg = 14, .row = kMenuRow, .centre = 1, .markup = 1});
+          {.fg = 14, .row = kMenuRow, .centre = true, .markup = true});
 }
 
 void ShowNextClue(Door& door, GameState& game) {
   if (game.clue_count >= static_cast<int16_t>(kCluesPerPuzzle)) {
     Display(door, "No more ^Clues^, you MUST ^Guess^ or ^Quit^ now!",
-            {.fg = 15, .row = kNoticeRow, .newline = 1, .centre = 1, .markup = 1});
+            {.fg = 15, .row = kNoticeRow, .newline = true, .centre = true, .markup = true});
     PressEnter(door);
     ClearRow(door, kNoticeRow);
     return;
   }
   size_t k = static_cast<size_t>(game.clue_count);
-  Display(
-      door, std::string(kClueLabels[k]) + "{" + game.puzzle.clues[k] + "{",
-      {.fg = 11, .row = kFirstClueRow + static_cast<int>(k), .column = kLeftColumn, .markup = 1});
+  Display(door, std::string(kClueLabels[k]) + "{" + game.puzzle.clues[k] + "{",
+          {.fg = 11,
+           .row = kFirstClueRow + static_cast<int>(k),
+           .column = kLeftColumn,
+           .markup = true});
   ++game.clue_count;
 }
 
@@ -71,7 +80,7 @@ Turn RightGuess(Door& door, GameState& game) {
   ClearRow(door, kGuessRow);
   int points = PointsFor(game.clue_count);
   Display(door, "You just won: > " + std::to_string(points) + " Points!",
-          {.fg = 12, .blink = 1, .row = kNoticeRow, .centre = 1});
+          {.fg = 12, .blink = true, .row = kNoticeRow, .centre = true});
   // Counted before the pause, so a caller who hangs up at it keeps them.
   game.running_total = AddClamped(game.running_total, points);
   PressEnter(door);
@@ -81,9 +90,10 @@ Turn RightGuess(Door& door, GameState& game) {
 }
 
 Turn WrongGuess(Door& door, GameState& game) {
-  Notice(door, "Sorry, but no Points this time!", kWrongRow, 1);
+  Notice(door, "Sorry, but no Points this time!", kWrongRow, NoticeStyle::kBlinking);
   if (game.guesses_left == 0) {
-    Notice(door, "You used up all your guesses for this Vistrel Name!", kWrongRow, 1);
+    Notice(door, "You used up all your guesses for this Vistrel Name!", kWrongRow,
+           NoticeStyle::kBlinking);
     ClearRow(door, kGuessesRow);
     ClearRow(door, kGuessRow);
     game.guesses_left = kGuessAllowance;
@@ -98,8 +108,9 @@ Turn WrongGuess(Door& door, GameState& game) {
 
 Turn TakeGuess(Door& door, GameState& game) {
   Display(door, "Guesses Left are > `" + std::to_string(game.guesses_left) + "`",
-          {.fg = 14, .row = kGuessesRow, .column = kLeftColumn, .markup = 1});
-  Display(door, "Your Guess? > ", {.fg = 14, .row = kGuessRow, .column = kLeftColumn, .markup = 1});
+          {.fg = 14, .row = kGuessesRow, .column = kLeftColumn, .markup = true});
+  Display(door, "Your Guess? > ",
+          {.fg = 14, .row = kGuessRow, .column = kLeftColumn, .markup = true});
   door.activity = "Guessing a name";
   std::string guess = UpperCasePc(TrimTrailing(DoorInput(door, GuessInput())));
   return guess == game.puzzle.answer ? RightGuess(door, game) : WrongGuess(door, game);
@@ -142,7 +153,8 @@ bool StartPuzzle(Door& door, GameState& game) {
     ClearRow(door, row);
   std::optional<Puzzle> puzzle = DrawPuzzle(door);
   if (!puzzle) {
-    Notice(door, "Sorry, there are no Vistrel Names to play yet!", kNoticeRow, 0);
+    Notice(door, "Sorry, there are no Vistrel Names to play yet!", kNoticeRow,
+           NoticeStyle::kSteady);
     return false;
   }
   game.puzzle = std::move(*puzzle);
@@ -150,7 +162,7 @@ bool StartPuzzle(Door& door, GameState& game) {
   game.guesses_left = kGuessAllowance;
   game.pattern = MaskName(game.puzzle.answer);
   Display(door, "The ^Vistrel^ Name is: > " + game.pattern,
-          {.fg = 12, .row = kPatternRow, .newline = 1, .centre = 1, .markup = 1});
+          {.fg = 12, .row = kPatternRow, .newline = true, .centre = true, .markup = true});
   return true;
 }
 
@@ -167,7 +179,7 @@ void RevealAnswer(Door& door, const GameState& game) {
   Notice(door,
          show ? "The Vistrel was: > " + Trim(game.puzzle.answer)
               : std::string("Your Sysop decided to NOT show the Vistrel Name"),
-         kNoticeRow, 0);
+         kNoticeRow, NoticeStyle::kSteady);
 }
 
 }  // namespace vistrels

@@ -49,12 +49,12 @@ TEST_F(DisplayTest, CentringUsesThePlainLength) {
   const Case cases[] = {{10, 5, 35}, {0, 5, 40}, {79, 5, 1}, {80, 5, 1}, {81, 5, 5}, {90, 0, 9}};
   for (const Case& c : cases) {
     f.door.display.column = 9;
-    Display(f.door, std::string(c.length, 'x'), {.row = 2, .column = c.column, .centre = 1});
+    Display(f.door, std::string(c.length, 'x'), {.row = 2, .column = c.column, .centre = true});
     EXPECT_NE(f.TakeSent().find(E + "[2;" + std::to_string(c.expected) + "f"), std::string::npos)
         << c.length;
   }
   // Markup does not count: "^Ten chars!^" shows 10 characters.
-  Display(f.door, "^Ten chars!^", {.row = 2, .centre = 1, .markup = 1});
+  Display(f.door, "^Ten chars!^", {.row = 2, .centre = true, .markup = true});
   EXPECT_NE(f.TakeSent().find(E + "[2;35f"), std::string::npos);
 }
 
@@ -66,19 +66,19 @@ TEST_F(DisplayTest, ColumnStopsAt80WithoutWrapping) {
 
 TEST_F(DisplayTest, WithoutAnsiTheCallerGetsThePlainCopyOnly) {
   f.door.caller.ansi_flag = false;
-  Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = 1});
+  Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = true});
   EXPECT_EQ(f.TakeSent(), "Hello");
   EXPECT_EQ(f.Row(6).substr(19, 6), "Hello ");  // the local screen still places it
 }
 
 TEST_F(DisplayTest, WithoutColourTheCallerGetsPositionAndPlainCopy) {
   f.door.caller.colour_flag = false;
-  Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = 1});
+  Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = true});
   EXPECT_EQ(f.TakeSent(), E + "[6;20fHello" + E + "[0m");
 }
 
 TEST_F(DisplayTest, BellGoesOnlyToTheCallerAfterTheReset) {
-  Display(f.door, "Hey", {.fg = 7, .beep = 1, .row = 1, .column = 1});
+  Display(f.door, "Hey", {.fg = 7, .beep = true, .row = 1, .column = 1});
   EXPECT_EQ(f.TakeSent(), E + "[1;1f" + E + "[0;37;40mHey" + E + "[0m\a");
   EXPECT_EQ(f.screen.Bells(), 0);
 }
@@ -104,7 +104,7 @@ TEST_F(DisplayTest, LeavesTheLocalTextColourWhiteOnBlack) {
 
 TEST_F(DisplayTest, CallerAndLocalScreenShowTheSameCells) {
   Display(f.door, "Press (%}ENTER}) to ^Continue^",
-          {.fg = 10, .bg = 1, .row = 12, .centre = 1, .markup = 1});
+          {.fg = 10, .bg = 1, .row = 12, .centre = true, .markup = true});
   const testing::TerminalScreen caller = testing::RenderInTerminal(f.TakeSent());
   EXPECT_EQ(caller.RowText(12).substr(0, 60), f.Row(12).substr(0, 60));
   EXPECT_EQ(f.Row(12).substr(25, 27), " Press (ENTER) to Continue ");  // 25 characters from 27
@@ -171,7 +171,7 @@ TEST_F(DisplayTest, NewLinesWithNoCountChangesNothing) {
 TEST_F(DisplayTest, NewLinesScrollOnlyTheLocalTextWindow) {
   ClearScreen(f.door);  // draws the status line, window 1-23
   Display(f.door, "top", {.row = 1, .column = 1});
-  Display(f.door, "bottom", {.row = 23, .column = 1, .newline = 1});
+  Display(f.door, "bottom", {.row = 23, .column = 1, .newline = true});
   EXPECT_EQ(f.Row(22).substr(0, 6), "bottom");
   EXPECT_EQ(f.Row(23), std::string(80, ' '));
   EXPECT_EQ(f.screen.At(24, 1).attr, 0x4E);
@@ -179,7 +179,7 @@ TEST_F(DisplayTest, NewLinesScrollOnlyTheLocalTextWindow) {
 }
 
 TEST_F(DisplayTest, NewlineOptionEndsTheLine) {
-  Display(f.door, "x", {.row = 4, .column = 5, .newline = 1});
+  Display(f.door, "x", {.row = 4, .column = 5, .newline = true});
   EXPECT_EQ(f.door.display.row, 5);
   EXPECT_EQ(f.door.display.column, 1);
   EXPECT_EQ(f.TakeSent().substr(0, 7), E + "[4;5f" + E);

@@ -70,7 +70,7 @@ class MarkupDisplay : public ::testing::Test {
   MarkupDisplay() { f.MakeRemoteCall(); }
   // Display with markup on; returns the bytes the caller got.
   std::string Show(std::string_view text, DisplayOptions options) {
-    options.markup = 1;
+    options.markup = true;
     Display(f.door, text, options);
     return f.TakeSent();
   }
@@ -94,15 +94,15 @@ TEST_F(MarkupDisplay, WorkedExampleOfABlinkingBrightPair) {
 
 TEST_F(MarkupDisplay, BlinkArgumentOnDarkAndBrightColours) {
   // A dark colour's prefix gains the 5 in place of the 0.
-  EXPECT_EQ(Show("x", {.fg = 4, .bg = 1, .blink = 1, .row = 2, .column = 1, .markup = 0}),
+  EXPECT_EQ(Show("x", {.fg = 4, .bg = 1, .blink = true, .row = 2, .column = 1, .markup = false}),
             E + "[2;1f" + E + "[5;31;44mx" + E + "[0m");
   // A bright colour keeps its intensity through a second prefix.
-  EXPECT_EQ(Show("x", {.fg = 12, .bg = 1, .blink = 1, .row = 2, .column = 1}),
+  EXPECT_EQ(Show("x", {.fg = 12, .bg = 1, .blink = true, .row = 2, .column = 1}),
             E + "[2;1f" + E + "[1;31;44m" + E + "[5;31;44mx" + E + "[0m");
 }
 
 TEST_F(MarkupDisplay, BlinkingCallBlinksTheTextAfterAPair) {
-  EXPECT_EQ(Show("a@b@c", {.fg = 2, .blink = 1, .row = 1, .column = 1}),
+  EXPECT_EQ(Show("a@b@c", {.fg = 2, .blink = true, .row = 1, .column = 1}),
             E + "[1;1f" + E + "[5;32;40ma" + E + "[0m" + E + "[1;36;40mb" + E + "[0m" + E +
                 "[5;32;40mc" + E + "[0m");
 }
@@ -143,10 +143,10 @@ TEST_F(MarkupDisplay, PairsDoNotNest) {
 }
 
 TEST_F(MarkupDisplay, SuppressFlagSkipsPairsButStillStripsAndIsCleared) {
-  f.door.display.markup_suppress = 1;
+  f.door.display.markup_suppress = true;
   f.door.caller.colour_flag = false;
   EXPECT_EQ(Show("a*@b@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1fab@" + E + "[0m");
-  EXPECT_EQ(f.door.display.markup_suppress, 0);
+  EXPECT_FALSE(f.door.display.markup_suppress);
   EXPECT_EQ(Show("a@b@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1fab" + E + "[0m");
 }
 

@@ -76,7 +76,7 @@ TEST_F(StatusLineTest, LeavesTheWindowColourAndCursorForTheProgram) {
   EXPECT_EQ(f.screen.CursorRow(), 7);
   EXPECT_EQ(f.screen.CursorColumn(), 12);
   EXPECT_TRUE(f.screen.CursorVisible());
-  EXPECT_EQ(f.door.sysop.status_help, 0);
+  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kCall);
 }
 
 TEST_F(StatusLineTest, TimeCountersAcrossMidnightAndLimits) {
@@ -185,7 +185,7 @@ TEST_F(StatusLineTest, HelpPageForOtherFormats) {
   f.door.caller.printer_flag = true;
   f.door.caller.caller_alarm_flag = true;
   ToggleStatusHelp(f.door);
-  EXPECT_EQ(f.door.sysop.status_help, 1);
+  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kHelp);
   const std::string keys =
       "1  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level ";
   ASSERT_EQ(keys.size(), 79u);
@@ -198,7 +198,7 @@ TEST_F(StatusLineTest, HelpPageForOtherFormats) {
   EXPECT_EQ(f.screen.CursorRow(), 7);
 
   ToggleStatusHelp(f.door);  // and back to the normal page
-  EXPECT_EQ(f.door.sysop.status_help, 0);
+  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kCall);
   EXPECT_EQ(f.Row(24).substr(0, 19), "1 (2400) John Smith");
 }
 
@@ -217,10 +217,10 @@ TEST_F(StatusLineTest, HelpToggleWithHiddenDisplayOnlyFlips) {
   f.door.caller.display_flag = false;
   const PcScreen before = f.screen;
   ToggleStatusHelp(f.door);
-  EXPECT_EQ(f.door.sysop.status_help, 1);
+  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kHelp);
   EXPECT_EQ(f.screen, before);
   ToggleStatusHelp(f.door);
-  EXPECT_EQ(f.door.sysop.status_help, 0);
+  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kCall);
 }
 
 }  // namespace

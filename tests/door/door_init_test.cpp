@@ -14,7 +14,7 @@ struct TailCase {
   std::string tail;
   std::string irq_variable;
   bool local;
-  int fossil;
+  bool fossil;
   int irq;
 };
 
@@ -38,11 +38,11 @@ TEST_P(CommandTailTest, SetsCallKindFossilAndIrq) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
-                         ::testing::Values(TailCase{"c:\\localbbs\\door.cfg", "", true, 0, 0},
-                                           TailCase{"DOOR.CFG /FD /5", "", false, 1, 0},
-                                           TailCase{"DOOR.CFG /10", "", false, 0, 10},
-                                           TailCase{"DOOR.CFG * %IRQ%", "7", false, 0, 7},
-                                           TailCase{"   door.cfg LOCAL", "", true, 0, 0}));
+                         ::testing::Values(TailCase{"c:\\localbbs\\door.cfg", "", true, false, 0},
+                                           TailCase{"DOOR.CFG /FD /5", "", false, true, 0},
+                                           TailCase{"DOOR.CFG /10", "", false, false, 10},
+                                           TailCase{"DOOR.CFG * %IRQ%", "7", false, false, 7},
+                                           TailCase{"   door.cfg LOCAL", "", true, false, 0}));
 
 TEST(DoorInit, EmptyTailShowsNoConfigurationScreen) {
   DoorFixture f;

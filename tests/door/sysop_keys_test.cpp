@@ -60,10 +60,10 @@ TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpPageBrackets) {
     EXPECT_EQ(f.screen.At(25, c.column).ch, 'N');
     Key(c.key);
     EXPECT_EQ(f.screen.At(25, c.column).ch, 'Y');
-    EXPECT_EQ(f.door.sysop.status_help, 1);
+    EXPECT_EQ(f.door.sysop.status_page, StatusPage::kHelp);
   }
   Key(kHome);
-  EXPECT_EQ(f.door.sysop.status_help, 0);
+  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kCall);
 }
 
 TEST_F(SysopKeysTest, AltXAndAltNChangeThePcboardFlagOnlyForPcboardFormats) {
@@ -137,7 +137,7 @@ TEST_P(ChatMinutesTest, ChatMinutesAreGivenBackByTheClockMinute) {
   f.line.Receive("\r", c.seconds + 5);  // the PressEnter after the chat
   SysopChat(f.door);
   EXPECT_EQ(f.door.caller.time_adjustment, -c.minutes_given);
-  EXPECT_EQ(f.door.sysop.chat, 0);
+  EXPECT_FALSE(f.door.sysop.chat);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chats, ChatMinutesTest,
@@ -158,10 +158,10 @@ TEST_F(SysopKeysTest, ChatShowsBothSidesAndTheInterruptedInputGoesOn) {
   f.line.Receive("C\r", 7);
   bool chat_row_seen = false;
   f.terminal.on_read = [&] {
-    chat_row_seen |= f.door.sysop.chat == 1 && f.Row(3).find("hello sysop") != std::string::npos;
+    chat_row_seen |= f.door.sysop.chat && f.Row(3).find("hello sysop") != std::string::npos;
   };
   EXPECT_EQ(DoorInput(f.door, GuessInput()), "ABC");
-  EXPECT_EQ(f.door.sysop.chat, 0);
+  EXPECT_FALSE(f.door.sysop.chat);
   const std::string light_green = "\x1b[1;32;40m";
   EXPECT_NE(f.line.sent.find(light_green + "h\x1b[0m"), std::string::npos) << "the sysop's side";
   EXPECT_NE(f.line.sent.find(light_green + "y\x1b[0m"), std::string::npos) << "the caller's side";
@@ -174,18 +174,18 @@ TEST_F(SysopKeysTest, F10DuringChatDoesNothing) {
   f.line.Receive("\r", 2);
   int saved_chat = -1;
   f.terminal.on_read = [&] {
-    if (f.door.sysop.chat == 1 && saved_chat < 0) saved_chat = 1;
+    if (f.door.sysop.chat && saved_chat < 0) saved_chat = 1;
   };
   SysopChat(f.door);
   EXPECT_EQ(saved_chat, 1);
-  EXPECT_EQ(f.door.sysop.chat, 0) << "one chat, ended by one ESC";
+  EXPECT_FALSE(f.door.sysop.chat) << "one chat, ended by one ESC";
 }
 
 TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
   f.door.caller.display_flag = false;
   bool shown_during_chat = false;
   f.terminal.on_read = [&] {
-    if (f.door.sysop.chat == 1)
+    if (f.door.sysop.chat)
       shown_during_chat |= f.Row(1).find("Sysop CHAT active at") != std::string::npos;
   };
   f.terminal.Press("\x1b", 1);
