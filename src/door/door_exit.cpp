@@ -52,12 +52,12 @@ void WriteBack(Door& door) {
 
 }  // namespace
 
-void DoorExit(Door& door, std::string_view mode) {
+void DoorExit(Door& door, Goodbye goodbye) {
   door.config.remaining_lines.reset();
   if (Contains(door.config.command_tail, "LOCAL")) {
     door.screen().Write("\r\nReturning you to DOS");
   } else {
-    if (UpperCase(std::string(mode)) == "Y") ShowGoodbye(door);
+    if (goodbye == Goodbye::kShow) ShowGoodbye(door);
     WriteBack(door);
     if (!door.caller.local_flag) door.line().Close();
   }

@@ -340,7 +340,7 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time) {
     Display(door, KeyboardTimeoutMessage(input.keyboard_timeout),
             {.fg = 12, .beep = true, .newline = true, .centre = true});
     door.Delay(3);
-    DoorExit(door, "Y");
+    DoorExit(door, Goodbye::kShow);
   }
   // The time left at this moment, however long ago the status line was drawn;
   // the drop file then gets the value the caller was thrown out on.
@@ -349,7 +349,7 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time) {
     NewLines(door, 1);
     Display(door, "Sorry, but your time has expired!",
             {.fg = 12, .beep = true, .newline = true, .centre = true});
-    DoorExit(door, "Y");
+    DoorExit(door, Goodbye::kShow);
   }
   door.screen().MoveCursor(door.display.row, door.display.column);
   bool in_reopen_window = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
@@ -367,7 +367,7 @@ void CarrierLost(Door& door) {
     screen.SetTextColour(11, 0);
     screen.Write((" Loading " + door.config.bbs_program_name + "\r\n").c_str());
   }
-  DoorExit(door, "N");
+  DoorExit(door, Goodbye::kSkip);
 }
 
 void CheckCarrierEvent(Door& door) {

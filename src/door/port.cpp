@@ -41,7 +41,7 @@ void OpenAndCheckFossil(Door& door) {
     Display(door, "Fossil driver not initialized!",
             {.fg = 12, .blink = true, .row = 10, .column = 1, .newline = true, .centre = true});
     door.Delay(5);
-    DoorExit(door, "Y");
+    DoorExit(door, Goodbye::kShow);
   }
 }
 

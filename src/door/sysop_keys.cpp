@@ -34,8 +34,12 @@ void ToggleSwitch(Door& door, bool& flag) {
   ToggleStatusHelp(door);
 }
 
-void TogglePcboardFlag(Door& door, const char* letter) {
+// The PCBoard sysop flag's two settings, as the letters PCBOARD.SYS holds.
+enum class PcboardSysopFlag : char { kNext = 'N', kDos = 'X' };
+
+void TogglePcboardFlag(Door& door, PcboardSysopFlag flag) {
   CallerRecord& caller = door.caller;
+  const std::string letter(1, static_cast<char>(flag));
   if (caller.drop_file_format == kPcboardSys || caller.drop_file_format == kUsersSys)
     caller.pcboard_sysop_flag = caller.pcboard_sysop_flag == letter ? " " : letter;
   if (caller.display_flag) DrawStatusLine(door);
@@ -70,7 +74,7 @@ SysopKeyResult HandleSysopKey(Door& door, int key_code) {
     case kF4: ToggleSwitch(door, caller.page_bell_flag); break;
     case kF5: SysopShell(door); break;
     case kF7: ToggleSwitch(door, caller.caller_alarm_flag); break;
-    case kF8: DoorExit(door, "Y");
+    case kF8: DoorExit(door, Goodbye::kShow);
     case kF9: ToggleLocalDisplay(door); break;
     case kF10:
       if (!door.sysop.chat) SysopChat(door);
@@ -78,8 +82,8 @@ SysopKeyResult HandleSysopKey(Door& door, int key_code) {
     case kEscape:
       if (door.sysop.chat) return SysopKeyResult::kEndInputWithEscape;
       break;
-    case kAltX: TogglePcboardFlag(door, "X"); break;
-    case kAltN: TogglePcboardFlag(door, "N"); break;
+    case kAltX: TogglePcboardFlag(door, PcboardSysopFlag::kDos); break;
+    case kAltN: TogglePcboardFlag(door, PcboardSysopFlag::kNext); break;
     default: break;
   }
   return SysopKeyResult::kNone;

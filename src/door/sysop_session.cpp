@@ -60,7 +60,7 @@ void SysopChat(Door& door) {
   door.sysop.chat = true;
   door.display.row = 3;
   door.display.column = 1;
-  InputOptions chat_line{.max_length = 0, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11};
+  InputOptions chat_line{.max_length = 0, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
   for (;;) {
     door.screen().MoveCursor(door.display.row, door.display.column);
     if (door.input.text == "\x1b") break;

@@ -30,7 +30,7 @@ int LineColour(int line) {
 bool CallerDeclines(Door& door) {
   Display(door, "                Would you like to see the Top Ten List? [Y/n] > ",
           {.fg = 14, .row = 11, .column = 1});
-  InputOptions answer{.max_length = 1, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11};
+  InputOptions answer{.max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
   return UpperCase(DoorInput(door, answer)) == "N";
 }
 
@@ -68,9 +68,9 @@ void ShowBulletin(Door& door) {
 
 }  // namespace
 
-void ShowTopTen(Door& door, std::string_view ask) {
+void ShowTopTen(Door& door, TopTenAsk ask) {
   ClearScreen(door);
-  if (UpperCase(std::string(ask)) == "Y" && CallerDeclines(door)) return;
+  if (ask == TopTenAsk::kAskFirst && CallerDeclines(door)) return;
   try {
     if (!TakeBulletinPath(door)) return;
     ShowBulletin(door);

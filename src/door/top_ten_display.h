@@ -1,12 +1,13 @@
 // ShowTopTen: the top-ten bulletin shown to the caller, page by page.
 #pragma once
-#include <string_view>
-
 #include "display/door_state.h"
 
 namespace vistrels {
 
-/// Shows the plain top-ten bulletin; "Y" asks first.
-void ShowTopTen(Door& door, std::string_view ask);
+/// Whether the caller is asked before the list is shown.
+enum class TopTenAsk { kAskFirst, kShowAtOnce };
+
+/// Shows the plain top-ten bulletin.
+void ShowTopTen(Door& door, TopTenAsk ask);
 
 }  // namespace vistrels

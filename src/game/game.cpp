@@ -9,6 +9,7 @@
 #include "game/clue_file.h"
 #include "game/main_menu.h"
 #include "game/score_file.h"
+#include "platform/cp437.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -20,17 +21,18 @@ namespace {
 constexpr int kAnswerOptionMissingAt = 27;
 
 // The configuration file's lines after the door kit's: one the game skips,
-// then the answer-display option. A file that ends between them is an
-// input past its end.
-std::string ReadAnswerOption(Door& door) {
+// then the answer-display option, "Y..." for yes (only its first character
+// counts). A file that ends between them is an input past its end.
+bool ReadAnswerOption(Door& door) {
   const DoorConfig& config = door.config;
-  if (!config.remaining_lines || config.remaining_lines->empty()) return "";
+  if (!config.remaining_lines || config.remaining_lines->empty()) return false;
   if (config.remaining_lines->size() < 2) {
     door.startup =
         StartupStage{kExitConfiguration, config.config_name + " (the answer option line)"};
     throw RuntimeError(ErrorNumber::kInputPastEnd, kAnswerOptionMissingAt);
   }
-  return (*config.remaining_lines)[1];
+  const std::string& option = (*config.remaining_lines)[1];
+  return !option.empty() && UpperCasePc(option.substr(0, 1)) == "Y";
 }
 
 // The game's own files, before a caller is let in; a failure here is told to
@@ -57,7 +59,7 @@ void LoadScoreRecord(Door& door, GameState& game) {
 
 [[noreturn]] void RunGame(Door& door, GameState& game) {
   try {
-    game.answer_option = ReadAnswerOption(door);
+    game.show_answer = ReadAnswerOption(door);
     door.config.remaining_lines.reset();
     CheckGameFiles(door);
     DetectAnsi(door);

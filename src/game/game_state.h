@@ -15,8 +15,8 @@ inline constexpr int16_t kGuessAllowance = 3;
 
 /// What the game keeps for the whole door run.
 struct GameState {
-  /// The answer-display option line; only its first character counts.
-  std::string answer_option;
+  /// The answer shown after a puzzle is lost (the option line begins with "Y").
+  bool show_answer = false;
   int16_t guesses_left = kGuessAllowance;
   /// The caller's score: stored score plus every point won in this run.
   int32_t running_total = 0;

@@ -36,7 +36,7 @@ constexpr CreditLine kCredits[] = {
 void ShowBulletin(Door& door, GameState& game) {
   game.record->score = game.running_total;
   UpdateTopTen(door, game.record->score);
-  ShowTopTen(door, "N");
+  ShowTopTen(door, TopTenAsk::kShowAtOnce);
   ClearScreen(door);
 }
 
@@ -100,10 +100,10 @@ void SaveRunningTotal(Door& door, GameState& game) {
 
 void SaveScoreAndExit(Door& door, GameState& game) {
   SaveRunningTotal(door, game);
-  ShowTopTen(door, "Y");
+  ShowTopTen(door, TopTenAsk::kAskFirst);
   ClearScreen(door);
   NewLines(door, 3);
-  DoorExit(door, "Y");
+  DoorExit(door, Goodbye::kShow);
 }
 
 }  // namespace vistrels

@@ -175,10 +175,9 @@ void PlayPuzzles(Door& door, GameState& game) {
 }
 
 void RevealAnswer(Door& door, const GameState& game) {
-  bool show = !game.answer_option.empty() && UpperCasePc(game.answer_option.substr(0, 1)) == "Y";
   Notice(door,
-         show ? "The Vistrel was: > " + Trim(game.puzzle.answer)
-              : std::string("Your Sysop decided to NOT show the Vistrel Name"),
+         game.show_answer ? "The Vistrel was: > " + Trim(game.puzzle.answer)
+                          : std::string("Your Sysop decided to NOT show the Vistrel Name"),
          kNoticeRow, NoticeStyle::kSteady);
 }
 

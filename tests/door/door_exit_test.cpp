@@ -21,10 +21,10 @@ class DoorExitTest : public ::testing::Test {
   DoorFixture f;
 };
 
-TEST_F(DoorExitTest, YesShowsGoodbyeAndWritesTheDropFileBack) {
+TEST_F(DoorExitTest, GoodbyeShownAndTheDropFileWrittenBack) {
   StartDoorSysCall();
   f.clock.Advance(7 * 60);
-  EXPECT_TRUE(f.RunToEnd([&] { DoorExit(f.door, "y"); }));
+  EXPECT_TRUE(f.RunToEnd([&] { DoorExit(f.door, Goodbye::kShow); }));
   TerminalScreen caller = RenderInTerminal(f.line.sent);
   bool thanked = false, reloads = false;
   for (int row = 1; row <= 25; ++row) {
@@ -38,10 +38,10 @@ TEST_F(DoorExitTest, YesShowsGoodbyeAndWritesTheDropFileBack) {
   EXPECT_NE(written.find("\r\n60\r\nGR\r\n"), std::string::npos) << "line 19 before any refresh";
 }
 
-TEST_F(DoorExitTest, NoLeavesWithoutGoodbyeButStillWritesBack) {
+TEST_F(DoorExitTest, WithoutGoodbyeTheDropFileIsStillWrittenBack) {
   StartDoorSysCall();
   f.dir.Write("DOOR.SYS", "");
-  EXPECT_TRUE(f.RunToEnd([&] { DoorExit(f.door, "N"); }));
+  EXPECT_TRUE(f.RunToEnd([&] { DoorExit(f.door, Goodbye::kSkip); }));
   EXPECT_EQ(f.line.sent.find("Thank you"), std::string::npos);
   EXPECT_NE(f.dir.Read("DOOR.SYS").find("JOHN SMITH"), std::string::npos);
 }
@@ -58,7 +58,7 @@ TEST_F(DoorExitTest, GoodbyeIndentWithoutAnsiFollowsTheTitleLength) {
     g.door.caller.drop_file_format = kChainTxt;
     g.door.identity.title = c.title;
     g.door.config.bbs_program_name = std::string(70, 'B');
-    EXPECT_TRUE(g.RunToEnd([&] { DoorExit(g.door, "Y"); }));
+    EXPECT_TRUE(g.RunToEnd([&] { DoorExit(g.door, Goodbye::kShow); }));
     std::string expected = "\r\n" + std::string(c.indent, ' ') + "Thank you for using " + c.title;
     EXPECT_EQ(g.line.sent.find(expected), 0u) << c.title;
     // The 70-character name makes the second text longer than 78: cut for the
@@ -73,7 +73,7 @@ TEST(DoorExit, LocalCallReturnsToDosAndWritesNothing) {
   DoorFixture f;
   f.environment.tail = "LOCAL";
   DoorInit(f.door);
-  EXPECT_TRUE(f.RunToEnd([&] { DoorExit(f.door, "Y"); }));
+  EXPECT_TRUE(f.RunToEnd([&] { DoorExit(f.door, Goodbye::kShow); }));
   bool shown = false;
   for (int row = 1; row <= 23; ++row) shown |= f.Row(row).find("Returning you to DOS") == 0;
   EXPECT_TRUE(shown);
@@ -84,7 +84,7 @@ TEST(DoorExit, NoDropFileReadShowsTheWriteErrorScreen) {
   DoorFixture f;
   f.MakeRemoteCall();
   f.door.caller.drop_file_format = kNoDropFile;
-  EXPECT_TRUE(f.RunToEnd([&] { DoorExit(f.door, "N"); }));
+  EXPECT_TRUE(f.RunToEnd([&] { DoorExit(f.door, Goodbye::kSkip); }));
   EXPECT_NE(f.Row(20).find("Error writing System File!!"), std::string::npos);
   EXPECT_DOUBLE_EQ(f.clock.total_delay, 4);
 }

@@ -20,7 +20,7 @@ class DoorInputTest : public ::testing::Test {
   }
   std::string Input(const InputOptions& options) { return DoorInput(f.door, options); }
   static InputOptions ChatLine() {
-    return InputOptions{.max_length = 0, .echo_fg = 10, .auto_enter = 1, .prompt_fg = 11};
+    return InputOptions{.max_length = 0, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
   }
   DoorFixture f;
 };

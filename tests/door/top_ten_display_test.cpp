@@ -33,7 +33,7 @@ class ShowTopTenTest : public ::testing::Test {
 };
 
 struct AskCase {
-  const char* ask;
+  TopTenAsk ask;
   std::string answer;  // the caller's key for the question, if asked
   bool asked;
   bool listed;
@@ -41,7 +41,7 @@ struct AskCase {
 
 class ShowTopTenAskTest : public ShowTopTenTest, public ::testing::WithParamInterface<AskCase> {};
 
-TEST_P(ShowTopTenAskTest, AsksOnlyForYesAndOnlyNSkipsTheList) {
+TEST_P(ShowTopTenAskTest, AsksOnlyWhenToldAndOnlyNSkipsTheList) {
   const AskCase& c = GetParam();
   f.line.Receive(c.answer + "x");  // "x" answers the closing PressEnter
   ShowTopTen(f.door, c.ask);
@@ -52,15 +52,15 @@ TEST_P(ShowTopTenAskTest, AsksOnlyForYesAndOnlyNSkipsTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ShowTopTenAskTest,
-                         ::testing::Values(AskCase{"N", "", false, true},
-                                           AskCase{"y", "n", true, false},
-                                           AskCase{"Y", "N", true, false},
-                                           AskCase{"Y", "\r", true, true},
-                                           AskCase{"Y", "q", true, true}));
+                         ::testing::Values(AskCase{TopTenAsk::kShowAtOnce, "", false, true},
+                                           AskCase{TopTenAsk::kAskFirst, "n", true, false},
+                                           AskCase{TopTenAsk::kAskFirst, "N", true, false},
+                                           AskCase{TopTenAsk::kAskFirst, "\r", true, true},
+                                           AskCase{TopTenAsk::kAskFirst, "q", true, true}));
 
 TEST_F(ShowTopTenTest, LinesComeInTheColoursOfTheColourBulletin) {
   f.line.Receive("x");
-  ShowTopTen(f.door, "N");
+  ShowTopTen(f.door, TopTenAsk::kShowAtOnce);
   TerminalScreen caller = RenderInTerminal(f.TakeSent());
   struct Row {
     int row;
@@ -77,7 +77,7 @@ TEST_F(ShowTopTenTest, LinesComeInTheColoursOfTheColourBulletin) {
 TEST_F(ShowTopTenTest, DataFileBelowTenBytesIsRemovedAndTheCallerTold) {
   f.dir.Write("WEXLAN.BUL", "WEXLAN.TX");
   f.line.Receive("yx");
-  ShowTopTen(f.door, "Y");
+  ShowTopTen(f.door, TopTenAsk::kAskFirst);
   EXPECT_FALSE(f.dir.Exists("WEXLAN.BUL"));
   std::string sent = f.TakeSent();
   EXPECT_NE(sent.find("Sorry, couldn't find the Top Ten List!"), std::string::npos);
@@ -90,13 +90,13 @@ TEST_F(ShowTopTenTest, WithoutADataFileTheKnownBulletinPathIsUsed) {
   f.dir.Write("OTHER.TXT", Bulletin(14));
   f.door.plain_bulletin_path = "OTHER.TXT";
   f.line.Receive("x");
-  ShowTopTen(f.door, "N");
+  ShowTopTen(f.door, TopTenAsk::kShowAtOnce);
   EXPECT_NE(f.TakeSent().find("line 14"), std::string::npos);
 }
 
 TEST_F(ShowTopTenTest, ShortBulletinEndsTheProgramAfterShowingWhatItHas) {
   f.dir.Write("WEXLAN.TXT", Bulletin(13));
-  EXPECT_TRUE(f.RunToEnd([&] { ShowTopTen(f.door, "N"); }));
+  EXPECT_TRUE(f.RunToEnd([&] { ShowTopTen(f.door, TopTenAsk::kShowAtOnce); }));
   EXPECT_NE(f.dir.Read("TREVANE.ERR").find("ERROR #  62 "), std::string::npos);
   std::string sent = f.TakeSent();
   size_t first_clear = sent.find("\x1b[2J");
