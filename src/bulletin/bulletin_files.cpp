@@ -116,12 +116,12 @@ std::string ColourBulletin(std::string_view door_title, const LocalTime& when,
 // All three are made ready before any is put in place, so a full disk leaves
 // the old three. The data file goes in last: it carries the list's lock, and
 // a door that finds it replaced may go ahead at once.
-void WriteBulletin(Door& door, std::string_view data_name, const TopTenList& list) {
-  LocalTime now = door.clock().Now();
-  FileRewrite plain(list.bulletin_path, PlainBulletin(door.identity.title, now, list));
+void WriteBulletin(std::string_view door_title, const Clock& clock, std::string_view data_name,
+                   const TopTenList& list) {
+  LocalTime now = clock.Now();
+  FileRewrite plain(list.bulletin_path, PlainBulletin(door_title, now, list));
   FileRewrite data(data_name, FormatTopTenData(list));
-  FileRewrite colour(ColourBulletinPath(list.bulletin_path),
-                     ColourBulletin(door.identity.title, now, list));
+  FileRewrite colour(ColourBulletinPath(list.bulletin_path), ColourBulletin(door_title, now, list));
   plain.Commit();
   colour.Commit();
   data.Commit();

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "bulletin/top_ten_data.h"
-#include "display/door_state.h"
 #include "platform/clock.h"
 
 namespace vistrels {
@@ -29,6 +28,7 @@ std::string ColourBulletin(std::string_view door_title, const LocalTime& when,
 /// Rewrites the plain bulletin, the data file and the colour bulletin, each
 /// through a temporary file renamed into place; a failure before the first is
 /// in place leaves all three as they were. Throws RuntimeError.
-void WriteBulletin(Door& door, std::string_view data_name, const TopTenList& list);
+void WriteBulletin(std::string_view door_title, const Clock& clock, std::string_view data_name,
+                   const TopTenList& list);
 
 }  // namespace vistrels

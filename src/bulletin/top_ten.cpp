@@ -38,27 +38,29 @@ void SortBestFirst(TopTenList& list) {
 
 // A list that cannot be read is set aside for the sysop and started afresh,
 // so that it does not fail every later caller's quit.
-void KeepDamagedFile(Door& door, const std::string& data_name, std::string_view bytes) {
+void KeepDamagedFile(const Clock& clock, const std::string& data_name, std::string_view bytes) {
   std::string kept = data_name + std::string(kDamagedSuffix);
   RewriteFile(kept, bytes);
-  LogNotice(door, data_name + " could not be read; kept as " + kept + ", a new list begun");
+  LogNotice(clock, data_name + " could not be read; kept as " + kept + ", a new list begun");
 }
 
 }  // namespace
 
-std::string TopTenDataName(const Door& door) { return Trim(door.identity.base_name) + ".BUL"; }
+std::string TopTenDataName(const DoorIdentity& identity) {
+  return Trim(identity.base_name) + ".BUL";
+}
 
-TopTenList ReadTopTen(Door& door) {
-  std::string data_name = TopTenDataName(door);
+TopTenList ReadTopTen(const DoorIdentity& identity, const Clock& clock) {
+  std::string data_name = TopTenDataName(identity);
   // Read no further than a list can reach, whatever the file has grown to.
   std::optional<std::string> bytes;
   if (FileExists(data_name)) bytes = FileReader(data_name).ReadAt(0, kLongestTopTenData + 1);
   if (bytes && bytes->size() >= kShortestWholeFile && !ReadableTopTen(*bytes)) {
-    KeepDamagedFile(door, data_name, *bytes);
+    KeepDamagedFile(clock, data_name, *bytes);
     bytes.reset();
   }
   if (!bytes || bytes->size() < kShortestWholeFile) {
-    bytes = DefaultTopTenData(Trim(door.identity.base_name));
+    bytes = DefaultTopTenData(Trim(identity.base_name));
     RewriteFile(data_name, *bytes);
   }
   return ParseTopTen(*bytes);
@@ -78,15 +80,15 @@ void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score) {
   SortBestFirst(list);
 }
 
-void UpdateTopTen(Door& door, int32_t score) {
+void UpdateTopTen(Output& out, ExitReport& report, int32_t score) {
   try {
-    std::string data_name = TopTenDataName(door);
+    std::string data_name = TopTenDataName(out.identity);
     FileLock lock(data_name);
-    TopTenList list = ReadTopTen(door);
-    MergeCaller(list, door.caller.user_name, score);
-    WriteBulletin(door, data_name, list);
+    TopTenList list = ReadTopTen(out.identity, out.clock);
+    MergeCaller(list, out.caller.user_name, score);
+    WriteBulletin(out.identity.title, out.clock, data_name, list);
   } catch (const RuntimeError& failure) {
-    ReportError(door, failure.code, failure.line);
+    ReportError(out, report, failure.code, failure.line);
   }
 }
 

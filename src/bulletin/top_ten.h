@@ -6,18 +6,19 @@
 #include <string_view>
 
 #include "bulletin/top_ten_data.h"
-#include "display/door_state.h"
+#include "display/exit_report.h"
+#include "display/output.h"
 
 namespace vistrels {
 
 /// The top-ten data file: the door base name without outer blanks + ".BUL".
-std::string TopTenDataName(const Door& door);
+std::string TopTenDataName(const DoorIdentity& identity);
 
-/// Reads the list, first replacing a data file shorter than 10 bytes and
-/// creating a missing one. A data file that cannot be read is kept beside it
-/// as "<name>.bad", logged, and replaced by a fresh one. The caller holds the list's lock (FileLock
-/// on TopTenDataName) when it means to write the list back. Throws RuntimeError.
-TopTenList ReadTopTen(Door& door);
+/// Reads the list (the clock dates the log line of a damaged file), first replacing a data file
+/// shorter than 10 bytes and creating a missing one. A data file that cannot be read is kept beside
+/// it as "<name>.bad", logged, and replaced by a fresh one. The caller holds the list's lock
+/// (FileLock on TopTenDataName) when it means to write the list back. Throws RuntimeError.
+TopTenList ReadTopTen(const DoorIdentity& identity, const Clock& clock);
 
 /// Puts the caller into the list: a place already holding the name (compared
 /// in upper case) takes the score, even a lower one; otherwise a score above
@@ -25,10 +26,10 @@ TopTenList ReadTopTen(Door& door);
 /// first, equal scores keeping their order.
 void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score);
 
-/// Merges the caller's score into the list and rewrites the data file and
+/// Merges the score of the caller the output is for into the list and rewrites the data file and
 /// both bulletins, all under the list's lock so that several nodes at once
 /// keep each other's entries. A file failure is reported through
 /// ReportError (ends the program).
-void UpdateTopTen(Door& door, int32_t score);
+void UpdateTopTen(Output& out, ExitReport& report, int32_t score);
 
 }  // namespace vistrels

@@ -30,9 +30,9 @@ std::string Run(char piece, int count) { return std::string(std::max(count, 0), 
 // Draws through Display with every switch off; row and column 0 continue.
 class BoxPainter {
  public:
-  explicit BoxPainter(Door& door) : door_(door) {}
+  explicit BoxPainter(Output& out) : out_(out) {}
   void At(int row, int column, const std::string& text, int fg, int bg) {
-    Display(door_, text, DisplayOptions{.fg = fg, .bg = bg, .row = row, .column = column});
+    Display(out_, text, DisplayOptions{.fg = fg, .bg = bg, .row = row, .column = column});
   }
   void Continue(const std::string& text, int fg, int bg) { At(0, 0, text, fg, bg); }
 
@@ -41,7 +41,7 @@ class BoxPainter {
     std::string text;
     for (int c = first_column; c <= last_column; ++c) {
       if (c > PcScreen::kColumns || source_row > PcScreen::kRows) continue;
-      const Cell& cell = door_.screen().At(source_row, c);
+      const Cell& cell = out_.screen.At(source_row, c);
       text += static_cast<char>(cell.ch);
       shadow_colour_ = (cell.attr & 15) - 8;
       if (shadow_colour_ < 1) shadow_colour_ = 8;
@@ -50,7 +50,7 @@ class BoxPainter {
   }
 
  private:
-  Door& door_;
+  Output& out_;
   int shadow_colour_ = 0;  // the last cell's, carried from one group to the next
 };
 
@@ -73,13 +73,13 @@ void DrawTopEdge(BoxPainter& paint, const BoxOptions& box, const FramePieces& p,
 
 }  // namespace
 
-void BoxIt(Door& door, const BoxOptions& box, std::string& title) {
+void BoxIt(Output& out, const BoxOptions& box, std::string& title) {
   const FramePieces pieces = PiecesForStyle(box.style);
   const int width = box.right - box.left - 1;
   const bool filled = box.fill_fg != 0 || box.fill_bg != 0;
   if (static_cast<int>(title.size()) > width - 4) title.clear();
 
-  BoxPainter paint(door);
+  BoxPainter paint(out);
   DrawTopEdge(paint, box, pieces, title, width);
   const std::string vertical(1, pieces.vertical);
   for (int row = box.top + 1; row <= box.bottom - 1; ++row) {
@@ -99,7 +99,7 @@ void BoxIt(Door& door, const BoxOptions& box, std::string& title) {
     if (box.bottom + 1 <= 23)
       paint.Shadow(box.bottom + 1, box.left + 2, box.right + 2, box.bottom + 1, box.left + 2);
   }
-  if (filled) door.screen().SetTextColour(box.fill_fg, box.fill_bg);
+  if (filled) out.screen.SetTextColour(box.fill_fg, box.fill_bg);
 }
 
 }  // namespace vistrels

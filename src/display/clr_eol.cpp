@@ -4,21 +4,21 @@
 
 namespace vistrels {
 
-void ClrEol(Door& door, int row, int column, int background) {
+void ClrEol(Output& out, int row, int column, int background) {
   if (row < 1 || row > 23 || column < 1 || column > 80) return;
-  const std::string clear = ColourPrefix(door, 15, background) + door.display.escape + "[0K";
-  if (door.caller.display_flag) {
-    door.screen().MoveCursor(row, column);
-    door.console.Write(clear + door.display.line_end);
+  const std::string clear = ColourPrefix(out, 15, background) + out.display.escape + "[0K";
+  if (out.caller.display_flag) {
+    out.screen.MoveCursor(row, column);
+    out.console.Write(clear + out.display.line_end);
   }
-  if (!door.caller.local_flag) {
-    Display(door, std::string_view{},
+  if (!out.caller.local_flag) {
+    Display(out, std::string_view{},
             DisplayOptions{.fg = 0, .bg = 0, .row = row, .column = column});
-    door.SendToCaller(clear);
+    out.SendToCaller(clear);
   }
-  Display(door, std::string_view{},
-          DisplayOptions{.fg = 0, .bg = 0, .row = door.display.row, .column = door.display.column});
-  door.screen().MoveCursor(door.display.row, door.display.column);
+  Display(out, std::string_view{},
+          DisplayOptions{.fg = 0, .bg = 0, .row = out.display.row, .column = out.display.column});
+  out.screen.MoveCursor(out.display.row, out.display.column);
 }
 
 }  // namespace vistrels

@@ -22,31 +22,31 @@ int CentredColumn(size_t length, int column) {
   return spare >= 2 ? spare / 2 : 1;
 }
 
-std::string OutputString(const Door& door, const MarkedCopies& copies) {
-  const CallerRecord& caller = door.caller;
+std::string OutputString(const Output& out, const MarkedCopies& copies) {
+  const CallerRecord& caller = out.caller;
   if (!caller.ansi_flag) return copies.plain;
-  return door.display.escape + "[" + std::to_string(door.display.row) + ";" +
-         std::to_string(door.display.column) + "f" +
-         (caller.colour_flag ? copies.coloured : copies.plain) + door.display.escape + "[0m";
+  return out.display.escape + "[" + std::to_string(out.display.row) + ";" +
+         std::to_string(out.display.column) + "f" +
+         (caller.colour_flag ? copies.coloured : copies.plain) + out.display.escape + "[0m";
 }
 
-void WriteToConsole(Door& door, int row, int column, std::string_view bytes) {
-  door.screen().MoveCursor(row, column);
-  door.console.Write(bytes);
+void WriteToConsole(Output& out, int row, int column, std::string_view bytes) {
+  out.screen.MoveCursor(row, column);
+  out.console.Write(bytes);
 }
 
 }  // namespace
 
-void Display(Door& door, std::string_view text_in, const DisplayOptions& options) {
-  DisplayState& state = door.display;
+void Display(Output& out, std::string_view text_in, const DisplayOptions& options) {
+  DisplayState& state = out.display;
   int row = options.row != 0 ? options.row : state.row;
   int column = options.column != 0 ? options.column : state.column;
 
   const std::string text(text_in);
-  MarkedCopies copies{ColourPrefix(door, options.fg, options.bg) + text, text};
+  MarkedCopies copies{ColourPrefix(out, options.fg, options.bg) + text, text};
   if (options.blink)
-    copies.coloured = ApplyBlink(door, std::move(copies.coloured), options.fg, options.bg);
-  if (options.markup) ProcessMarkup(door, copies, options.fg, options.bg, options.blink);
+    copies.coloured = ApplyBlink(out, std::move(copies.coloured), options.fg, options.bg);
+  if (options.markup) ProcessMarkup(out, copies, options.fg, options.bg, options.blink);
 
   row = std::clamp(row, 1, kLastTextRow);
   column = std::clamp(column, 1, kLastColumn);
@@ -54,46 +54,46 @@ void Display(Door& door, std::string_view text_in, const DisplayOptions& options
   state.row = static_cast<int16_t>(row);
   state.column = static_cast<int16_t>(column);
 
-  std::string output = OutputString(door, copies);
-  if (door.caller.display_flag) WriteToConsole(door, row, column, output);
-  if (!door.caller.local_flag) {
+  std::string output = OutputString(out, copies);
+  if (out.caller.display_flag) WriteToConsole(out, row, column, output);
+  if (!out.caller.local_flag) {
     if (options.beep) output += '\a';
-    door.SendToCaller(output);
+    out.SendToCaller(output);
   }
 
   const size_t advanced = static_cast<size_t>(column) + copies.plain.size();
   state.column = static_cast<int16_t>(std::min<size_t>(advanced, kLastColumn));
-  if (options.newline) NewLines(door, 1);
-  door.screen().SetTextColour(15, 0);
+  if (options.newline) NewLines(out, 1);
+  out.screen.SetTextColour(15, 0);
   state.markup_suppress = false;
 }
 
-void ClearScreen(Door& door, int& background) {
-  door.display.row = 1;
-  door.display.column = 1;
+void ClearScreen(Output& out, int& background) {
+  out.display.row = 1;
+  out.display.column = 1;
   if (background > 31) {
     background = 0;
   } else if (background >= 8) {
     background %= 8;
   }
 
-  const std::string clear = ColourPrefix(door, 15, background) + door.display.escape + "[2J";
-  if (!door.caller.local_flag) door.SendToCaller(door.caller.ansi_flag ? clear : "\f");
-  if (door.caller.display_flag) {
-    WriteToConsole(door, 1, 1, clear + door.display.line_end);
-    DrawStatusLine(door);
+  const std::string clear = ColourPrefix(out, 15, background) + out.display.escape + "[2J";
+  if (!out.caller.local_flag) out.SendToCaller(out.caller.ansi_flag ? clear : "\f");
+  if (out.caller.display_flag) {
+    WriteToConsole(out, 1, 1, clear + out.display.line_end);
+    DrawStatusLine(out);
   }
 }
 
-void NewLines(Door& door, int count) {
+void NewLines(Output& out, int count) {
   if (count < 1) return;
-  DisplayState& state = door.display;
+  DisplayState& state = out.display;
   for (int i = 0; i < count; ++i) {
-    if (!door.caller.local_flag) door.SendToCaller(state.line_end);
-    if (door.caller.display_flag) door.screen().Write(state.line_end.c_str());
+    if (!out.caller.local_flag) out.SendToCaller(state.line_end);
+    if (out.caller.display_flag) out.screen.Write(state.line_end.c_str());
     if (++state.row > kLastTextRow) {
       // The caller's screen scrolls once more, except after an input of a lone CR.
-      if (door.input.text != "\r") door.SendToCaller(state.line_end);
+      if (!state.lone_cr_input) out.SendToCaller(state.line_end);
       state.row = kLastTextRow;
     }
   }

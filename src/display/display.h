@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "display/door_state.h"
 #include "display/markup.h"
+#include "display/output.h"
 
 namespace vistrels {
 
@@ -23,16 +23,16 @@ struct DisplayOptions {
 };
 
 /// Writes text to the caller (one send) and to the local console device.
-void Display(Door& door, std::string_view text, const DisplayOptions& options);
+void Display(Output& out, std::string_view text, const DisplayOptions& options);
 
 /// Clears both screens; background is reduced into 0-7 and stored back.
-void ClearScreen(Door& door, int& background);
-inline void ClearScreen(Door& door) {
+void ClearScreen(Output& out, int& background);
+inline void ClearScreen(Output& out) {
   int background = 0;
-  ClearScreen(door, background);
+  ClearScreen(out, background);
 }
 
 /// Ends count lines on both screens.
-void NewLines(Door& door, int count);
+void NewLines(Output& out, int count);
 
 }  // namespace vistrels

@@ -33,9 +33,9 @@ const std::map<int, std::string>& ErrorNames() {
   return names;
 }
 
-void ShowOnLocalScreen(Door& door, const std::string& name) {
-  ShowErrorBanner(door);
-  PcScreen& screen = door.screen();
+void ShowOnLocalScreen(Output& out, const std::string& name) {
+  ShowErrorBanner(out);
+  PcScreen& screen = out.screen;
   screen.SetTextColour(28, 0);
   screen.Write(name.c_str());
   screen.SetTextColour(15, 0);
@@ -45,38 +45,38 @@ void ShowOnLocalScreen(Door& door, const std::string& name) {
 // Two seconds for the sysop to read the report; a local key cuts it short.
 // It sleeps in short steps rather than waiting for input, which caller bytes
 // still queued on the line would end at once.
-void Pause(Door& door) {
-  door.Present();
-  const double start = TimeOfDay(door.clock());
+void Pause(Output& out) {
+  out.Present();
+  const double start = TimeOfDay(out.clock);
   while (true) {
-    if (door.platform.terminal && !door.platform.terminal->ReadKey().empty()) return;
-    double elapsed = TimeOfDay(door.clock()) - start;
+    if (out.terminal && !out.terminal->ReadKey().empty()) return;
+    double elapsed = TimeOfDay(out.clock) - start;
     if (elapsed < 0) elapsed += kSecondsPerDay;  // midnight passed
     if (elapsed >= kPauseSeconds) return;
-    door.clock().Delay(std::min(kPollSeconds, kPauseSeconds - elapsed));
+    out.clock.Delay(std::min(kPollSeconds, kPauseSeconds - elapsed));
   }
 }
 
-void AppendToLog(Door& door, int code, int line) {
+void AppendToLog(const Clock& clock, int code, int line) {
   try {
-    AppendFile("TREVANE.ERR", ErrorLogLine(code, line, door.clock().Now()) + "\r\n");
+    AppendFile("TREVANE.ERR", ErrorLogLine(code, line, clock.Now()) + "\r\n");
   } catch (const RuntimeError&) {
     // The report is on the screen already; a log that cannot be written is let go.
   }
 }
 
-[[noreturn]] void EndProgram(Door& door) {
-  if (door.startup) door.exit_status = door.startup->status;
+[[noreturn]] void EndProgram(ExitReport& report) {
+  if (report.startup) report.exit_status = report.startup->status;
   throw ProgramEnd{};
 }
 
 }  // namespace
 
-void ShowErrorBanner(Door& door) {
-  PcScreen& screen = door.screen();
+void ShowErrorBanner(Output& out) {
+  PcScreen& screen = out.screen;
   screen.ClearWindow();
   screen.Bell();
-  DrawBigText(door, "ERROR!", "#", 8, 20, MakeAttribute(31, 4));
+  DrawBigText(out, "ERROR!", "#", 8, 20, MakeAttribute(31, 4));
   screen.MoveCursor(20, 20);
 }
 
@@ -90,8 +90,8 @@ std::string ErrorLogLine(int code, int line, const LocalTime& when) {
          DateText(when) + " AT " + TimeText(when);
 }
 
-void LogNotice(Door& door, std::string_view text) {
-  LocalTime now = door.clock().Now();
+void LogNotice(const Clock& clock, std::string_view text) {
+  LocalTime now = clock.Now();
   try {
     AppendFile("TREVANE.ERR", "Trevane: " + std::string(text) + " ON " + DateText(now) + " AT " +
                                   TimeText(now) + "\r\n");
@@ -99,26 +99,26 @@ void LogNotice(Door& door, std::string_view text) {
   }
 }
 
-void ReportError(Door& door, int code, int line) {
-  ShowOnLocalScreen(door, ErrorName(code));
-  Pause(door);
-  AppendToLog(door, code, line);
-  if (door.startup) {
-    const std::string& subject = door.startup->subject;
-    TellSysop(door, (subject.empty() ? "" : subject + ": ") + ErrorName(code) + " (error " +
-                        std::to_string(code) + ")");
+void ReportError(Output& out, ExitReport& report, int code, int line) {
+  ShowOnLocalScreen(out, ErrorName(code));
+  Pause(out);
+  AppendToLog(out.clock, code, line);
+  if (report.startup) {
+    const std::string& subject = report.startup->subject;
+    TellSysop(report, (subject.empty() ? "" : subject + ": ") + ErrorName(code) + " (error " +
+                          std::to_string(code) + ")");
   }
-  EndProgram(door);
+  EndProgram(report);
 }
 
-void TellSysop(Door& door, const std::string& text) {
-  if (door.tell_sysop) door.tell_sysop("vistrels: " + text);
+void TellSysop(const ExitReport& report, const std::string& text) {
+  if (report.tell_sysop) report.tell_sysop("vistrels: " + text);
 }
 
-void EndFailedStartup(Door& door, int code, const std::string& text) {
-  AppendToLog(door, code, 0);
-  TellSysop(door, text);
-  EndProgram(door);
+void EndFailedStartup(const Clock& clock, ExitReport& report, int code, const std::string& text) {
+  AppendToLog(clock, code, 0);
+  TellSysop(report, text);
+  EndProgram(report);
 }
 
 }  // namespace vistrels

@@ -5,7 +5,7 @@
 
 namespace vistrels {
 
-SavedScreen SaveScreen(const Door& door) { return SaveCells(door.platform.screen); }
+SavedScreen SaveScreen(const Output& out) { return SaveCells(out.screen); }
 
 SavedScreen SaveCells(const PcScreen& screen) {
   SavedScreen saved{};
@@ -19,11 +19,11 @@ SavedScreen SaveCells(const PcScreen& screen) {
   return saved;
 }
 
-void DrawBigText(Door& door, std::string_view text, std::string_view fill, int row, int column,
+void DrawBigText(Output& out, std::string_view text, std::string_view fill, int row, int column,
                  uint8_t attribute) {
   if (text.empty()) return;
   const uint8_t fill_char = fill.empty() ? 219 : static_cast<uint8_t>(fill[0]);  // full block
-  PcScreen& screen = door.screen();
+  PcScreen& screen = out.screen;
   for (int glyph_row = 0; glyph_row < 8; ++glyph_row) {
     for (size_t i = 0; i < text.size(); ++i) {
       const uint8_t bits = BlockGlyph(static_cast<uint8_t>(text[i]))[glyph_row];
@@ -38,8 +38,8 @@ void DrawBigText(Door& door, std::string_view text, std::string_view fill, int r
   }
 }
 
-void LocalBackspace(Door& door, int& row, int& column) {
-  PcScreen& screen = door.screen();
+void LocalBackspace(Output& out, int& row, int& column) {
+  PcScreen& screen = out.screen;
   row = screen.CursorRow();
   column = screen.CursorColumn();
   if (column > 1) {

@@ -43,7 +43,7 @@ std::pair<size_t, size_t> FindPair(const std::string& coloured, size_t from) {
 }
 
 // Rewrites the pair at (open, close) of the coloured copy; both are 0-based.
-void ProcessPair(const Door& door, MarkedCopies& copies, size_t open, size_t close, int foreground,
+void ProcessPair(const Output& out, MarkedCopies& copies, size_t open, size_t close, int foreground,
                  int background, bool blink) {
   const std::string& coloured = copies.coloured;
   const char marker = coloured[open];
@@ -67,12 +67,12 @@ void ProcessPair(const Door& door, MarkedCopies& copies, size_t open, size_t clo
   }
 
   std::string inner =
-      ColourPrefix(door, colour, background) + coloured.substr(open + 1, close - open - 1);
-  std::string tail = ColourPrefix(door, foreground, background) + coloured.substr(close + 1);
-  if (blink) tail = ApplyBlink(door, std::move(tail), foreground, background);
-  if (pair_blinks) inner = ApplyBlink(door, std::move(inner), colour, background);
+      ColourPrefix(out, colour, background) + coloured.substr(open + 1, close - open - 1);
+  std::string tail = ColourPrefix(out, foreground, background) + coloured.substr(close + 1);
+  if (blink) tail = ApplyBlink(out, std::move(tail), foreground, background);
+  if (pair_blinks) inner = ApplyBlink(out, std::move(inner), colour, background);
 
-  const std::string reset = door.display.escape + "[0m";
+  const std::string reset = out.display.escape + "[0m";
   copies.coloured = coloured.substr(0, head_length) + reset + inner + reset + tail;
 }
 
@@ -85,29 +85,29 @@ int MarkerColour(char marker) {
   return at == std::string_view::npos ? 15 : kMarkerColours[at];
 }
 
-void BuildAnsiColour(const Door& door, int foreground, int background, std::string& foreground_part,
-                     std::string& background_part) {
-  if (!door.caller.colour_flag) {
-    foreground_part = door.display.escape + "[1;37;";
+void BuildAnsiColour(const Output& out, int foreground, int background,
+                     std::string& foreground_part, std::string& background_part) {
+  if (!out.caller.colour_flag) {
+    foreground_part = out.display.escape + "[1;37;";
     background_part = "40m";
     return;
   }
   const bool known_foreground = foreground >= 0 && foreground <= 15;
   const bool known_background = background >= 0 && background <= 7;
   foreground_part =
-      door.display.escape + std::string(kForegroundParts[known_foreground ? foreground : 15]);
+      out.display.escape + std::string(kForegroundParts[known_foreground ? foreground : 15]);
   background_part = kBackgroundParts[known_background ? background : 0];
 }
 
-std::string ColourPrefix(const Door& door, int foreground, int background) {
+std::string ColourPrefix(const Output& out, int foreground, int background) {
   std::string foreground_part, background_part;
-  BuildAnsiColour(door, foreground, background, foreground_part, background_part);
+  BuildAnsiColour(out, foreground, background, foreground_part, background_part);
   return foreground_part + background_part;
 }
 
-std::string ApplyBlink(const Door& door, std::string s, int colour, int background) {
+std::string ApplyBlink(const Output& out, std::string s, int colour, int background) {
   if (colour > 7) {
-    s = ColourPrefix(door, colour, background) + s;
+    s = ColourPrefix(out, colour, background) + s;
     s[12] = '5';
   } else {
     s[2] = '5';
@@ -125,16 +125,16 @@ void StripMarkupPrefixes(std::string& text, size_t start) {
   }
 }
 
-void ProcessMarkup(const Door& door, MarkedCopies& copies, int foreground, int background,
+void ProcessMarkup(const Output& out, MarkedCopies& copies, int foreground, int background,
                    bool blink) {
   size_t first_prefix = copies.plain.find_first_of("*%");
   if (first_prefix != std::string::npos) StripMarkupPrefixes(copies.plain, first_prefix + 1);
 
   size_t scan_from = 0;
-  while (!door.display.markup_suppress) {
+  while (!out.display.markup_suppress) {
     auto [open, close] = FindPair(copies.coloured, scan_from);
     if (open == std::string::npos) break;
-    ProcessPair(door, copies, open, close, foreground, background, blink);
+    ProcessPair(out, copies, open, close, foreground, background, blink);
     scan_from = open + 1;
   }
 }

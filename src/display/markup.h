@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/door_state.h"
+#include "display/output.h"
 
 namespace vistrels {
 
@@ -14,10 +14,10 @@ bool IsMarker(char c);
 int MarkerColour(char marker);
 
 /// The ANSI foreground part (ESC and six characters) and background part.
-void BuildAnsiColour(const Door& door, int foreground, int background, std::string& foreground_part,
-                     std::string& background_part);
+void BuildAnsiColour(const Output& out, int foreground, int background,
+                     std::string& foreground_part, std::string& background_part);
 /// Both parts together: the ten-character colour prefix.
-std::string ColourPrefix(const Door& door, int foreground, int background);
+std::string ColourPrefix(const Output& out, int foreground, int background);
 
 /// Removes prefixed marker combinations ("%*@", "*^", ...) from start (1-based) on.
 void StripMarkupPrefixes(std::string& text, size_t start);
@@ -25,7 +25,7 @@ void StripMarkupPrefixes(std::string& text, size_t start);
 /// The blink rule for a string that starts with the colour prefix of
 /// (colour, background): it gains ESC[5 blinking, bright colours keep their
 /// intensity through a second prefix.
-std::string ApplyBlink(const Door& door, std::string s, int colour, int background);
+std::string ApplyBlink(const Output& out, std::string s, int colour, int background);
 
 /// The colour-code pairs of the coloured copy turned into colour prefixes and
 /// their markers removed from the plain copy.
@@ -33,7 +33,7 @@ struct MarkedCopies {
   std::string coloured;
   std::string plain;
 };
-void ProcessMarkup(const Door& door, MarkedCopies& copies, int foreground, int background,
+void ProcessMarkup(const Output& out, MarkedCopies& copies, int foreground, int background,
                    bool blink);
 
 }  // namespace vistrels

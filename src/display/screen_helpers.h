@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/door_state.h"
+#include "display/output.h"
 
 namespace vistrels {
 
@@ -22,24 +22,24 @@ struct BoxOptions {
 
 /// A framed box on both screens; a title too long for the box is cleared in
 /// the caller's variable.
-void BoxIt(Door& door, const BoxOptions& box, std::string& title);
+void BoxIt(Output& out, const BoxOptions& box, std::string& title);
 
 /// Clears from (row, column) to the end of the line on both screens.
-void ClrEol(Door& door, int row, int column, int background);
+void ClrEol(Output& out, int row, int column, int background);
 
 /// The local screen's 2000 cells, row by row: character in the low byte,
 /// attribute in the high byte.
 using SavedScreen = std::array<uint16_t, 2000>;
-SavedScreen SaveScreen(const Door& door);
+SavedScreen SaveScreen(const Output& out);
 /// The same for any PcScreen (the caller's view, for one).
 SavedScreen SaveCells(const PcScreen& screen);
 
 /// Block letters of the 8x8 font on the local screen only.
-void DrawBigText(Door& door, std::string_view text, std::string_view fill, int row, int column,
+void DrawBigText(Output& out, std::string_view text, std::string_view fill, int row, int column,
                  uint8_t attribute);
 
 /// Blanks the local cell before the cursor; returns its 1-based position.
-void LocalBackspace(Door& door, int& row, int& column);
+void LocalBackspace(Output& out, int& row, int& column);
 
 /// foreground 0-31 (16-31 blink), background 0-7.
 uint8_t MakeAttribute(int foreground, int background);

@@ -9,10 +9,10 @@ namespace {
 
 constexpr char kUpArrow = 24, kDownArrow = 25, kRightArrow = 26;
 
-std::string KeysText(const Door& door) {
+std::string KeysText(const Output& out) {
   const std::string up(1, kUpArrow), down(1, kDownArrow), right(1, kRightArrow);
-  const std::string& left = door.display.escape;  // character 27 is the left arrow
-  const int16_t format = door.caller.drop_file_format;
+  const std::string& left = out.display.escape;  // character 27 is the left arrow
+  const int16_t format = out.caller.drop_file_format;
   if (format == kPcboardSys || format == kUsersSys) {
     return "ALT-N = NEXT   ALT-X = DOS    " + up + " = Time+   " + down + " = Time-   " + right +
            " = Level+   " + left + " = Level-";
@@ -25,17 +25,17 @@ std::string_view YesNo(bool flag) { return flag ? "Y" : "N"; }
 
 }  // namespace
 
-void DrawStatusHelp(Door& door) {
-  PcScreen& screen = door.screen();
-  BeginStatusRows(door);
-  WriteStatusText(screen, 24, DrawNodeNumber(door), KeysText(door), kStatusAttribute);
+void DrawStatusHelp(Output& out) {
+  PcScreen& screen = out.screen;
+  BeginStatusRows(out);
+  WriteStatusText(screen, 24, DrawNodeNumber(out), KeysText(out), kStatusAttribute);
   WriteStatusText(screen, 25, 1,
                   "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
                   kStatusAttribute);
-  WriteStatusText(screen, 25, 12, YesNo(door.caller.printer_flag), kStatusAttribute);
-  WriteStatusText(screen, 25, 24, YesNo(door.caller.page_bell_flag), kStatusAttribute);
-  WriteStatusText(screen, 25, 47, YesNo(door.caller.caller_alarm_flag), kStatusAttribute);
-  EndStatusRows(door);
+  WriteStatusText(screen, 25, 12, YesNo(out.caller.printer_flag), kStatusAttribute);
+  WriteStatusText(screen, 25, 24, YesNo(out.caller.page_bell_flag), kStatusAttribute);
+  WriteStatusText(screen, 25, 47, YesNo(out.caller.caller_alarm_flag), kStatusAttribute);
+  EndStatusRows(out);
 }
 
 }  // namespace vistrels

@@ -31,14 +31,14 @@ std::string TimesOnText(int times_on) {
   return PrintNumber(times_on);
 }
 
-void DrawCallerRow(Door& door) {
-  PcScreen& screen = door.screen();
-  const CallerRecord& caller = door.caller;
+void DrawCallerRow(Output& out) {
+  PcScreen& screen = out.screen;
+  const CallerRecord& caller = out.caller;
   const bool corrected = !caller.local_flag && caller.error_correction != 0;
   std::string who = "(" + caller.baud_rate + (corrected ? "E" : "") + ") " + caller.user_name;
-  const int after_name = WriteStatusText(screen, 24, DrawNodeNumber(door), who, kStatusAttribute);
+  const int after_name = WriteStatusText(screen, 24, DrawNodeNumber(out), who, kStatusAttribute);
 
-  const std::string title = door.identity.title + door.identity.version;
+  const std::string title = out.identity.title + out.identity.version;
   int title_column = std::max(1, (kTitleCentreWidth - static_cast<int>(title.size())) / 2);
   if (after_name > title_column) title_column = after_name + 2;
   WriteStatusText(screen, 24, title_column, title, kStatusAttribute);
@@ -49,9 +49,9 @@ void DrawCallerRow(Door& door) {
   WriteStatusText(screen, 24, 75, caller.logon_time, kStatusAttribute);
 }
 
-void DrawCallRow(Door& door) {
-  PcScreen& screen = door.screen();
-  const CallerRecord& caller = door.caller;
+void DrawCallRow(Output& out) {
+  PcScreen& screen = out.screen;
+  const CallerRecord& caller = out.caller;
   WriteStatusText(screen, 25, 1, caller.ansi_flag ? "G" : "A", kStatusAttribute);
   WriteStatusText(screen, 25, 3, "(" + caller.last_call_date + ")  ", kStatusAttribute);
   // The layout reserves the number after "Sec("; nothing gives it a meaning.
@@ -62,29 +62,33 @@ void DrawCallRow(Door& door) {
   WriteStatusText(screen, 25, 27, activity, kStatusAttribute);
   WriteStatusText(screen, 25, 60, "HOME=Help", kStatusAttribute);
   WriteMinutes(screen, 25, caller.time_left);
-  WriteStatusText(screen, 25, 75, TimeText(door.clock().Now()).substr(0, 5), kStatusAttribute);
+  WriteStatusText(screen, 25, 75, TimeText(out.clock.Now()).substr(0, 5), kStatusAttribute);
 }
 
 }  // namespace
 
-void DrawStatusLine(Door& door) {
-  UpdateTimeCounters(door.caller, door.clock().Now());
-  if (!door.caller.display_flag) return;
-  door.sysop.status_page = StatusPage::kCall;
-  BeginStatusRows(door);
-  DrawCallerRow(door);
-  DrawCallRow(door);
-  EndStatusRows(door);
+void DrawStatusLine(Output& out) {
+  UpdateTimeCounters(out.caller, out.clock.Now());
+  if (!out.caller.display_flag) return;
+  out.display.status_page = StatusPage::kCall;
+  BeginStatusRows(out);
+  DrawCallerRow(out);
+  DrawCallRow(out);
+  EndStatusRows(out);
 }
 
-void ToggleStatusHelp(Door& door) {
-  if (door.sysop.status_page == StatusPage::kCall) {
-    door.sysop.status_page = StatusPage::kHelp;
-    if (door.caller.display_flag) DrawStatusHelp(door);
+void ToggleStatusHelp(Output& out) {
+  if (out.display.status_page == StatusPage::kCall) {
+    ShowStatusHelp(out);
   } else {
-    door.sysop.status_page = StatusPage::kCall;
-    if (door.caller.display_flag) DrawStatusLine(door);
+    out.display.status_page = StatusPage::kCall;
+    if (out.caller.display_flag) DrawStatusLine(out);
   }
+}
+
+void ShowStatusHelp(Output& out) {
+  out.display.status_page = StatusPage::kHelp;
+  if (out.caller.display_flag) DrawStatusHelp(out);
 }
 
 }  // namespace vistrels

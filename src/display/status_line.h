@@ -1,15 +1,18 @@
 // The sysop's status line on the local screen's last rows: the caller, the
 // time left and the switches.
 #pragma once
-#include "display/door_state.h"
+#include "display/output.h"
 
 namespace vistrels {
 
 /// Recomputes minutes on and time left; draws the normal page on rows 24-25
 /// when the local display is on.
-void DrawStatusLine(Door& door);
+void DrawStatusLine(Output& out);
 
 /// Switches the status line between its help page and its normal page.
-void ToggleStatusHelp(Door& door);
+void ToggleStatusHelp(Output& out);
+
+/// The help page, drawn again after a switch on it changed.
+void ShowStatusHelp(Output& out);
 
 }  // namespace vistrels

@@ -24,8 +24,8 @@ std::string PrintUsing(int64_t value, std::string_view format) {
   return std::string(format.size() - digits.size(), ' ') + digits;
 }
 
-void BeginStatusRows(Door& door) {
-  PcScreen& screen = door.screen();
+void BeginStatusRows(Output& out) {
+  PcScreen& screen = out.screen;
   screen.SetWindow(1, PcScreen::kRows);
   screen.MoveCursor(24, 1);
   screen.ShowCursor(false);
@@ -34,17 +34,17 @@ void BeginStatusRows(Door& door) {
   WriteStatusText(screen, 25, 1, blanks, kStatusAttribute);
 }
 
-int DrawNodeNumber(Door& door) {
-  const int node = door.caller.node_number;
+int DrawNodeNumber(Output& out) {
+  const int node = out.caller.node_number;
   const std::string text = NumberText(node) + (node < 10 ? " " : "");
-  return WriteStatusText(door.screen(), 24, 1, text, kNodeAttribute);
+  return WriteStatusText(out.screen, 24, 1, text, kNodeAttribute);
 }
 
-void EndStatusRows(Door& door) {
-  PcScreen& screen = door.screen();
+void EndStatusRows(Output& out) {
+  PcScreen& screen = out.screen;
   screen.SetWindow(1, 23);
   screen.SetTextColour(15, 0);
-  screen.MoveCursor(door.display.row, door.display.column);
+  screen.MoveCursor(out.display.row, out.display.column);
   screen.ShowCursor(true);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/door_state.h"
+#include "display/output.h"
 
 namespace vistrels {
 
@@ -26,15 +26,15 @@ std::string PrintUsing(int64_t value, std::string_view format);
 
 /// Opens rows 24 and 25 for drawing: window 1-25, cursor hidden, both rows
 /// blank in black on light grey.
-void BeginStatusRows(Door& door);
+void BeginStatusRows(Output& out);
 /// The node number in yellow on red at row 24, column 1 (two columns for one
 /// digit); returns the column after it.
-int DrawNodeNumber(Door& door);
+int DrawNodeNumber(Output& out);
 /// Window back to rows 1-23, white on black, cursor shown at the current
 /// row and column.
-void EndStatusRows(Door& door);
+void EndStatusRows(Output& out);
 
 /// The key-help page of the status line.
-void DrawStatusHelp(Door& door);
+void DrawStatusHelp(Output& out);
 
 }  // namespace vistrels

@@ -25,19 +25,19 @@ void ShowGoodbye(Door& door) {
   bool ansi = door.caller.ansi_flag;
   const std::string& title = door.identity.title;
   std::string bbs = Trim(door.config.bbs_program_name);
-  NewLines(door, 1);
+  NewLines(door.out, 1);
   std::string thanks = "Thank you for using ^" + title + "^";
   if (!ansi) thanks = GoodbyeIndent("Thank you for using " + title) + thanks;
-  Display(door, thanks, {.fg = 14, .newline = true, .centre = ansi, .markup = true});
-  NewLines(door, 1);
+  Display(door.out, thanks, {.fg = 14, .newline = true, .centre = ansi, .markup = true});
+  NewLines(door.out, 1);
   std::string wait = "Please wait while |" + bbs + "| reloads.";
   if (!ansi) wait = GoodbyeIndent("Please wait while " + bbs + " RELOADS.") + wait;
-  Display(door, wait, {.fg = 11, .centre = ansi, .markup = true});
-  Display(door, " ", {.newline = true});
+  Display(door.out, wait, {.fg = 11, .centre = ansi, .markup = true});
+  Display(door.out, " ", {.newline = true});
 }
 
 void ShowWriteBackFailure(Door& door) {
-  ShowErrorBanner(door);
+  ShowErrorBanner(door.out);
   door.screen().Write("Error writing System File!!");
   door.Delay(4);
 }
@@ -46,7 +46,7 @@ void WriteBack(Door& door) {
   try {
     if (!WriteDropFile(door.caller, door.clock().Now())) ShowWriteBackFailure(door);
   } catch (const RuntimeError& failure) {
-    ReportError(door, failure.code, failure.line);
+    ReportError(door.out, door.report, failure.code, failure.line);
   }
 }
 
@@ -67,7 +67,7 @@ void DoorExit(Door& door, Goodbye goodbye) {
 
 void DoorCoreFailure(Door& door, int code, int line) {
   door.screen().ClearWindow();
-  ReportError(door, code, line);
+  ReportError(door.out, door.report, code, line);
 }
 
 }  // namespace vistrels

@@ -1,7 +1,7 @@
 // DoorExit, the one way out of a call (goodbye texts, the drop file written
 // back, the port closed), and the door core's error trap.
 #pragma once
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

@@ -27,13 +27,13 @@ std::string TwoDigits(int value) {
 }
 
 void ReadCommandTail(Door& door) {
-  std::string tail = door.platform.environment.CommandTail();
+  std::string tail = door.environment.CommandTail();
   tail = UpperCase(TrimLeading(tail));
   DoorConfig& config = door.config;
   config.command_tail = tail;
   if (Contains(tail, "/") || Contains(tail, "*")) {
     if (Contains(tail, "%IRQ%")) {
-      config.irq = TextToInt16(door.platform.environment.GetOr("IRQ"));
+      config.irq = TextToInt16(door.environment.GetOr("IRQ"));
     } else {
       size_t slash = tail.find('/');
       size_t from = slash == std::string::npos ? 0 : slash + 1;
@@ -64,18 +64,18 @@ void FillLocalCallDefaults(Door& door) {
 }
 
 [[noreturn]] void NoConfigurationFile(Door& door) {
-  ShowErrorBanner(door);
+  ShowErrorBanner(door.out);
   door.screen().Write("No Configuration file has been specified!");
   door.Delay(3);
   door.Present();
-  EndFailedStartup(door, LoggedNumber(ErrorNumber::kBadFileName),
+  EndFailedStartup(door.clock(), door.report, LoggedNumber(ErrorNumber::kBadFileName),
                    "no door configuration file named on the command line (vistrels --help)");
 }
 
 // The configuration path as the command line gave it, letter case kept, to
 // name it to the sysop.
 std::string GivenConfigurationPath(const Door& door) {
-  std::string tail = TrimLeading(door.platform.environment.CommandTail());
+  std::string tail = TrimLeading(door.environment.CommandTail());
   return tail.substr(0, tail.find(' '));
 }
 
@@ -88,14 +88,14 @@ std::string_view BeforeEndOfFileMark(std::string_view bytes) {
 // the setting keeps its letter case; only the choice of reader ignores it.
 void TakeDropFilePath(Door& door, const std::string& line_1, const std::string& given) {
   DoorConfig& config = door.config;
-  std::string setting = Trim(door.platform.environment.GetOr(kDropFileSetting));
+  std::string setting = Trim(door.environment.GetOr(kDropFileSetting));
   if (!setting.empty()) {
     door.caller.drop_file_path = setting;
     config.drop_file_origin = "--drop-file (VISTRELS_DROP_FILE)";
     return;
   }
   door.caller.drop_file_path =
-      ExpandDropFilePath(UpperCase(Trim(line_1)), door.platform.environment, config.unset_names);
+      ExpandDropFilePath(UpperCase(Trim(line_1)), door.environment, config.unset_names);
   config.drop_file_origin = given + " line 1";
 }
 
@@ -103,12 +103,12 @@ void ReadConfiguration(Door& door) {
   std::string given = GivenConfigurationPath(door);
   door.config.config_name = given;
   std::string path = Trim(door.config.config_path);
-  door.startup = StartupStage{kExitConfiguration, "door configuration " + FullPath(given)};
+  door.report.startup = StartupStage{kExitConfiguration, "door configuration " + FullPath(given)};
   std::optional<std::string> bytes = ReadFileBytes(path);
   if (!bytes) throw RuntimeError(MissingFileCode(path));
   std::vector<std::string> lines = SplitLines(BeforeEndOfFileMark(*bytes));
   if (lines.size() < 4) {
-    door.startup->subject = given + " line " + std::to_string(lines.size() + 1);
+    door.report.startup->subject = given + " line " + std::to_string(lines.size() + 1);
     throw RuntimeError(ErrorNumber::kInputPastEnd);
   }
   DoorConfig& config = door.config;
@@ -128,16 +128,15 @@ void DeriveFirstNameAndLocalFlag(CallerRecord& caller) {
 }
 
 void StartDoor(Door& door) {
-  door.startup = StartupStage{kExitConfiguration, ""};
+  door.report.startup = StartupStage{kExitConfiguration, ""};
   LocalTime now = door.clock().Now();
   door.caller.time_adjustment = 0;
-  door.display = DisplayState{};
+  door.out.display = DisplayState{};
   door.caller.door_start_minute = MinuteOfDay(now);
-  door.input.last_key_time = SecondsSinceMidnight(door.clock());
-  door.config.line = ReadLineOptions(door.platform.environment);
+  door.out.note.last_key_time = SecondsSinceMidnight(door.clock());
+  door.config.line = ReadLineOptions(door.environment);
   ReadCommandTail(door);
-  door.config.trust_graphics =
-      SettingSaysYes(door.platform.environment.GetOr(kTrustGraphicsSetting));
+  door.config.trust_graphics = SettingSaysYes(door.environment.GetOr(kTrustGraphicsSetting));
   if (Contains(door.config.command_tail, "LOCAL")) {
     FillLocalCallDefaults(door);
   } else {
@@ -146,9 +145,9 @@ void StartDoor(Door& door) {
     ReadChosenDropFile(door);
   }
   DeriveFirstNameAndLocalFlag(door.caller);
-  DrawStatusLine(door);
-  door.display.row = static_cast<int16_t>(door.screen().CursorRow());
-  door.display.column = static_cast<int16_t>(door.screen().CursorColumn());
+  DrawStatusLine(door.out);
+  door.out.display.row = static_cast<int16_t>(door.screen().CursorRow());
+  door.out.display.column = static_cast<int16_t>(door.screen().CursorColumn());
 }
 
 // A BBS that knows its caller's terminal says so in the drop file's graphics
@@ -169,7 +168,7 @@ std::string ReadReplyRest(Door& door, double deadline) {
       if (byte == 'R') return rest;
       rest += static_cast<char>(byte);
     }
-    door.platform.wait.WaitForInput(0.05);
+    door.wait.WaitForInput(0.05);
   }
   return rest;
 }
@@ -202,8 +201,8 @@ void DoorInit(Door& door) {
     DoorCoreFailure(door, failure.code, failure.line);
   }
   if (door.caller.local_flag) {
-    if (!door.platform.terminal && door.open_local_terminal)
-      door.platform.terminal = door.open_local_terminal();
+    if (!door.out.terminal && door.call.open_local_terminal)
+      door.out.terminal = door.call.open_local_terminal();
     return;
   }
   OpenPort(door);
@@ -223,10 +222,10 @@ void DetectAnsi(Door& door) {
   Line& line = door.line();
   line.PurgeInput();
   line.Send(ask_charset ? kCharsetProbe : " ");
-  line.Send(door.display.escape + "[6n");
+  line.Send(door.out.display.escape + "[6n");
   line.Flush();
   double start = TimeOfDay(door.clock());
-  double deadline = start + door.ansi_reply_wait;
+  double deadline = start + door.call.ansi_reply_wait;
   for (;;) {
     while (line.CharWaiting()) {
       if (line.ReadChar() != '[') continue;
@@ -239,7 +238,7 @@ void DetectAnsi(Door& door) {
     double now = TimeOfDay(door.clock());
     if (now < start) now += 86400;  // the wait crossed midnight
     if (now >= deadline) break;
-    door.platform.wait.WaitForInput(deadline - now < 0.1 ? deadline - now : 0.1);
+    door.wait.WaitForInput(deadline - now < 0.1 ? deadline - now : 0.1);
   }
   if (ask_charset) SettleCharset(door, CallerCharset::kCp437);
 }

@@ -1,7 +1,7 @@
 // DoorInit: the command line, the configuration, the drop file and the
 // port, from which the door knows its caller; DetectAnsi and OpenPort.
 #pragma once
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

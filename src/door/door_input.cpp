@@ -93,10 +93,10 @@ class InputSession {
 void InputSession::Begin() {
   InputState& input = door_.input;
   input.text.clear();
-  input.last_key_time = SecondsSinceMidnight(door_.clock());
-  start_time_ = input.last_key_time;
-  start_column_ = door_.display.column;
-  Display(door_, options_.prompt,
+  door_.out.note.last_key_time = SecondsSinceMidnight(door_.clock());
+  start_time_ = door_.out.note.last_key_time;
+  start_column_ = door_.out.display.column;
+  Display(door_.out, options_.prompt,
           {.fg = options_.prompt_fg,
            .bg = options_.prompt_bg,
            .row = options_.prompt_row,
@@ -109,18 +109,18 @@ void InputSession::RefreshStatusEvery30Seconds() {
   if (now % 30 != 0) {
     status_refreshed_ = false;
   } else if (!status_refreshed_) {
-    DrawStatusLine(door_);
+    DrawStatusLine(door_.out);
     status_refreshed_ = true;
   }
 }
 
 PolledKeys InputSession::Poll() {
-  CheckTimeLimits(door_, door_.input.last_key_time);
+  CheckTimeLimits(door_, door_.out.note.last_key_time);
   RefreshStatusEvery30Seconds();
   CheckCarrierEvent(door_);
   PolledKeys keys;
   if (!door_.caller.local_flag && door_.line().NoCarrier()) CarrierLost(door_);
-  if (door_.platform.terminal) keys.local = door_.platform.terminal->ReadKey();
+  if (door_.out.terminal) keys.local = door_.out.terminal->ReadKey();
   if (keys.local.empty()) keys.local = ReadMonitorKey(door_);
   // A caller's byte that comes with a sysop key stays on the line for the
   // next poll instead of being dropped, so neither side loses a key in chat.
@@ -144,7 +144,7 @@ int InputSession::NextCallerKey() {
 // Without the local display the local cursor does not follow the echo, so
 // the position moves back here to keep the caller's echo in its place.
 void InputSession::StepBackOneCell() {
-  DisplayState& display = door_.display;
+  DisplayState& display = door_.out.display;
   if (display.column > 1) {
     --display.column;
   } else if (display.row > 1) {
@@ -154,13 +154,13 @@ void InputSession::StepBackOneCell() {
 }
 
 void InputSession::RejoinWrappedLine() {
-  DisplayState& display = door_.display;
+  DisplayState& display = door_.out.display;
   InputState& input = door_.input;
   input.text = wrapped_.Pop();
   int base = wrapped_.lines.empty() ? start_column_ : 1;
   display.column = static_cast<int16_t>(input.text.size() + base);
   display.row = static_cast<int16_t>(display.row - 1);
-  Display(door_, "", {.row = display.row, .column = display.column});
+  Display(door_.out, "", {.row = display.row, .column = display.column});
 }
 
 void InputSession::Backspace() {
@@ -168,15 +168,15 @@ void InputSession::Backspace() {
   if (!input.text.empty()) {
     if (door_.caller.display_flag) {
       int row = 0, column = 0;
-      LocalBackspace(door_, row, column);
-      door_.display.row = static_cast<int16_t>(row);
-      door_.display.column = static_cast<int16_t>(column);
+      LocalBackspace(door_.out, row, column);
+      door_.out.display.row = static_cast<int16_t>(row);
+      door_.out.display.column = static_cast<int16_t>(column);
     } else {
       StepBackOneCell();
     }
-    if (!door_.caller.local_flag) door_.SendToCaller("\b \b");
+    if (!door_.caller.local_flag) door_.out.SendToCaller("\b \b");
     input.text.pop_back();
-    door_.screen().MoveCursor(door_.display.row, door_.display.column);
+    door_.screen().MoveCursor(door_.out.display.row, door_.out.display.column);
     door_.screen().ShowCursor(true);
   }
   if (input.text.empty() && !wrapped_.lines.empty()) RejoinWrappedLine();
@@ -184,7 +184,7 @@ void InputSession::Backspace() {
 
 void InputSession::WrapAtRightEdge() {
   InputState& input = door_.input;
-  DisplayState& display = door_.display;
+  DisplayState& display = door_.out.display;
   size_t blank = input.text.rfind(' ');
   if (blank == std::string::npos) return;
   std::string tail = input.text.substr(blank + 1);
@@ -196,32 +196,32 @@ void InputSession::WrapAtRightEdge() {
   erase.row = display.row;
   erase.column = display.column;
   erase.newline = true;
-  Display(door_, std::string(tail.size(), ' '), erase);
+  Display(door_.out, std::string(tail.size(), ' '), erase);
   display.markup_suppress = true;
   DisplayOptions rewrite = echo;
   rewrite.row = display.row;
   rewrite.column = display.column;
-  Display(door_, tail, rewrite);
+  Display(door_.out, tail, rewrite);
   input.text = tail;
 }
 
 bool InputSession::TypeCharacter(const PolledKeys& keys) {
   InputState& input = door_.input;
-  input.last_key_time = SecondsSinceMidnight(door_.clock());
-  door_.display.markup_suppress = true;
+  door_.out.note.last_key_time = SecondsSinceMidnight(door_.clock());
+  door_.out.display.markup_suppress = true;
   size_t typed = input.text.size() + wrapped_.length;
   if (options_.max_length > 0 && typed == static_cast<size_t>(options_.max_length) &&
       !options_.auto_enter) {
-    Display(door_, "", {.beep = true});
+    Display(door_.out, "", {.beep = true});
     return false;
   }
   int local = keys.LocalChar();
   char key = static_cast<char>(Typable(local) ? local : keys.remote);
   if (options_.echo)
-    Display(door_, std::string(1, key), {.fg = options_.echo_fg, .bg = options_.echo_bg});
-  door_.display.markup_suppress = false;
+    Display(door_.out, std::string(1, key), {.fg = options_.echo_fg, .bg = options_.echo_bg});
+  door_.out.display.markup_suppress = false;
   input.text += key;
-  if (door_.display.column >= PcScreen::kColumns) WrapAtRightEdge();
+  if (door_.out.display.column >= PcScreen::kColumns) WrapAtRightEdge();
   typed = input.text.size() + wrapped_.length;
   return options_.max_length > 0 && typed >= static_cast<size_t>(options_.max_length) &&
          options_.auto_enter;
@@ -238,7 +238,7 @@ void InputSession::Complete() {
   if (input.no_newline) {
     input.no_newline = false;
   } else {
-    NewLines(door_, 1);
+    NewLines(door_.out, 1);
   }
   if (!wrapped_.lines.empty()) input.text = wrapped_.Joined() + input.text;
 }
@@ -251,7 +251,7 @@ void InputSession::WaitForMore() {
   // An ESC from the caller is settled as soon as it can be.
   double escape = door_.input.caller_keys.SecondsUntilDecided(TimeOfDay(door_.clock()));
   if (escape >= 0 && escape < wait) wait = escape;
-  door_.platform.wait.WaitForInput(wait);
+  door_.wait.WaitForInput(wait);
 }
 
 std::string InputSession::Run() {
@@ -268,7 +268,7 @@ std::string InputSession::Run() {
       if (TypeCharacter(keys)) break;
     }
     if (!keys.local.empty()) {
-      door_.input.last_key_time = SecondsSinceMidnight(door_.clock());
+      door_.out.note.last_key_time = SecondsSinceMidnight(door_.clock());
       if (HandleSysopKey(door_, KeyCode(keys.local)) == SysopKeyResult::kEndInputWithEscape) {
         door_.input.text = "\x1b";
         return door_.input.text;
@@ -300,30 +300,32 @@ InputOptions GuessInput() {
 }
 
 std::string DoorInput(Door& door, const InputOptions& options) {
-  return InputSession(door, options).Run();
+  std::string text = InputSession(door, options).Run();
+  door.out.display.lone_cr_input = text == "\r";
+  return text;
 }
 
 void PressEnter(Door& door) {
-  DisplayState& display = door.display;
+  DisplayState& display = door.out.display;
   if (display.row == 23) {
-    NewLines(door, 1);
+    NewLines(door.out, 1);
   } else {
-    ClrEol(door, 23, 1, 0);
+    ClrEol(door.out, 23, 1, 0);
   }
   int16_t saved_row = display.row, saved_column = display.column;
   if (door.caller.ansi_flag) {
-    Display(door, " Press (%}ENTER}) to Continue ",
+    Display(door.out, " Press (%}ENTER}) to Continue ",
             {.fg = 12, .row = 23, .column = 1, .centre = true, .markup = true});
   } else {
-    if (display.row < 23) NewLines(door, 1);
-    Display(door, std::string(27, ' ') + " Press (ENTER) to Continue ", {.newline = true});
+    if (display.row < 23) NewLines(door.out, 1);
+    Display(door.out, std::string(27, ' ') + " Press (ENTER) to Continue ", {.newline = true});
   }
   door.input.no_newline = true;
   InputOptions any_key{
       .max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11, .echo = false};
   DoorInput(door, any_key);
   if (door.caller.ansi_flag) {
-    ClrEol(door, 23, 1, 0);
+    ClrEol(door.out, 23, 1, 0);
     display.row = saved_row;
     display.column = saved_column;
   }
@@ -336,8 +338,8 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time) {
   InputState& input = door.input;
   if (input.keyboard_timeout < 60) input.keyboard_timeout = 300;
   if (idle > input.keyboard_timeout) {
-    NewLines(door, 2);
-    Display(door, KeyboardTimeoutMessage(input.keyboard_timeout),
+    NewLines(door.out, 2);
+    Display(door.out, KeyboardTimeoutMessage(input.keyboard_timeout),
             {.fg = 12, .beep = true, .newline = true, .centre = true});
     door.Delay(3);
     DoorExit(door, Goodbye::kShow);
@@ -346,12 +348,12 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time) {
   // the drop file then gets the value the caller was thrown out on.
   if (CountTime(door.caller, door.clock().Now()).time_left < 2) {
     UpdateTimeCounters(door.caller, door.clock().Now());
-    NewLines(door, 1);
-    Display(door, "Sorry, but your time has expired!",
+    NewLines(door.out, 1);
+    Display(door.out, "Sorry, but your time has expired!",
             {.fg = 12, .beep = true, .newline = true, .centre = true});
     DoorExit(door, Goodbye::kShow);
   }
-  door.screen().MoveCursor(door.display.row, door.display.column);
+  door.screen().MoveCursor(door.out.display.row, door.out.display.column);
   bool in_reopen_window = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
   bool remote = !door.caller.local_flag || door.caller.baud_rate != "LOCAL";
   if (in_reopen_window && remote) ReopenIdlePort(door);
@@ -359,7 +361,7 @@ void CheckTimeLimits(Door& door, int32_t& last_key_time) {
 
 void CarrierLost(Door& door) {
   if (door.caller.display_flag) {
-    ClearScreen(door);
+    ClearScreen(door.out);
     PcScreen& screen = door.screen();
     screen.MoveCursor(10, 20);
     screen.SetTextColour(12, 0);
@@ -371,7 +373,7 @@ void CarrierLost(Door& door) {
 }
 
 void CheckCarrierEvent(Door& door) {
-  bool signalled = door.end_signalled && door.end_signalled();
+  bool signalled = door.call.end_signalled && door.call.end_signalled();
   if (door.line().TakeCarrierEvent() || signalled) CarrierLost(door);
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

@@ -17,7 +17,7 @@ namespace {
 
 // The node setting (--node) numbers a call whose drop file names no node.
 void TakeNodeSetting(Door& door, bool drop_file_gave_node) {
-  std::string node = door.platform.environment.GetOr(kNodeSetting);
+  std::string node = door.environment.GetOr(kNodeSetting);
   if (node.empty() || drop_file_gave_node) return;
   door.caller.node_number = TextToInt16(node);
 }
@@ -40,7 +40,7 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
       "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS.\r\n");
   door.Delay(3);
   door.Present();
-  EndFailedStartup(door, LoggedNumber(ErrorNumber::kBadFileName),
+  EndFailedStartup(door.clock(), door.report, LoggedNumber(ErrorNumber::kBadFileName),
                    door.config.drop_file_origin +
                        ": no drop file of a known kind: " + FullPath(door.caller.drop_file_path));
 }
@@ -55,8 +55,8 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
   screen.SetTextColour(15, 0);
   door.Delay(3);
   std::string path = missing.path.empty() ? door.caller.drop_file_path : missing.path;
-  door.startup->subject = DropFileSubject(door, path);
-  ReportError(door, LoggedNumber(MissingFileCode(path)), missing.location);
+  door.report.startup->subject = DropFileSubject(door, path);
+  ReportError(door.out, door.report, LoggedNumber(MissingFileCode(path)), missing.location);
 }
 
 [[noreturn]] void ReaderEndsProgram(Door& door, const DropFileEndsProgram& end) {
@@ -66,9 +66,9 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
     door.Delay(end.pause_seconds);
   }
   door.Present();
-  TellSysop(door, door.startup->subject + ": " +
-                      (end.message.empty() ? "no connect speed in it" : end.message));
-  door.exit_status = door.startup->status;
+  TellSysop(door.report, door.report.startup->subject + ": " +
+                             (end.message.empty() ? "no connect speed in it" : end.message));
+  door.report.exit_status = door.report.startup->status;
   throw ProgramEnd{};
 }
 
@@ -78,9 +78,9 @@ void ReadChosenDropFile(Door& door) {
   CallerRecord& caller = door.caller;
   const DropFileFormatRow* format = FormatForPath(caller.drop_file_path);
   if (!format) UnknownDropFile(door);
-  door.startup = StartupStage{kExitDropFile, DropFileSubject(door, caller.drop_file_path)};
+  door.report.startup = StartupStage{kExitDropFile, DropFileSubject(door, caller.drop_file_path)};
   std::optional<std::vector<std::string>>& lines = door.config.remaining_lines;
-  DropFileContext context{door.clock().Now(), door.platform.environment, lines ? &*lines : nullptr};
+  DropFileContext context{door.clock().Now(), door.environment, lines ? &*lines : nullptr};
   bool node_given = GivesNode(*format, context.configuration_lines);
   try {
     format->functions.read(*format, caller, context);
@@ -89,7 +89,7 @@ void ReadChosenDropFile(Door& door) {
   } catch (const DropFileEndsProgram& end) {
     ReaderEndsProgram(door, end);
   } catch (const RuntimeError& failure) {
-    ReportError(door, failure.code, failure.line);
+    ReportError(door.out, door.report, failure.code, failure.line);
   }
   TakeNodeSetting(door, node_given);
   TakeHandedOverLine(door);

@@ -1,7 +1,7 @@
 // The drop-file reader chosen through the registry, and the screens and
 // sysop's lines for a drop file that cannot be read.
 #pragma once
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

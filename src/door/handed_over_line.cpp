@@ -21,7 +21,7 @@ const char* KindName(DescriptorKind kind) {
 
 void FallBackToStandardIo(Door& door, const std::string& why) {
   door.caller.handed_over_descriptor = -1;
-  LogNotice(door, "DOOR32.SYS: " + why + "; the call is on standard input and output");
+  LogNotice(door.clock(), "DOOR32.SYS: " + why + "; the call is on standard input and output");
 }
 
 }  // namespace

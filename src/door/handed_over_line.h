@@ -1,7 +1,7 @@
 // The call's connection when the drop file hands one over by descriptor
 // number (DOOR32.SYS): checked before the door trusts it.
 #pragma once
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

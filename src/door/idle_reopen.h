@@ -1,7 +1,7 @@
 // The idle re-open of the caller's port, kept apart so that tests can
 // watch it.
 #pragma once
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

@@ -12,12 +12,11 @@ constexpr int kShellKey = 0x3F00;  // F5
 }  // namespace
 
 void OfferToMonitors(Door& door) {
-  if (door.platform.monitor && !door.caller.local_flag)
-    door.platform.monitor->Offer(door.caller.node_number);
+  if (door.out.monitor && !door.caller.local_flag) door.out.monitor->Offer(door.caller.node_number);
 }
 
 std::string ReadMonitorKey(Door& door) {
-  SysopMonitor* monitor = door.platform.monitor;
+  SysopMonitor* monitor = door.out.monitor;
   if (!monitor) return "";
   std::string key = monitor->ReadKey();
   if (KeyCode(key) != kShellKey) return key;

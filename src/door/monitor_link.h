@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

@@ -15,9 +15,9 @@ namespace {
 
 // At start-up the sysop hears of a line the door could not open.
 void TellOfUnopenedLine(Door& door, const std::string& text) {
-  if (!door.startup) return;
-  TellSysop(door, text);
-  door.exit_status = kExitLine;
+  if (!door.report.startup) return;
+  TellSysop(door.report, text);
+  door.report.exit_status = kExitLine;
 }
 
 // Opens the port; a FOSSIL open that gets no driver answer ends the call.
@@ -30,15 +30,15 @@ void OpenAndCheckFossil(Door& door) {
   door.line().SetCharset(utf8 ? CallerCharset::kUtf8 : CallerCharset::kCp437);
   int answer = door.line().Open(settings);
   if (!settings.fossil && door.line().NoCarrier()) {
-    std::string device = SerialDevicePath(settings.com_port, door.platform.environment);
+    std::string device = SerialDevicePath(settings.com_port, door.environment);
     TellOfUnopenedLine(door, "COM" + std::to_string(settings.com_port) + " (" + device +
                                  ") cannot be opened or has no carrier; /FD takes the"
                                  " caller on standard input and output");
   }
   if (settings.fossil && answer != kFossilAnswer) {
     TellOfUnopenedLine(door, "/FD: the caller's line (standard input and output) is not open");
-    ClearScreen(door);
-    Display(door, "Fossil driver not initialized!",
+    ClearScreen(door.out);
+    Display(door.out, "Fossil driver not initialized!",
             {.fg = 12, .blink = true, .row = 10, .column = 1, .newline = true, .centre = true});
     door.Delay(5);
     DoorExit(door, Goodbye::kShow);

@@ -30,8 +30,7 @@ enum KeyCodes : int {
 // A switch shown on the help page: toggled, then the help page drawn again.
 void ToggleSwitch(Door& door, bool& flag) {
   flag = !flag;
-  door.sysop.status_page = StatusPage::kCall;
-  ToggleStatusHelp(door);
+  ShowStatusHelp(door.out);
 }
 
 // The PCBoard sysop flag's two settings, as the letters PCBOARD.SYS holds.
@@ -42,17 +41,17 @@ void TogglePcboardFlag(Door& door, PcboardSysopFlag flag) {
   const std::string letter(1, static_cast<char>(flag));
   if (caller.drop_file_format == kPcboardSys || caller.drop_file_format == kUsersSys)
     caller.pcboard_sysop_flag = caller.pcboard_sysop_flag == letter ? " " : letter;
-  if (caller.display_flag) DrawStatusLine(door);
+  if (caller.display_flag) DrawStatusLine(door.out);
 }
 
 void ChangeTime(Door& door, int minutes_taken) {
   door.caller.time_adjustment = static_cast<int16_t>(door.caller.time_adjustment + minutes_taken);
-  DrawStatusLine(door);
+  DrawStatusLine(door.out);
 }
 
 void ChangeLevel(Door& door, int change) {
   door.caller.security_level += change;
-  DrawStatusLine(door);
+  DrawStatusLine(door.out);
 }
 
 }  // namespace
@@ -69,7 +68,7 @@ SysopKeyResult HandleSysopKey(Door& door, int key_code) {
     case kDown: ChangeTime(door, 5); break;
     case kRight: ChangeLevel(door, 1); break;
     case kLeft: ChangeLevel(door, -1); break;
-    case kHome: ToggleStatusHelp(door); break;
+    case kHome: ToggleStatusHelp(door.out); break;
     case kF3: ToggleSwitch(door, caller.printer_flag); break;
     case kF4: ToggleSwitch(door, caller.page_bell_flag); break;
     case kF5: SysopShell(door); break;

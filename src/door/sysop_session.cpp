@@ -24,21 +24,19 @@ struct InterruptedInput {
 // With the local display off the local screen is blank, so the screen to
 // give back is the one the caller's view kept.
 InterruptedInput Interrupt(const Door& door, bool display_on) {
-  SavedScreen screen = display_on ? SaveScreen(door) : SaveCells(door.caller_view);
-  return {screen, door.display.row, door.display.column, door.input.text};
+  SavedScreen screen = display_on ? SaveScreen(door.out) : SaveCells(door.out.caller_view);
+  return {screen, door.out.display.row, door.out.display.column, door.input.text};
 }
 
 void Resume(Door& door, const InterruptedInput& interrupted) {
   RestoreScreen(door, interrupted.screen);
-  door.display.row = interrupted.row;
-  door.display.column = interrupted.column;
-  Display(door, "", {.row = door.display.row, .column = door.display.column});
+  door.out.display.row = interrupted.row;
+  door.out.display.column = interrupted.column;
+  Display(door.out, "", {.row = door.out.display.row, .column = door.out.display.column});
   door.input.text = interrupted.text;
 }
 
-std::string HoursAndMinutes(const Door& door) {
-  return TimeText(door.platform.clock.Now()).substr(0, 5);
-}
+std::string HoursAndMinutes(const Door& door) { return TimeText(door.clock().Now()).substr(0, 5); }
 
 void BlankLocalScreen(PcScreen& screen) {
   screen.SetTextAttribute(kLightGreyOnBlack);
@@ -53,29 +51,31 @@ void SysopChat(Door& door) {
   bool display_before = caller.display_flag;
   caller.display_flag = true;
   InterruptedInput interrupted = Interrupt(door, display_before);
-  ClearScreen(door);
-  Display(door, "Sysop CHAT active at " + HoursAndMinutes(door),
-          {.row = door.display.row, .column = door.display.column, .newline = true});
-  int start_minute = MinuteOfDay(door.platform.clock.Now());
+  ClearScreen(door.out);
+  Display(door.out, "Sysop CHAT active at " + HoursAndMinutes(door),
+          {.row = door.out.display.row, .column = door.out.display.column, .newline = true});
+  int start_minute = MinuteOfDay(door.clock().Now());
   door.sysop.chat = true;
-  door.display.row = 3;
-  door.display.column = 1;
+  door.out.note.chatting = true;
+  door.out.display.row = 3;
+  door.out.display.column = 1;
   InputOptions chat_line{.max_length = 0, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
   for (;;) {
-    door.screen().MoveCursor(door.display.row, door.display.column);
+    door.screen().MoveCursor(door.out.display.row, door.out.display.column);
     if (door.input.text == "\x1b") break;
     DoorInput(door, chat_line);
   }
   door.input.text.clear();
-  NewLines(door, 2);
-  Display(door, "Sysop CHAT ended at " + HoursAndMinutes(door),
-          {.row = door.display.row, .column = door.display.column, .newline = true});
-  int end_minute = MinuteOfDay(door.platform.clock.Now());
+  NewLines(door.out, 2);
+  Display(door.out, "Sysop CHAT ended at " + HoursAndMinutes(door),
+          {.row = door.out.display.row, .column = door.out.display.column, .newline = true});
+  int end_minute = MinuteOfDay(door.clock().Now());
   if (end_minute < start_minute) end_minute += 1440;  // the chat passed midnight
   caller.time_adjustment =
       static_cast<int16_t>(caller.time_adjustment - (end_minute - start_minute));
-  DrawStatusLine(door);
+  DrawStatusLine(door.out);
   door.sysop.chat = false;
+  door.out.note.chatting = false;
   caller.display_flag = display_before;
   if (!caller.display_flag) BlankLocalScreen(door.screen());
   PressEnter(door);
@@ -84,19 +84,19 @@ void SysopChat(Door& door) {
 
 void SysopShell(Door& door) {
   InterruptedInput interrupted = Interrupt(door, door.caller.display_flag);
-  NewLines(door, 1);
-  Display(door, "Sysop has exited to DOS ...", {.fg = 12, .newline = true});
-  NewLines(door, 1);
+  NewLines(door.out, 1);
+  Display(door.out, "Sysop has exited to DOS ...", {.fg = 12, .newline = true});
+  NewLines(door.out, 1);
   PcScreen& screen = door.screen();
   screen.SetWindow(1, 25);
   screen.ClearWindow();
   door.Present();
-  if (door.platform.terminal) door.platform.terminal->RunShell();
+  if (door.out.terminal) door.out.terminal->RunShell();
   screen.ClearWindow();
-  door.input.last_key_time = SecondsSinceMidnight(door.clock());
-  ClearScreen(door);
-  NewLines(door, 2);
-  Display(door, "I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
+  door.out.note.last_key_time = SecondsSinceMidnight(door.clock());
+  ClearScreen(door.out);
+  NewLines(door.out, 2);
+  Display(door.out, "I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
   PressEnter(door);
   Resume(door, interrupted);
 }
@@ -116,7 +116,7 @@ void ToggleLocalDisplay(Door& door) {
     screen.SetWindow(1, 23);
     screen.MoveCursor(1, 1);
     screen.ShowCursor(true);
-    DrawStatusLine(door);
+    DrawStatusLine(door.out);
   } else {
     caller.display_flag = false;
     screen.SetWindow(1, 25);
@@ -128,7 +128,7 @@ void ToggleLocalDisplay(Door& door) {
 }
 
 void RestoreScreen(Door& door, const SavedScreen& saved) {
-  ClearScreen(door);
+  ClearScreen(door.out);
   struct Colour {
     int fg, bg;
     bool blink;
@@ -154,14 +154,14 @@ void RestoreScreen(Door& door, const SavedScreen& saved) {
       if (colour == previous) {
         run += character;
       } else {
-        Display(door, run, {.fg = previous.fg, .bg = previous.bg, .blink = previous.blink});
-        Display(door, std::string(1, character),
+        Display(door.out, run, {.fg = previous.fg, .bg = previous.bg, .blink = previous.blink});
+        Display(door.out, std::string(1, character),
                 {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink});
         run.clear();
       }
       previous = colour;
     }
-    Display(door, run,
+    Display(door.out, run,
             {.fg = colour.fg, .bg = colour.bg, .blink = colour.blink, .newline = row <= 22});
   }
 }

@@ -1,8 +1,8 @@
 // What the sysop does with the caller: chat, a shell, the local display
 // switched off (F9) and the screen restored after.
 #pragma once
-#include "display/door_state.h"
 #include "display/screen_helpers.h"
+#include "door/door.h"
 
 namespace vistrels {
 

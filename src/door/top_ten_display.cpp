@@ -28,7 +28,7 @@ int LineColour(int line) {
 }
 
 bool CallerDeclines(Door& door) {
-  Display(door, "                Would you like to see the Top Ten List? [Y/n] > ",
+  Display(door.out, "                Would you like to see the Top Ten List? [Y/n] > ",
           {.fg = 14, .row = 11, .column = 1});
   InputOptions answer{.max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
   return UpperCase(DoorInput(door, answer)) == "N";
@@ -41,8 +41,8 @@ bool TakeBulletinPath(Door& door) {
   if (!bytes) return true;
   if (bytes->size() < 10) {
     RemoveFile(data_file);
-    NewLines(door, 2);
-    Display(door, "Sorry, couldn't find the Top Ten List!",
+    NewLines(door.out, 2);
+    Display(door.out, "Sorry, couldn't find the Top Ten List!",
             {.fg = 12, .beep = true, .newline = true, .centre = true});
     PressEnter(door);
     return false;
@@ -55,13 +55,13 @@ bool TakeBulletinPath(Door& door) {
 // The caller's screen is cleared before the file is opened and the lines go
 // out as they are read, so a short bulletin fails after its last line.
 void ShowBulletin(Door& door) {
-  ClearScreen(door);
+  ClearScreen(door.out);
   std::optional<std::string> bytes = ReadFileBytes(door.plain_bulletin_path);
   if (!bytes) throw RuntimeError(ErrorNumber::kFileNotFound);
   std::vector<std::string> lines = SplitLines(*bytes);
   for (int line = 1; line <= kBulletinLines; ++line) {
     if (static_cast<size_t>(line) > lines.size()) throw RuntimeError(ErrorNumber::kInputPastEnd);
-    Display(door, lines[line - 1], {.fg = LineColour(line), .newline = true});
+    Display(door.out, lines[line - 1], {.fg = LineColour(line), .newline = true});
   }
   PressEnter(door);
 }
@@ -69,7 +69,7 @@ void ShowBulletin(Door& door) {
 }  // namespace
 
 void ShowTopTen(Door& door, TopTenAsk ask) {
-  ClearScreen(door);
+  ClearScreen(door.out);
   if (ask == TopTenAsk::kAskFirst && CallerDeclines(door)) return;
   try {
     if (!TakeBulletinPath(door)) return;

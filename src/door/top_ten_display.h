@@ -1,6 +1,6 @@
 // ShowTopTen: the top-ten bulletin shown to the caller, page by page.
 #pragma once
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

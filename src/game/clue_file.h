@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

@@ -27,7 +27,7 @@ bool ReadAnswerOption(Door& door) {
   const DoorConfig& config = door.config;
   if (!config.remaining_lines || config.remaining_lines->empty()) return false;
   if (config.remaining_lines->size() < 2) {
-    door.startup =
+    door.report.startup =
         StartupStage{kExitConfiguration, config.config_name + " (the answer option line)"};
     throw RuntimeError(ErrorNumber::kInputPastEnd, kAnswerOptionMissingAt);
   }
@@ -38,21 +38,21 @@ bool ReadAnswerOption(Door& door) {
 // The game's own files, before a caller is let in; a failure here is told to
 // the sysop as a start-up failure.
 void CheckGameFiles(Door& door) {
-  door.startup = StartupStage{kExitGameFiles, "clue database " + FullPath(kClueFileName)};
+  door.report.startup = StartupStage{kExitGameFiles, "clue database " + FullPath(kClueFileName)};
   CheckClueFile();
 }
 
 void LoadScoreRecord(Door& door, GameState& game) {
-  door.startup = StartupStage{kExitGameFiles, "score file " + FullPath(kScoreFileName)};
+  door.report.startup = StartupStage{kExitGameFiles, "score file " + FullPath(kScoreFileName)};
   game.record = FindOrAddCaller(door.caller.user_name);
   game.running_total = game.record->score;
   game.stored_score = game.record->score;
 }
 
 [[noreturn]] void TurnAwayWithoutAnsi(Door& door, GameState& game) {
-  NewLines(door, 5);
-  Display(door, "Must be ANSI Compatible to Enter this Program", {.fg = 15, .centre = true});
-  NewLines(door, 5);
+  NewLines(door.out, 5);
+  Display(door.out, "Must be ANSI Compatible to Enter this Program", {.fg = 15, .centre = true});
+  NewLines(door.out, 5);
   PressEnter(door);
   SaveScoreAndExit(door, game);
 }
@@ -63,14 +63,14 @@ void LoadScoreRecord(Door& door, GameState& game) {
     door.config.remaining_lines.reset();
     CheckGameFiles(door);
     DetectAnsi(door);
-    ClearScreen(door);
+    ClearScreen(door.out);
     LoadScoreRecord(door, game);
-    door.startup.reset();
+    door.report.startup.reset();
     game.guesses_left = kGuessAllowance;
     if (!door.caller.ansi_flag) TurnAwayWithoutAnsi(door, game);
     RunMainMenu(door, game);
   } catch (const RuntimeError& failure) {
-    ReportError(door, failure.code, failure.line);
+    ReportError(door.out, door.report, failure.code, failure.line);
   }
 }
 
@@ -82,7 +82,7 @@ void SaveUnsavedPoints(Door& door, GameState& game) {
   try {
     SaveRunningTotal(door, game);
   } catch (const RuntimeError& failure) {
-    ReportError(door, failure.code, failure.line);
+    ReportError(door.out, door.report, failure.code, failure.line);
   }
 }
 

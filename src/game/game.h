@@ -1,6 +1,6 @@
 // The game's entry points: on a prepared Door, and on the real platform.
 #pragma once
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

@@ -61,7 +61,7 @@ const std::vector<HelpPage>& HelpPages() {
 
 void DrawHelpBox(Door& door) {
   std::string no_title;
-  BoxIt(door,
+  BoxIt(door.out,
         {.top = 3,
          .left = 3,
          .bottom = 17,
@@ -84,11 +84,11 @@ void ShowGameHelp(Door& door) {
   for (const HelpPage& page : HelpPages()) {
     DrawHelpBox(door);
     for (const HelpLine& line : page)
-      Display(door, line.text,
+      Display(door.out, line.text,
               {.fg = 14, .bg = 4, .row = line.row, .centre = true, .markup = true});
     PressEnter(door);
   }
-  ClearScreen(door);
+  ClearScreen(door.out);
 }
 
 }  // namespace vistrels

@@ -1,6 +1,6 @@
 // ShowGameHelp: the game's three help pages.
 #pragma once
-#include "display/door_state.h"
+#include "door/door.h"
 
 namespace vistrels {
 

@@ -35,52 +35,53 @@ constexpr CreditLine kCredits[] = {
 
 void ShowBulletin(Door& door, GameState& game) {
   game.record->score = game.running_total;
-  UpdateTopTen(door, game.record->score);
+  UpdateTopTen(door.out, door.report, game.record->score);
   ShowTopTen(door, TopTenAsk::kShowAtOnce);
-  ClearScreen(door);
+  ClearScreen(door.out);
 }
 
 void ToggleColour(Door& door) {
   door.caller.colour_flag = !door.caller.colour_flag;
-  ClearScreen(door);
+  ClearScreen(door.out);
 }
 
 // One turn of the menu: rows cleared, title and prompt drawn, one choice.
 void MenuTurn(Door& door, GameState& game) {
   CheckCarrierEvent(door);
-  for (int row : {3, 5, 7, 8, 9, 10, 11}) ClrEol(door, row, 1, 0);
+  for (int row : {3, 5, 7, 8, 9, 10, 11}) ClrEol(door.out, row, 1, 0);
   ShowTitle(door);
-  Display(door, "[^P^]lay [^H^]elp [^C^]olor [^B^]ulletin [^Q^]uit - Your Choice? > ",
+  Display(door.out, "[^P^]lay [^H^]elp [^C^]olor [^B^]ulletin [^Q^]uit - Your Choice? > ",
           {.fg = 11, .row = kMenuRow, .centre = true, .markup = true});
-  door.activity = "At the main menu";
+  door.out.note.activity = "At the main menu";
   std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
   if (choice == "P") {
-    ClrEol(door, kMenuRow, 1, 0);
-    ClearScreen(door);
+    ClrEol(door.out, kMenuRow, 1, 0);
+    ClearScreen(door.out);
     PlayPuzzles(door, game);
   } else if (choice == "H") {
-    door.activity = "Reading the help";
+    door.out.note.activity = "Reading the help";
     ShowGameHelp(door);
   } else if (choice == "C") {
     ToggleColour(door);
   } else if (choice == "B") {
-    door.activity = "Reading the top ten";
+    door.out.note.activity = "Reading the top ten";
     ShowBulletin(door, game);
   } else if (choice == "Q") {
-    door.activity = "Leaving the game";
+    door.out.note.activity = "Leaving the game";
     SaveScoreAndExit(door, game);
   } else {
-    ClrEol(door, kMenuRow, 1, 0);
+    ClrEol(door.out, kMenuRow, 1, 0);
   }
 }
 
 }  // namespace
 
 void ShowTitle(Door& door) {
-  Display(door, "Welcome to the Game of ^Vistrels^ " + TrimLeading(door.identity.version),
+  Display(door.out, "Welcome to the Game of ^Vistrels^ " + TrimLeading(door.identity.version),
           {.fg = 14, .row = kTitleRow, .newline = true, .centre = true, .markup = true});
   for (const CreditLine& line : kCredits)
-    Display(door, line.text, {.fg = line.colour, .row = line.row, .newline = true, .centre = true});
+    Display(door.out, line.text,
+            {.fg = line.colour, .row = line.row, .newline = true, .centre = true});
 }
 
 void RunMainMenu(Door& door, GameState& game) {
@@ -95,14 +96,14 @@ void SaveRunningTotal(Door& door, GameState& game) {
   ScoreFile scores;
   int32_t total = scores.AddPoints(*game.record, points, game.running_total);
   game.running_total = game.stored_score = total;
-  UpdateTopTen(door, total);
+  UpdateTopTen(door.out, door.report, total);
 }
 
 void SaveScoreAndExit(Door& door, GameState& game) {
   SaveRunningTotal(door, game);
   ShowTopTen(door, TopTenAsk::kAskFirst);
-  ClearScreen(door);
-  NewLines(door, 3);
+  ClearScreen(door.out);
+  NewLines(door.out, 3);
   DoorExit(door, Goodbye::kShow);
 }
 

@@ -1,6 +1,6 @@
 // The title, the main menu and the way out through it.
 #pragma once
-#include "display/door_state.h"
+#include "door/door.h"
 #include "game/game_state.h"
 
 namespace vistrels {

@@ -33,13 +33,13 @@ bool ShownInPattern(unsigned char c) {
   return !digit && !letter;
 }
 
-void ClearRow(Door& door, int row) { ClrEol(door, row, 1, 0); }
+void ClearRow(Door& door, int row) { ClrEol(door.out, row, 1, 0); }
 
 enum class NoticeStyle { kSteady, kBlinking };
 
 // A centred notice on its row, a key, and the row cleared again.
 void Notice(Door& door, std::string_view text, int row, NoticeStyle style) {
-  Display(door, text,
+  Display(door.out, text,
           {.fg = 15,
            .blink = style == NoticeStyle::kBlinking,
            .row = row,
@@ -52,22 +52,22 @@ void Notice(Door& door, std::string_view text, int row, NoticeStyle style) {
 void ShowScoreAndMenu(Door& door, const GameState& game) {
   ClearRow(door, kMenuRow);
   ClearRow(door, kScoreRow);
-  Display(door, "Your score is > ^" + std::to_string(game.record->score) + "^",
+  Display(door.out, "Your score is > ^" + std::to_string(game.record->score) + "^",
           {.fg = 10, .row = kScoreRow, .newline = true, .centre = true, .markup = true});
-  Display(door, "[^C^]lue [^G^]uess [^H^]elp [^Q^]uit to Menu - Your Choice? > ",
+  Display(door.out, "[^C^]lue [^G^]uess [^H^]elp [^Q^]uit to Menu - Your Choice? > ",
           {.fg = 14, .row = kMenuRow, .centre = true, .markup = true});
 }
 
 void ShowNextClue(Door& door, GameState& game) {
   if (game.clue_count >= static_cast<int16_t>(kCluesPerPuzzle)) {
-    Display(door, "No more ^Clues^, you MUST ^Guess^ or ^Quit^ now!",
+    Display(door.out, "No more ^Clues^, you MUST ^Guess^ or ^Quit^ now!",
             {.fg = 15, .row = kNoticeRow, .newline = true, .centre = true, .markup = true});
     PressEnter(door);
     ClearRow(door, kNoticeRow);
     return;
   }
   size_t k = static_cast<size_t>(game.clue_count);
-  Display(door, std::string(kClueLabels[k]) + "{" + game.puzzle.clues[k] + "{",
+  Display(door.out, std::string(kClueLabels[k]) + "{" + game.puzzle.clues[k] + "{",
           {.fg = 11,
            .row = kFirstClueRow + static_cast<int>(k),
            .column = kLeftColumn,
@@ -79,7 +79,7 @@ Turn RightGuess(Door& door, GameState& game) {
   ClearRow(door, kGuessesRow);
   ClearRow(door, kGuessRow);
   int points = PointsFor(game.clue_count);
-  Display(door, "You just won: > " + std::to_string(points) + " Points!",
+  Display(door.out, "You just won: > " + std::to_string(points) + " Points!",
           {.fg = 12, .blink = true, .row = kNoticeRow, .centre = true});
   // Counted before the pause, so a caller who hangs up at it keeps them.
   game.running_total = AddClamped(game.running_total, points);
@@ -107,11 +107,11 @@ Turn WrongGuess(Door& door, GameState& game) {
 }
 
 Turn TakeGuess(Door& door, GameState& game) {
-  Display(door, "Guesses Left are > `" + std::to_string(game.guesses_left) + "`",
+  Display(door.out, "Guesses Left are > `" + std::to_string(game.guesses_left) + "`",
           {.fg = 14, .row = kGuessesRow, .column = kLeftColumn, .markup = true});
-  Display(door, "Your Guess? > ",
+  Display(door.out, "Your Guess? > ",
           {.fg = 14, .row = kGuessRow, .column = kLeftColumn, .markup = true});
-  door.activity = "Guessing a name";
+  door.out.note.activity = "Guessing a name";
   std::string guess = UpperCasePc(TrimTrailing(DoorInput(door, GuessInput())));
   return guess == game.puzzle.answer ? RightGuess(door, game) : WrongGuess(door, game);
 }
@@ -119,7 +119,7 @@ Turn TakeGuess(Door& door, GameState& game) {
 Turn PlayTurn(Door& door, GameState& game) {
   CheckCarrierEvent(door);
   ShowScoreAndMenu(door, game);
-  door.activity = "Playing a puzzle";
+  door.out.note.activity = "Playing a puzzle";
   std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
   if (choice == "C") {
     ShowNextClue(door, game);
@@ -161,7 +161,7 @@ bool StartPuzzle(Door& door, GameState& game) {
   game.clue_count = 0;
   game.guesses_left = kGuessAllowance;
   game.pattern = MaskName(game.puzzle.answer);
-  Display(door, "The ^Vistrel^ Name is: > " + game.pattern,
+  Display(door.out, "The ^Vistrel^ Name is: > " + game.pattern,
           {.fg = 12, .row = kPatternRow, .newline = true, .centre = true, .markup = true});
   return true;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/door_state.h"
+#include "door/door.h"
 #include "game/game_state.h"
 
 namespace vistrels {

@@ -46,21 +46,21 @@ int RunCall(Environment& environment, std::vector<std::string>& sysop_lines) {
   PollInputWait wait(line, terminal.get());
   wait.SetMonitor(&monitor);
   Door door(Platform{line, screen, terminal.get(), clock, wait, environment, &monitor});
-  door.end_signalled = CarrierSignalReceived;
-  door.open_local_terminal = [&]() -> SysopTerminal* {
+  door.call.end_signalled = CarrierSignalReceived;
+  door.call.open_local_terminal = [&]() -> SysopTerminal* {
     terminal = NcursesTerminal::OpenCurrent();
     wait.SetTerminal(terminal.get());
     return terminal.get();
   };
-  door.tell_sysop = [&](const std::string& text) { sysop_lines.push_back(text); };
+  door.report.tell_sysop = [&](const std::string& text) { sysop_lines.push_back(text); };
   double reply_wait = LeadingNumber(environment.GetOr("VISTRELS_ANSI_WAIT"));
-  if (reply_wait > 0) door.ansi_reply_wait = reply_wait;
+  if (reply_wait > 0) door.call.ansi_reply_wait = reply_wait;
   try {
     VistrelsMain(door);
   } catch (const ProgramEnd&) {
   }
   if (terminal) terminal->LeaveShowing(screen);
-  return door.exit_status;
+  return door.report.exit_status;
 }
 
 // A command line or setting the door cannot follow: said on standard error

@@ -9,7 +9,7 @@
 namespace vistrels {
 namespace {
 
-using testing::DoorFixture;
+using testing::OutputFixture;
 
 // Scores 100, 90, ..., 10 for players A to J.
 TopTenList Ladder() {
@@ -90,15 +90,15 @@ TEST(ParseTopTen, FewerThanElevenLinesIsInputPastEnd) {
 class UpdateTopTenTest : public ::testing::Test {
  protected:
   UpdateTopTenTest() {
-    fixture.door.identity = {"Vistrels", "Wexlan", " v1.4"};
-    fixture.door.caller.user_name = "JOHN SMITH";
+    fixture.identity = {"Vistrels", "Wexlan", " v1.4"};
+    fixture.caller.user_name = "JOHN SMITH";
   }
   TopTenList Stored() const { return ParseTopTen(fixture.dir.Read("Wexlan.BUL")); }
-  DoorFixture fixture;
+  OutputFixture fixture;
 };
 
 TEST_F(UpdateTopTenTest, FirstUseCreatesTheListAndAllThreeFiles) {
-  UpdateTopTen(fixture.door, 120);
+  UpdateTopTen(fixture.out, fixture.report, 120);
   TopTenList list = Stored();
   EXPECT_EQ(list.bulletin_path, "Wexlan.BLT");
   EXPECT_EQ(list.names[0], "John Smith");
@@ -110,7 +110,7 @@ TEST_F(UpdateTopTenTest, FirstUseCreatesTheListAndAllThreeFiles) {
 
 TEST_F(UpdateTopTenTest, ReplacesADataFileShorterThanTenBytes) {
   fixture.dir.Write("Wexlan.BUL", "x.BLT\r\n");
-  UpdateTopTen(fixture.door, 0);
+  UpdateTopTen(fixture.out, fixture.report, 0);
   TopTenList list = Stored();
   EXPECT_EQ(list.bulletin_path, "Wexlan.BLT");
   EXPECT_EQ(list.names[0], "NO NAME");  // a score of 0 does not enter
@@ -120,7 +120,7 @@ TEST_F(UpdateTopTenTest, WritesTheBulletinsTheFirstLineNames) {
   std::string data = "TOPTEN\r\n";
   for (int i = 0; i < 10; ++i) data += "0,NO NAME\r\n";
   fixture.dir.Write("Wexlan.BUL", data);
-  UpdateTopTen(fixture.door, 7);
+  UpdateTopTen(fixture.out, fixture.report, 7);
   EXPECT_NE(fixture.dir.Read("TOPTEN").find(" 1. John Smith"), std::string::npos);
   EXPECT_NE(fixture.dir.Read("TOPTENG").find(" 1. John Smith"), std::string::npos);
 }
@@ -136,7 +136,7 @@ TEST_F(UpdateTopTenTest, ADataFileThatCannotBeReadIsKeptAsideAndBegunAfresh) {
   for (const auto& [what, data] : cases) {
     fixture.dir.Write("Wexlan.BUL", data);
     fixture.dir.Write("TREVANE.ERR", "");
-    UpdateTopTen(fixture.door, 90);
+    UpdateTopTen(fixture.out, fixture.report, 90);
     TopTenList list = Stored();
     EXPECT_EQ(list.bulletin_path, "Wexlan.BLT") << what;
     EXPECT_EQ(list.names[0], "John Smith") << what;

@@ -9,7 +9,7 @@
 namespace vistrels {
 namespace {
 
-using testing::DoorFixture;
+using testing::OutputFixture;
 
 constexpr uint8_t kYellowOnRed = 0x4E;
 
@@ -19,7 +19,7 @@ class BoxTest : public ::testing::Test {
   // The game's box: rows 3-17, columns 3-77, yellow on red, filled with blanks.
   void DrawGameBox() {
     std::string title;
-    BoxIt(f.door,
+    BoxIt(f.out,
           {.top = 3,
            .left = 3,
            .bottom = 17,
@@ -36,7 +36,7 @@ class BoxTest : public ::testing::Test {
           title);
   }
   Cell At(int row, int column) const { return f.screen.At(row, column); }
-  DoorFixture f;
+  OutputFixture f;
 };
 
 TEST_F(BoxTest, GameBoxOnTheLocalScreenCellByCell) {
@@ -88,7 +88,7 @@ TEST_F(BoxTest, ShadowAtTheRightEdgeReadsOnlyTheCellsThatExist) {
   for (int column = 60; column <= 79; ++column) f.screen.Put(9, column, {'x', 0x0A});
   f.screen.Put(9, 80, {'y', 0x0E});
   std::string title;
-  BoxIt(f.door,
+  BoxIt(f.out,
         {.top = 5,
          .left = 60,
          .bottom = 8,
@@ -111,7 +111,7 @@ TEST_F(BoxTest, ShadowAtTheRightEdgeReadsOnlyTheCellsThatExist) {
 
 TEST_F(BoxTest, ShadowOfABoxAtColumn80LeavesTheFrameAlone) {
   std::string title;
-  BoxIt(f.door, {.top = 2, .left = 70, .bottom = 4, .right = 80, .frame_fg = 14, .shadow = 1},
+  BoxIt(f.out, {.top = 2, .left = 70, .bottom = 4, .right = 80, .frame_fg = 14, .shadow = 1},
         title);
   EXPECT_EQ(At(3, 80), (Cell{179, 0x0E}));
   EXPECT_EQ(At(4, 80), (Cell{217, 0x0E}));
@@ -119,7 +119,7 @@ TEST_F(BoxTest, ShadowOfABoxAtColumn80LeavesTheFrameAlone) {
 
 TEST_F(BoxTest, ShadowBelowRow23IsLeftOut) {
   std::string title;
-  BoxIt(f.door, {.top = 20, .left = 10, .bottom = 23, .right = 30, .frame_fg = 14, .shadow = 1},
+  BoxIt(f.out, {.top = 20, .left = 10, .bottom = 23, .right = 30, .frame_fg = 14, .shadow = 1},
         title);
   EXPECT_EQ(At(23, 10), (Cell{192, 0x0E}));
   EXPECT_EQ(At(23, 12), (Cell{196, 0x0E}));  // not overwritten by a shadow of row 24
@@ -139,7 +139,7 @@ TEST_F(BoxTest, TitlesThatFitAreCentredAndLongerOnesCleared) {
   };
   for (const Case& c : cases) {
     std::string title = c.title;
-    BoxIt(f.door,
+    BoxIt(f.out,
           {.top = 2,
            .left = 10,
            .bottom = 5,
@@ -161,7 +161,7 @@ TEST_F(BoxTest, TitlesThatFitAreCentredAndLongerOnesCleared) {
 TEST_F(BoxTest, StyleZeroDrawsBlanksAndAnUnfilledBoxKeepsItsInside) {
   f.screen.Put(3, 5, {'k', 0x02});
   std::string title;
-  BoxIt(f.door,
+  BoxIt(f.out,
         {.top = 2, .left = 2, .bottom = 4, .right = 8, .style = 0, .frame_fg = 1, .frame_bg = 3},
         title);
   EXPECT_EQ(At(2, 2), (Cell{' ', 0x31}));
@@ -172,7 +172,7 @@ TEST_F(BoxTest, StyleZeroDrawsBlanksAndAnUnfilledBoxKeepsItsInside) {
 
 TEST_F(BoxTest, DegenerateBoxDoesNotBreak) {
   std::string title = "T";
-  BoxIt(f.door, {.top = 5, .left = 20, .bottom = 4, .right = 10}, title);
+  BoxIt(f.out, {.top = 5, .left = 20, .bottom = 4, .right = 10}, title);
   EXPECT_EQ(title, "");
   EXPECT_EQ(At(5, 20), (Cell{218, 0x0F}));
 }

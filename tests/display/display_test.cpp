@@ -10,14 +10,14 @@
 namespace vistrels {
 namespace {
 
-using testing::DoorFixture;
+using testing::OutputFixture;
 
 const std::string E = "\x1b";
 
 class DisplayTest : public ::testing::Test {
  protected:
   DisplayTest() { f.MakeRemoteCall(); }
-  DoorFixture f;
+  OutputFixture f;
 };
 
 TEST_F(DisplayTest, RowAndColumnAreKeptSetOrClamped) {
@@ -30,14 +30,14 @@ TEST_F(DisplayTest, RowAndColumnAreKeptSetOrClamped) {
       {7, 12, 30, 5, 23, 5}, {7, 95, 0, 0, 7, 80}, {-4, -2, 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
-    f.door.display.row = static_cast<int16_t>(c.current_row);
-    f.door.display.column = static_cast<int16_t>(c.current_column);
-    Display(f.door, "", {.row = c.row, .column = c.column});
+    f.out.display.row = static_cast<int16_t>(c.current_row);
+    f.out.display.column = static_cast<int16_t>(c.current_column);
+    Display(f.out, "", {.row = c.row, .column = c.column});
     const std::string position =
         std::to_string(c.expected_row) + ";" + std::to_string(c.expected_column) + "f";
     EXPECT_EQ(f.TakeSent(), E + "[" + position + E + "[1;37;40m" + E + "[0m");
-    EXPECT_EQ(f.door.display.row, c.expected_row);
-    EXPECT_EQ(f.door.display.column, c.expected_column);
+    EXPECT_EQ(f.out.display.row, c.expected_row);
+    EXPECT_EQ(f.out.display.column, c.expected_column);
   }
 }
 
@@ -48,62 +48,62 @@ TEST_F(DisplayTest, CentringUsesThePlainLength) {
   };
   const Case cases[] = {{10, 5, 35}, {0, 5, 40}, {79, 5, 1}, {80, 5, 1}, {81, 5, 5}, {90, 0, 9}};
   for (const Case& c : cases) {
-    f.door.display.column = 9;
-    Display(f.door, std::string(c.length, 'x'), {.row = 2, .column = c.column, .centre = true});
+    f.out.display.column = 9;
+    Display(f.out, std::string(c.length, 'x'), {.row = 2, .column = c.column, .centre = true});
     EXPECT_NE(f.TakeSent().find(E + "[2;" + std::to_string(c.expected) + "f"), std::string::npos)
         << c.length;
   }
   // Markup does not count: "^Ten chars!^" shows 10 characters.
-  Display(f.door, "^Ten chars!^", {.row = 2, .centre = true, .markup = true});
+  Display(f.out, "^Ten chars!^", {.row = 2, .centre = true, .markup = true});
   EXPECT_NE(f.TakeSent().find(E + "[2;35f"), std::string::npos);
 }
 
 TEST_F(DisplayTest, ColumnStopsAt80WithoutWrapping) {
-  Display(f.door, std::string(78, 'w'), {.row = 4, .column = 10});
-  EXPECT_EQ(f.door.display.row, 4);
-  EXPECT_EQ(f.door.display.column, 80);
+  Display(f.out, std::string(78, 'w'), {.row = 4, .column = 10});
+  EXPECT_EQ(f.out.display.row, 4);
+  EXPECT_EQ(f.out.display.column, 80);
 }
 
 TEST_F(DisplayTest, WithoutAnsiTheCallerGetsThePlainCopyOnly) {
-  f.door.caller.ansi_flag = false;
-  Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = true});
+  f.caller.ansi_flag = false;
+  Display(f.out, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = true});
   EXPECT_EQ(f.TakeSent(), "Hello");
   EXPECT_EQ(f.Row(6).substr(19, 6), "Hello ");  // the local screen still places it
 }
 
 TEST_F(DisplayTest, WithoutColourTheCallerGetsPositionAndPlainCopy) {
-  f.door.caller.colour_flag = false;
-  Display(f.door, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = true});
+  f.caller.colour_flag = false;
+  Display(f.out, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = true});
   EXPECT_EQ(f.TakeSent(), E + "[6;20fHello" + E + "[0m");
 }
 
 TEST_F(DisplayTest, BellGoesOnlyToTheCallerAfterTheReset) {
-  Display(f.door, "Hey", {.fg = 7, .beep = true, .row = 1, .column = 1});
+  Display(f.out, "Hey", {.fg = 7, .beep = true, .row = 1, .column = 1});
   EXPECT_EQ(f.TakeSent(), E + "[1;1f" + E + "[0;37;40mHey" + E + "[0m\a");
   EXPECT_EQ(f.screen.Bells(), 0);
 }
 
 TEST_F(DisplayTest, LocalCallSendsNothingAndHiddenDisplayDrawsNothing) {
-  f.door.caller.local_flag = true;
-  Display(f.door, "local", {.row = 2, .column = 1});
+  f.caller.local_flag = true;
+  Display(f.out, "local", {.row = 2, .column = 1});
   EXPECT_EQ(f.TakeSent(), "");
   EXPECT_EQ(f.Row(2).substr(0, 5), "local");
 
-  f.door.caller.local_flag = false;
-  f.door.caller.display_flag = false;
-  Display(f.door, "remote", {.row = 3, .column = 1});
+  f.caller.local_flag = false;
+  f.caller.display_flag = false;
+  Display(f.out, "remote", {.row = 3, .column = 1});
   EXPECT_NE(f.TakeSent(), "");
   EXPECT_EQ(f.Row(3).substr(0, 6), std::string(6, ' '));
 }
 
 TEST_F(DisplayTest, LeavesTheLocalTextColourWhiteOnBlack) {
   f.screen.SetTextColour(1, 2);
-  Display(f.door, "x", {.fg = 4});
+  Display(f.out, "x", {.fg = 4});
   EXPECT_EQ(f.screen.TextAttribute(), 0x0F);
 }
 
 TEST_F(DisplayTest, CallerAndLocalScreenShowTheSameCells) {
-  Display(f.door, "Press (%}ENTER}) to ^Continue^",
+  Display(f.out, "Press (%}ENTER}) to ^Continue^",
           {.fg = 10, .bg = 1, .row = 12, .centre = true, .markup = true});
   const testing::TerminalScreen caller = testing::RenderInTerminal(f.TakeSent());
   EXPECT_EQ(caller.RowText(12).substr(0, 60), f.Row(12).substr(0, 60));
@@ -123,55 +123,55 @@ TEST_F(DisplayTest, ClearScreenReducesTheBackground) {
   const Case cases[] = {{12, 4, 0x4F}, {40, 0, 0x0F}, {3, 3, 0x3F}, {17, 1, 0x1F}, {27, 3, 0x3F}};
   for (const Case& c : cases) {
     int background = c.background;
-    f.door.display.row = 9;
-    ClearScreen(f.door, background);
+    f.out.display.row = 9;
+    ClearScreen(f.out, background);
     EXPECT_EQ(background, c.reduced);
     const std::string prefix =
         c.reduced == 0 ? "[1;37;40m" : "[1;37;4" + std::string(1, "0426153"[c.reduced]) + "m";
     EXPECT_EQ(f.TakeSent(), E + prefix + E + "[2J");
     EXPECT_EQ(f.screen.At(10, 40), (Cell{' ', c.attr}));
-    EXPECT_EQ(f.door.display.row, 1);
-    EXPECT_EQ(f.door.display.column, 1);
+    EXPECT_EQ(f.out.display.row, 1);
+    EXPECT_EQ(f.out.display.column, 1);
     EXPECT_EQ(f.screen.At(24, 1).attr, 0x4E);  // the status line is drawn again
   }
 }
 
 TEST_F(DisplayTest, ClearScreenSendsFormFeedWithoutAnsi) {
-  f.door.caller.ansi_flag = false;
-  ClearScreen(f.door);
+  f.caller.ansi_flag = false;
+  ClearScreen(f.out);
   EXPECT_EQ(f.TakeSent(), "\f");
 }
 
 TEST_F(DisplayTest, NewLinesEndLinesAndKeepTheRowInTheWindow) {
-  f.door.display.row = 21;
-  f.door.display.column = 30;
-  NewLines(f.door, 2);
+  f.out.display.row = 21;
+  f.out.display.column = 30;
+  NewLines(f.out, 2);
   EXPECT_EQ(f.TakeSent(), "\r\n\r\n");
-  EXPECT_EQ(f.door.display.row, 23);
-  EXPECT_EQ(f.door.display.column, 1);
-  NewLines(f.door, 1);  // past row 23 the caller gets one line end more
+  EXPECT_EQ(f.out.display.row, 23);
+  EXPECT_EQ(f.out.display.column, 1);
+  NewLines(f.out, 1);  // past row 23 the caller gets one line end more
   EXPECT_EQ(f.TakeSent(), "\r\n\r\n");
-  EXPECT_EQ(f.door.display.row, 23);
+  EXPECT_EQ(f.out.display.row, 23);
 
-  f.door.input.text = "\r";
-  NewLines(f.door, 1);
+  f.out.display.lone_cr_input = true;
+  NewLines(f.out, 1);
   EXPECT_EQ(f.TakeSent(), "\r\n");
 }
 
 TEST_F(DisplayTest, NewLinesWithNoCountChangesNothing) {
-  f.door.display.row = 5;
-  f.door.display.column = 30;
-  NewLines(f.door, 0);
-  NewLines(f.door, -2);
+  f.out.display.row = 5;
+  f.out.display.column = 30;
+  NewLines(f.out, 0);
+  NewLines(f.out, -2);
   EXPECT_EQ(f.TakeSent(), "");
-  EXPECT_EQ(f.door.display.row, 5);
-  EXPECT_EQ(f.door.display.column, 30);
+  EXPECT_EQ(f.out.display.row, 5);
+  EXPECT_EQ(f.out.display.column, 30);
 }
 
 TEST_F(DisplayTest, NewLinesScrollOnlyTheLocalTextWindow) {
-  ClearScreen(f.door);  // draws the status line, window 1-23
-  Display(f.door, "top", {.row = 1, .column = 1});
-  Display(f.door, "bottom", {.row = 23, .column = 1, .newline = true});
+  ClearScreen(f.out);  // draws the status line, window 1-23
+  Display(f.out, "top", {.row = 1, .column = 1});
+  Display(f.out, "bottom", {.row = 23, .column = 1, .newline = true});
   EXPECT_EQ(f.Row(22).substr(0, 6), "bottom");
   EXPECT_EQ(f.Row(23), std::string(80, ' '));
   EXPECT_EQ(f.screen.At(24, 1).attr, 0x4E);
@@ -179,9 +179,9 @@ TEST_F(DisplayTest, NewLinesScrollOnlyTheLocalTextWindow) {
 }
 
 TEST_F(DisplayTest, NewlineOptionEndsTheLine) {
-  Display(f.door, "x", {.row = 4, .column = 5, .newline = true});
-  EXPECT_EQ(f.door.display.row, 5);
-  EXPECT_EQ(f.door.display.column, 1);
+  Display(f.out, "x", {.row = 4, .column = 5, .newline = true});
+  EXPECT_EQ(f.out.display.row, 5);
+  EXPECT_EQ(f.out.display.column, 1);
   EXPECT_EQ(f.TakeSent().substr(0, 7), E + "[4;5f" + E);
 }
 

@@ -10,7 +10,7 @@
 namespace vistrels {
 namespace {
 
-using testing::DoorFixture;
+using testing::OutputFixture;
 
 TEST(ErrorName, KnownAndUnknownCodes) {
   EXPECT_EQ(ErrorName(53), "File not found");
@@ -44,9 +44,9 @@ class ReportErrorTest : public ::testing::Test {
     f.screen.SetWindow(1, 23);
   }
   bool Report(int code, int line) {
-    return f.RunToEnd([&] { ReportError(f.door, code, line); });
+    return f.RunToEnd([&] { ReportError(f.out, f.report, code, line); });
   }
-  DoorFixture f;
+  OutputFixture f;
 };
 
 TEST_F(ReportErrorTest, ShowsTheReportLocallyLogsAndEnds) {

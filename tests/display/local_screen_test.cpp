@@ -10,14 +10,14 @@
 namespace vistrels {
 namespace {
 
-using testing::DoorFixture;
+using testing::OutputFixture;
 
 TEST(SaveScreen, CopiesEveryCellRowByRow) {
-  DoorFixture f;
+  OutputFixture f;
   f.screen.Put(1, 1, {'A', 0x1E});
   f.screen.Put(2, 1, {0xDB, 0xCF});
   f.screen.Put(25, 80, {'z', 0x70});
-  const SavedScreen saved = SaveScreen(f.door);
+  const SavedScreen saved = SaveScreen(f.out);
   EXPECT_EQ(saved[0], 0x1E41);
   EXPECT_EQ(saved[80], 0xCFDB);
   EXPECT_EQ(saved[1999], 0x707A);
@@ -25,9 +25,9 @@ TEST(SaveScreen, CopiesEveryCellRowByRow) {
 }
 
 TEST(DrawBigText, ErrorLettersFillTheirBlockOnly) {
-  DoorFixture f;
+  OutputFixture f;
   const PcScreen before = f.screen;
-  DrawBigText(f.door, "ERROR!", "#", 8, 20, 207);
+  DrawBigText(f.out, "ERROR!", "#", 8, 20, 207);
   std::set<int> rows_used, letters_used;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
@@ -48,11 +48,11 @@ TEST(DrawBigText, ErrorLettersFillTheirBlockOnly) {
 }
 
 TEST(DrawBigText, EmptyFillUsesTheFullBlockAndEmptyTextDrawsNothing) {
-  DoorFixture f;
+  OutputFixture f;
   const PcScreen before = f.screen;
-  DrawBigText(f.door, "", "#", 1, 1, 0x0F);
+  DrawBigText(f.out, "", "#", 1, 1, 0x0F);
   EXPECT_EQ(f.screen, before);
-  DrawBigText(f.door, "I", "", 1, 1, 0x0F);
+  DrawBigText(f.out, "I", "", 1, 1, 0x0F);
   EXPECT_EQ(f.screen.At(1, 3), (Cell{219, 0x0F}));
 }
 
@@ -74,11 +74,11 @@ TEST(LocalBackspace, BlanksTheCellBeforeTheCursor) {
   };
   const Case cases[] = {{3, 10, 3, 9}, {5, 1, 4, 80}, {1, 1, 1, 1}};
   for (const Case& c : cases) {
-    DoorFixture f;
+    OutputFixture f;
     f.screen.Put(c.blanked_row, c.blanked_column, {'q', 0x1E});
     f.screen.MoveCursor(c.row, c.column);
     int row = 0, column = 0;
-    LocalBackspace(f.door, row, column);
+    LocalBackspace(f.out, row, column);
     EXPECT_EQ(row, c.blanked_row);
     EXPECT_EQ(column, c.blanked_column);
     EXPECT_EQ(f.screen.At(row, column), (Cell{' ', 0x1E}));  // the cell keeps its colour

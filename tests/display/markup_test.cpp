@@ -8,7 +8,7 @@
 namespace vistrels {
 namespace {
 
-using testing::DoorFixture;
+using testing::OutputFixture;
 
 const std::string E = "\x1b";
 
@@ -18,7 +18,7 @@ struct PrefixCase {
 };
 
 TEST(BuildAnsiColour, GivesTheTablePartsAndFallsBackForOddValues) {
-  DoorFixture f;
+  OutputFixture f;
   f.MakeRemoteCall();
   const PrefixCase cases[] = {
       {0, 0, "[0;30;40m"},  {1, 1, "[0;34;44m"},  {4, 4, "[0;31;41m"},  {6, 6, "[0;33;43m"},
@@ -27,7 +27,7 @@ TEST(BuildAnsiColour, GivesTheTablePartsAndFallsBackForOddValues) {
   };
   for (const PrefixCase& c : cases) {
     std::string fg_part, bg_part;
-    BuildAnsiColour(f.door, c.fg, c.bg, fg_part, bg_part);
+    BuildAnsiColour(f.out, c.fg, c.bg, fg_part, bg_part);
     EXPECT_EQ(fg_part.size(), 7u);
     EXPECT_EQ(bg_part.size(), 3u);
     EXPECT_EQ(fg_part + bg_part, E + c.expected) << c.fg << " on " << c.bg;
@@ -35,10 +35,10 @@ TEST(BuildAnsiColour, GivesTheTablePartsAndFallsBackForOddValues) {
 }
 
 TEST(BuildAnsiColour, WithoutColourAlwaysBrightWhiteOnBlack) {
-  DoorFixture f;
+  OutputFixture f;
   f.MakeRemoteCall();
-  f.door.caller.colour_flag = false;
-  EXPECT_EQ(ColourPrefix(f.door, 4, 1), E + "[1;37;40m");
+  f.caller.colour_flag = false;
+  EXPECT_EQ(ColourPrefix(f.out, 4, 1), E + "[1;37;40m");
 }
 
 TEST(StripMarkupPrefixes, RemovesPrefixedMarkersOnly) {
@@ -71,24 +71,24 @@ class MarkupDisplay : public ::testing::Test {
   // Display with markup on; returns the bytes the caller got.
   std::string Show(std::string_view text, DisplayOptions options) {
     options.markup = true;
-    Display(f.door, text, options);
+    Display(f.out, text, options);
     return f.TakeSent();
   }
-  DoorFixture f;
+  OutputFixture f;
 };
 
 TEST_F(MarkupDisplay, WorkedExampleOfAPairAtAPosition) {
   EXPECT_EQ(Show("A^B^C", {.fg = 7, .row = 5, .column = 10}),
             E + "[5;10f" + E + "[0;37;40mA" + E + "[0m" + E + "[1;31;40mB" + E + "[0m" + E +
                 "[0;37;40mC" + E + "[0m");
-  EXPECT_EQ(f.door.display.column, 13);
+  EXPECT_EQ(f.out.display.column, 13);
 }
 
 TEST_F(MarkupDisplay, WorkedExampleOfABlinkingBrightPair) {
   const std::string sent = Show("(%}ENTER})", {.fg = 7, .row = 1, .column = 1});
   EXPECT_EQ(sent, E + "[1;1f" + E + "[0;37;40m(" + E + "[0m" + E + "[1;37;40m" + E +
                       "[5;37;40mENTER" + E + "[0m" + E + "[0;37;40m)" + E + "[0m");
-  EXPECT_EQ(f.door.display.column, 1 + 7);  // the plain copy is "(ENTER)"
+  EXPECT_EQ(f.out.display.column, 1 + 7);  // the plain copy is "(ENTER)"
   EXPECT_EQ(f.Row(1).substr(0, 8), "(ENTER) ");
 }
 
@@ -123,12 +123,12 @@ TEST_F(MarkupDisplay, MarkerWithoutPartnerIsShownAsItIs) {
 }
 
 TEST_F(MarkupDisplay, PrefixBeforeUnpairedMarkerLeavesOnlyThePlainCopy) {
-  f.door.caller.colour_flag = false;  // the caller gets the plain copy
+  f.caller.colour_flag = false;  // the caller gets the plain copy
   EXPECT_EQ(Show("5*@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1f5" + E + "[0m");
-  f.door.caller.colour_flag = true;
+  f.caller.colour_flag = true;
   EXPECT_EQ(Show("5*@", {.fg = 7, .row = 1, .column = 1}),
             E + "[1;1f" + E + "[0;37;40m5*@" + E + "[0m");
-  EXPECT_EQ(f.door.display.column, 2);
+  EXPECT_EQ(f.out.display.column, 2);
 }
 
 TEST_F(MarkupDisplay, PairsDoNotNest) {
@@ -143,15 +143,15 @@ TEST_F(MarkupDisplay, PairsDoNotNest) {
 }
 
 TEST_F(MarkupDisplay, SuppressFlagSkipsPairsButStillStripsAndIsCleared) {
-  f.door.display.markup_suppress = true;
-  f.door.caller.colour_flag = false;
+  f.out.display.markup_suppress = true;
+  f.caller.colour_flag = false;
   EXPECT_EQ(Show("a*@b@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1fab@" + E + "[0m");
-  EXPECT_FALSE(f.door.display.markup_suppress);
+  EXPECT_FALSE(f.out.display.markup_suppress);
   EXPECT_EQ(Show("a@b@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1fab" + E + "[0m");
 }
 
 TEST_F(MarkupDisplay, MarkupOffShowsEveryCharacter) {
-  Display(f.door, "^x^", {.fg = 7, .row = 1, .column = 1});
+  Display(f.out, "^x^", {.fg = 7, .row = 1, .column = 1});
   EXPECT_EQ(f.TakeSent(), E + "[1;1f" + E + "[0;37;40m^x^" + E + "[0m");
 }
 

@@ -9,7 +9,7 @@
 namespace vistrels {
 namespace {
 
-using testing::DoorFixture;
+using testing::OutputFixture;
 
 constexpr uint8_t kStatus = 0x70, kNode = 0x4E;
 
@@ -30,8 +30,8 @@ class StatusLineTest : public ::testing::Test {
  protected:
   StatusLineTest() {
     f.MakeRemoteCall();  // node 1, 2400 baud, John Smith, 60 minutes, DOOR.SYS
-    f.door.identity = {"Vistrels", "Wexlan", " v1.4"};
-    CallerRecord& c = f.door.caller;
+    f.identity = {"Vistrels", "Wexlan", " v1.4"};
+    CallerRecord& c = f.caller;
     c.door_start_minute = 600;  // the clock shows 10:00:00
     c.logon_minute = 590;
     c.logon_time = "09:50";
@@ -40,14 +40,14 @@ class StatusLineTest : public ::testing::Test {
     c.times_on = 5;
     c.uploads = 3;
     c.downloads = 7;
-    f.door.display.row = 7;
-    f.door.display.column = 12;
+    f.out.display.row = 7;
+    f.out.display.column = 12;
   }
-  DoorFixture f;
+  OutputFixture f;
 };
 
 TEST_F(StatusLineTest, NormalPageLayout) {
-  DrawStatusLine(f.door);
+  DrawStatusLine(f.out);
   EXPECT_EQ(f.Row(24), ExpectedRow()
                            .At(1, "1 (2400) John Smith")
                            .At(33, "Vistrels v1.4")
@@ -69,14 +69,14 @@ TEST_F(StatusLineTest, NormalPageLayout) {
 }
 
 TEST_F(StatusLineTest, LeavesTheWindowColourAndCursorForTheProgram) {
-  DrawStatusLine(f.door);
+  DrawStatusLine(f.out);
   EXPECT_EQ(f.screen.WindowTop(), 1);
   EXPECT_EQ(f.screen.WindowBottom(), 23);
   EXPECT_EQ(f.screen.TextAttribute(), 0x0F);
   EXPECT_EQ(f.screen.CursorRow(), 7);
   EXPECT_EQ(f.screen.CursorColumn(), 12);
   EXPECT_TRUE(f.screen.CursorVisible());
-  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kCall);
+  EXPECT_EQ(f.out.display.status_page, StatusPage::kCall);
 }
 
 TEST_F(StatusLineTest, TimeCountersAcrossMidnightAndLimits) {
@@ -94,36 +94,36 @@ TEST_F(StatusLineTest, TimeCountersAcrossMidnightAndLimits) {
   };
   for (const Case& c : cases) {
     f.clock.Set(c.hour, c.minute, 0);
-    CallerRecord& caller = f.door.caller;
+    CallerRecord& caller = f.caller;
     caller.door_start_minute = static_cast<int16_t>(c.start);
     caller.logon_minute = static_cast<int16_t>(c.logon);
     caller.time_allowed = static_cast<int16_t>(c.allowed);
     caller.time_adjustment = static_cast<int16_t>(c.adjustment);
-    DrawStatusLine(f.door);
+    DrawStatusLine(f.out);
     EXPECT_EQ(caller.minutes_on, c.minutes_on) << c.hour << ":" << c.minute;
     EXPECT_EQ(caller.time_left, c.time_left) << c.hour << ":" << c.minute;
   }
 }
 
 TEST_F(StatusLineTest, HiddenDisplayStillCountsButDrawsNothing) {
-  f.door.caller.display_flag = false;
+  f.caller.display_flag = false;
   f.clock.Set(10, 30, 0);
   const PcScreen before = f.screen;
-  DrawStatusLine(f.door);
-  EXPECT_EQ(f.door.caller.minutes_on, 40);
-  EXPECT_EQ(f.door.caller.time_left, 30);
+  DrawStatusLine(f.out);
+  EXPECT_EQ(f.caller.minutes_on, 40);
+  EXPECT_EQ(f.caller.time_left, 30);
   EXPECT_EQ(f.screen, before);
 }
 
 TEST_F(StatusLineTest, FourDigitMinutesStartOneColumnEarlier) {
-  f.door.caller.logon_minute = 1040;  // 1000 minutes on
-  f.door.caller.time_allowed = 999;
-  DrawStatusLine(f.door);
+  f.caller.logon_minute = 1040;  // 1000 minutes on
+  f.caller.time_allowed = 999;
+  DrawStatusLine(f.out);
   EXPECT_EQ(f.Row(24).substr(68, 6), " 1000 ");
   EXPECT_EQ(f.Row(25).substr(68, 6), "  999 ");
-  f.door.caller.logon_minute = 1041;  // 999 minutes on
-  f.door.caller.time_allowed = 1000;
-  DrawStatusLine(f.door);
+  f.caller.logon_minute = 1041;  // 999 minutes on
+  f.caller.time_allowed = 1000;
+  DrawStatusLine(f.out);
   EXPECT_EQ(f.Row(24).substr(68, 6), "  999 ");
   EXPECT_EQ(f.Row(25).substr(68, 6), " 1000 ");
 }
@@ -137,42 +137,42 @@ TEST_F(StatusLineTest, TimesOnFormats) {
                         {123, "Times On=123  Up:Dn=3:7"},      {1234, "Times On=1,234  Up:Dn=3:7"},
                         {12345, "Times On=12,345  Up:Dn=3:7"}, {0, "Times On= 0   Up:Dn=3:7"}};
   for (const Case& c : cases) {
-    f.door.caller.times_on = static_cast<int16_t>(c.times_on);
-    DrawStatusLine(f.door);
+    f.caller.times_on = static_cast<int16_t>(c.times_on);
+    DrawStatusLine(f.out);
     const std::string shown = c.shown;
     EXPECT_EQ(f.Row(25).substr(26, shown.size() + 1), shown + " ") << c.times_on;
   }
 }
 
 TEST_F(StatusLineTest, NodeNumberTakesTwoColumns) {
-  f.door.caller.node_number = 3;
-  DrawStatusLine(f.door);
+  f.caller.node_number = 3;
+  DrawStatusLine(f.out);
   EXPECT_EQ(f.Row(24).substr(0, 4), "3 (2");
   EXPECT_EQ(f.screen.At(24, 2), (Cell{' ', kNode}));
   EXPECT_EQ(f.screen.At(24, 3), (Cell{'(', kStatus}));
-  f.door.caller.node_number = 12;
-  DrawStatusLine(f.door);
+  f.caller.node_number = 12;
+  DrawStatusLine(f.out);
   EXPECT_EQ(f.Row(24).substr(0, 4), "12(2");
   EXPECT_EQ(f.screen.At(24, 2), (Cell{'2', kNode}));
 }
 
 TEST_F(StatusLineTest, ErrorCorrectionAndPcboardSysopFlag) {
-  f.door.caller.error_correction = 1;
-  f.door.caller.drop_file_format = kPcboardSys;
-  f.door.caller.pcboard_sysop_flag = "X";
-  DrawStatusLine(f.door);
+  f.caller.error_correction = 1;
+  f.caller.drop_file_format = kPcboardSys;
+  f.caller.pcboard_sysop_flag = "X";
+  DrawStatusLine(f.out);
   EXPECT_EQ(f.Row(24).substr(0, 10), "1 (2400E) ");
   EXPECT_EQ(f.screen.At(24, 74), (Cell{'X', 0xF0}));
   EXPECT_EQ(f.screen.At(24, 75), (Cell{'0', kStatus}));
 }
 
 TEST_F(StatusLineTest, LongUserNamesPushTheTitleAndAreClipped) {
-  f.door.caller.user_name = std::string(40, 'n');  // ends in column 49
-  DrawStatusLine(f.door);
+  f.caller.user_name = std::string(40, 'n');  // ends in column 49
+  DrawStatusLine(f.out);
   EXPECT_EQ(f.Row(24).substr(48, 17), "n  Vistrels v1.4 ");
 
-  f.door.caller.user_name = std::string(120, 'n');
-  DrawStatusLine(f.door);
+  f.caller.user_name = std::string(120, 'n');
+  DrawStatusLine(f.out);
   EXPECT_EQ(f.Row(24), ExpectedRow()
                            .At(1, "1 (2400) " + std::string(71, 'n'))
                            .At(71, " 10n09:50")  // column 74 is only drawn for PCBoard
@@ -182,10 +182,10 @@ TEST_F(StatusLineTest, LongUserNamesPushTheTitleAndAreClipped) {
 }
 
 TEST_F(StatusLineTest, HelpPageForOtherFormats) {
-  f.door.caller.printer_flag = true;
-  f.door.caller.caller_alarm_flag = true;
-  ToggleStatusHelp(f.door);
-  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kHelp);
+  f.caller.printer_flag = true;
+  f.caller.caller_alarm_flag = true;
+  ToggleStatusHelp(f.out);
+  EXPECT_EQ(f.out.display.status_page, StatusPage::kHelp);
   const std::string keys =
       "1  \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level ";
   ASSERT_EQ(keys.size(), 79u);
@@ -197,15 +197,15 @@ TEST_F(StatusLineTest, HelpPageForOtherFormats) {
   EXPECT_EQ(f.screen.WindowBottom(), 23);
   EXPECT_EQ(f.screen.CursorRow(), 7);
 
-  ToggleStatusHelp(f.door);  // and back to the normal page
-  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kCall);
+  ToggleStatusHelp(f.out);  // and back to the normal page
+  EXPECT_EQ(f.out.display.status_page, StatusPage::kCall);
   EXPECT_EQ(f.Row(24).substr(0, 19), "1 (2400) John Smith");
 }
 
 TEST_F(StatusLineTest, HelpPageForPcboardFormats) {
-  f.door.caller.drop_file_format = kUsersSys;
-  f.door.caller.page_bell_flag = true;
-  ToggleStatusHelp(f.door);
+  f.caller.drop_file_format = kUsersSys;
+  f.caller.page_bell_flag = true;
+  ToggleStatusHelp(f.out);
   const std::string keys =
       "1 ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-";
   ASSERT_EQ(keys.size(), 79u);
@@ -214,13 +214,13 @@ TEST_F(StatusLineTest, HelpPageForPcboardFormats) {
 }
 
 TEST_F(StatusLineTest, HelpToggleWithHiddenDisplayOnlyFlips) {
-  f.door.caller.display_flag = false;
+  f.caller.display_flag = false;
   const PcScreen before = f.screen;
-  ToggleStatusHelp(f.door);
-  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kHelp);
+  ToggleStatusHelp(f.out);
+  EXPECT_EQ(f.out.display.status_page, StatusPage::kHelp);
   EXPECT_EQ(f.screen, before);
-  ToggleStatusHelp(f.door);
-  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kCall);
+  ToggleStatusHelp(f.out);
+  EXPECT_EQ(f.out.display.status_page, StatusPage::kCall);
 }
 
 }  // namespace

@@ -122,8 +122,8 @@ TEST_F(DoorInputTest, TimeOutGivesMinusOneEvenWithTextTyped) {
 TEST_F(DoorInputTest, LongChatInputWrapsAtColumn80AndKeepsEveryCharacter) {
   std::string typed;
   for (int word = 0; typed.size() < 1900; ++word) typed += "word" + std::to_string(word) + " ";
-  f.door.display.row = 3;
-  f.door.display.column = 1;
+  f.door.out.display.row = 3;
+  f.door.out.display.column = 1;
   f.line.Receive(typed + "\r");
   EXPECT_EQ(Input(ChatLine()), typed) << "more than twenty wraps keep everything";
   TerminalScreen caller = RenderInTerminal(f.TakeSent());
@@ -133,12 +133,12 @@ TEST_F(DoorInputTest, LongChatInputWrapsAtColumn80AndKeepsEveryCharacter) {
 
 TEST_F(DoorInputTest, BackspaceAcrossAWrappedLineRejoinsIt) {
   std::string first(74, 'a');
-  f.door.display.row = 3;
-  f.door.display.column = 1;
+  f.door.out.display.row = 3;
+  f.door.out.display.column = 1;
   f.line.Receive(first + " bcdef");  // 'f' lands in column 80 and "bcdef" wraps
   f.line.Receive(std::string(5, '\b') + "\bZ\r", 1);
   EXPECT_EQ(Input(ChatLine()), first + "Z");
-  EXPECT_EQ(f.door.display.row, 4) << "Enter ended the rejoined row";
+  EXPECT_EQ(f.door.out.display.row, 4) << "Enter ended the rejoined row";
 }
 
 TEST_F(DoorInputTest, KeyboardTimeoutAfter301IdleSecondsNot300) {
@@ -167,7 +167,7 @@ TEST_F(DoorInputTest, TimeLeftTwoKeepsTheCallerInOneEndsIt) {
 // drawn (a sysop's shell, a long wait) is thrown out at the first poll.
 TEST_F(DoorInputTest, TheTimeLimitCountsTheClockNotTheLastDrawing) {
   f.door.caller.time_allowed = 30;
-  DrawStatusLine(f.door);
+  DrawStatusLine(f.door.out);
   ASSERT_EQ(f.door.caller.time_left, 30);
   f.clock.Set(10, 29, 10);
   double at = f.clock.Elapsed();
@@ -219,7 +219,7 @@ TEST_F(DoorInputTest, LostCarrierAtAPollEndsTheCallWithoutGoodbye) {
 }
 
 TEST_F(DoorInputTest, PressEnterTakesAnyKeyWithoutEcho) {
-  f.door.display.row = 10;
+  f.door.out.display.row = 10;
   f.line.Receive("q");
   PressEnter(f.door);
   std::string sent = f.TakeSent();

@@ -20,11 +20,11 @@ const std::string kUp("\0\x48", 2), kDown("\0\x50", 2), kF5("\0\x3f", 2), kF8("\
 // with one monitor watching it.
 struct MonitoredCall {
   MonitoredCall() {
-    f.door.platform.monitor = server.get();
+    f.door.out.monitor = server.get();
     f.door.identity = {"Vistrels", "Wexlan", " v1.4"};
     PrepareDoorSysCall(f);
     DoorInit(f.door);
-    f.door.activity = "Main menu";
+    f.door.out.note.activity = "Main menu";
     f.door.Present();
     EXPECT_EQ(server->SocketPath(), f.dir.path() + "/run/node1.sock") << server->FailureReason();
     EXPECT_TRUE(watcher.Attach(server->SocketPath()));

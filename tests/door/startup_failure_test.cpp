@@ -40,7 +40,7 @@ TEST_P(StartupFailureTest, TellsTheSysopLogsAndExitsWithItsStatus) {
   ASSERT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
   ASSERT_EQ(f.told.size(), 1u);
   EXPECT_EQ(f.told[0], InDirectory(c.told));
-  EXPECT_EQ(f.door.exit_status, c.status);
+  EXPECT_EQ(f.door.report.exit_status, c.status);
   EXPECT_EQ(f.dir.Read("TREVANE.ERR").rfind(c.logged, 0), 0u) << f.dir.Read("TREVANE.ERR");
   EXPECT_FALSE(f.line.IsOpen());
 }
@@ -91,7 +91,7 @@ TEST(StartupFailure, FossilModeWithoutTheCallersLineTellsTheSysop) {
   ASSERT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
   ASSERT_EQ(f.told.size(), 1u);
   EXPECT_EQ(f.told[0], "vistrels: /FD: the caller's line (standard input and output) is not open");
-  EXPECT_EQ(f.door.exit_status, kExitLine);
+  EXPECT_EQ(f.door.report.exit_status, kExitLine);
 }
 
 TEST(StartupFailure, ASerialPortWithoutCarrierTellsTheSysopOfFd) {
@@ -105,7 +105,7 @@ TEST(StartupFailure, ASerialPortWithoutCarrierTellsTheSysopOfFd) {
   EXPECT_EQ(f.told[0],
             "vistrels: COM1 (/dev/ttyUSB7) cannot be opened or has no carrier; /FD takes the "
             "caller on standard input and output");
-  EXPECT_EQ(f.door.exit_status, kExitLine);
+  EXPECT_EQ(f.door.report.exit_status, kExitLine);
 }
 
 TEST(StartupFailure, ACallThatStartsTellsNothingAndKeepsStatusZero) {
@@ -113,7 +113,7 @@ TEST(StartupFailure, ACallThatStartsTellsNothingAndKeepsStatusZero) {
   PrepareDoorSysCall(f);
   DoorInit(f.door);
   EXPECT_TRUE(f.told.empty());
-  EXPECT_EQ(f.door.exit_status, kExitCallRan);
+  EXPECT_EQ(f.door.report.exit_status, kExitCallRan);
   EXPECT_FALSE(f.dir.Exists("TREVANE.ERR"));
 }
 

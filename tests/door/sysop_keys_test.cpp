@@ -25,7 +25,7 @@ class SysopKeysTest : public ::testing::Test {
     f.MakeRemoteCall();
     f.door.identity = {"Vistrels", "Wexlan", " v1.4"};
     f.door.caller.door_start_minute = 600;
-    DrawStatusLine(f.door);
+    DrawStatusLine(f.door.out);
   }
   void Key(int code) { HandleSysopKey(f.door, code); }
   int TimeLeftShown() { return std::stoi(f.Row(25).substr(69, 4)); }
@@ -60,10 +60,10 @@ TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpPageBrackets) {
     EXPECT_EQ(f.screen.At(25, c.column).ch, 'N');
     Key(c.key);
     EXPECT_EQ(f.screen.At(25, c.column).ch, 'Y');
-    EXPECT_EQ(f.door.sysop.status_page, StatusPage::kHelp);
+    EXPECT_EQ(f.door.out.display.status_page, StatusPage::kHelp);
   }
   Key(kHome);
-  EXPECT_EQ(f.door.sysop.status_page, StatusPage::kCall);
+  EXPECT_EQ(f.door.out.display.status_page, StatusPage::kCall);
 }
 
 TEST_F(SysopKeysTest, AltXAndAltNChangeThePcboardFlagOnlyForPcboardFormats) {
@@ -108,7 +108,7 @@ TEST_F(SysopKeysTest, F8EndsTheCallWithGoodbyeAndTheDropFileWrittenBack) {
 }
 
 TEST_F(SysopKeysTest, RestoredCellWithBlinkBitComesBackBlinking) {
-  SavedScreen saved = SaveScreen(f.door);
+  SavedScreen saved = SaveScreen(f.door.out);
   saved[0] = static_cast<uint16_t>((0x9C << 8) | 'B');  // blinking light red on blue
   f.TakeSent();
   RestoreScreen(f.door, saved);
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Chats, ChatMinutesTest,
                                            ChatCase{23, 59, 30, 90, 2}));
 
 TEST_F(SysopKeysTest, ChatShowsBothSidesAndTheInterruptedInputGoesOn) {
-  f.door.display.row = 15;
-  f.door.display.column = 19;
+  f.door.out.display.row = 15;
+  f.door.out.display.column = 19;
   f.line.Receive("AB");
   f.terminal.PressExtended(0x44, 1);  // F10
   f.line.Receive("hello sysop\r", 2);
@@ -197,7 +197,7 @@ TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
 }
 
 TEST_F(SysopKeysTest, ShellRunsOnTheSysopTerminalAndTheCallerScreenComesBack) {
-  Display(f.door, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
+  Display(f.door.out, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
   f.door.input.text = "EIN";
   bool told_caller = false;
   f.terminal.on_shell = [&] {
@@ -221,9 +221,9 @@ TEST_F(SysopKeysTest, ChatOrShellWithTheDisplayOffGivesTheCallerItsScreenBack) {
     DoorFixture g;
     g.MakeRemoteCall();
     g.door.caller.door_start_minute = 600;
-    ClearScreen(g.door);
-    Display(g.door, "The Vistrel Name is: > ***** *****", {.fg = 11, .row = 5, .column = 10});
-    Display(g.door, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
+    ClearScreen(g.door.out);
+    Display(g.door.out, "The Vistrel Name is: > ***** *****", {.fg = 11, .row = 5, .column = 10});
+    Display(g.door.out, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
     HandleSysopKey(g.door, kF9);
     ASSERT_FALSE(g.door.caller.display_flag);
     if (chat) {

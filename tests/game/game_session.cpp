@@ -60,7 +60,7 @@ GameSession::GameSession()
     for (int row = 1; row <= 23; ++row) frame += ScreenRow(screen, row) + "\n";
     if (local_frames.empty() || local_frames.back() != frame) local_frames.push_back(frame);
   };
-  game_door.tell_sysop = [this](const std::string& text) { told.push_back(text); };
+  game_door.report.tell_sysop = [this](const std::string& text) { told.push_back(text); };
   WriteClues({kElvis});
 }
 

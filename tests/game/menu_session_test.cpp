@@ -168,7 +168,7 @@ TEST(MenuSession, PointsWonSurviveACallThatEndsWithoutQuit) {
        false},
       {"hang-up signal",
        [](GameSession& s) {
-         s.game_door.end_signalled = [&s] {
+         s.game_door.call.end_signalled = [&s] {
            return s.TimesSent("You just won") == 1 && s.line.NextInputAt() < 0;
          };
        },
@@ -201,7 +201,7 @@ TEST(MenuSession, ALocalCallEndedByASignalKeepsThePoints) {
   GameSession session;
   session.CallLocally();
   session.Type("P\rG\relvis presley\r");
-  session.game_door.end_signalled = [&session] {
+  session.game_door.call.end_signalled = [&session] {
     return session.LocalScreenShowed("You just won");
   };
   ASSERT_TRUE(session.Play());

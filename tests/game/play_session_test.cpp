@@ -159,7 +159,7 @@ TEST(PlaySession, AMissingClueFileStopsTheCallAtStartUp) {
   ASSERT_EQ(session.told.size(), 1u);
   EXPECT_EQ(session.told[0], "vistrels: clue database " + std::filesystem::current_path().string() +
                                  "/data.inf: File not found (error 53)");
-  EXPECT_EQ(session.game_door.exit_status, kExitGameFiles);
+  EXPECT_EQ(session.game_door.report.exit_status, kExitGameFiles);
 }
 
 TEST(PlaySession, ACallThatRanExitsWithStatusZero) {
@@ -167,7 +167,7 @@ TEST(PlaySession, ACallThatRanExitsWithStatusZero) {
   session.CallRemotely("ANN LEE");
   session.Type("Q\rn");
   ASSERT_TRUE(session.Play());
-  EXPECT_EQ(session.game_door.exit_status, kExitCallRan);
+  EXPECT_EQ(session.game_door.report.exit_status, kExitCallRan);
   EXPECT_TRUE(session.told.empty());
 }
 

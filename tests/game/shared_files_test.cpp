@@ -33,7 +33,8 @@ void RunNode(int node) {
     door.caller.user_name = CallerName(node, round);
     ScoreRecord record = FindOrAddCaller(door.caller.user_name);
     ScoreFile scores;
-    UpdateTopTen(door, scores.AddPoints(record, ScoreOf(node, round), ScoreOf(node, round)));
+    UpdateTopTen(door.out, door.report,
+                 scores.AddPoints(record, ScoreOf(node, round), ScoreOf(node, round)));
   }
 }
 

@@ -1,5 +1,5 @@
-// The scripted-session harness: a Door on fakes in a temporary directory
-// (DoorFixture) and the helpers the tests share.
+// The scripted-session harness: the output side or a whole Door on fakes in
+// a temporary directory, and the helpers the tests share.
 #include "support/harness.h"
 
 #include <unistd.h>
@@ -43,12 +43,7 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::path(path_) / name);
 }
 
-DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait, environment}) {
-  door.tell_sysop = [this](const std::string& text) { told.push_back(text); };
-}
-
-void DoorFixture::MakeRemoteCall() {
-  CallerRecord& c = door.caller;
+void MakeRemoteCaller(CallerRecord& c) {
   c.user_name = "John Smith";
   c.first_name = "John";
   c.baud_rate = "2400";
@@ -60,12 +55,9 @@ void DoorFixture::MakeRemoteCall() {
   c.com_port = 1;
   c.time_allowed = 60;
   c.drop_file_format = kDoorSys;
-  line.Open(PortSettings{1, true, 0});
-  line.EnableCarrierEvent(true);
 }
 
-void DoorFixture::MakeLocalCall() {
-  CallerRecord& c = door.caller;
+void MakeLocalCaller(CallerRecord& c) {
   c.user_name = "SysOp";
   c.first_name = "SysOp";
   c.baud_rate = "LOCAL";
@@ -76,16 +68,43 @@ void DoorFixture::MakeLocalCall() {
   c.node_number = 1;
   c.com_port = 1;
   c.time_allowed = 999;
-  door.config.command_tail = "LOCAL";
 }
 
-bool DoorFixture::RunToEnd(const std::function<void()>& body) {
+void FakeDevices::OpenLine() {
+  line.Open(PortSettings{1, true, 0});
+  line.EnableCarrierEvent(true);
+}
+
+bool FakeDevices::RunToEnd(const std::function<void()>& body) {
   try {
     body();
   } catch (const ProgramEnd&) {
     return true;
   }
   return false;
+}
+
+OutputFixture::OutputFixture() {
+  report.tell_sysop = [this](const std::string& text) { told.push_back(text); };
+}
+
+void OutputFixture::MakeRemoteCall() {
+  MakeRemoteCaller(caller);
+  OpenLine();
+}
+
+DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait, environment}) {
+  door.report.tell_sysop = [this](const std::string& text) { told.push_back(text); };
+}
+
+void DoorFixture::MakeRemoteCall() {
+  MakeRemoteCaller(door.caller);
+  OpenLine();
+}
+
+void DoorFixture::MakeLocalCall() {
+  MakeLocalCaller(door.caller);
+  door.config.command_tail = "LOCAL";
 }
 
 std::string ScreenRow(const PcScreen& screen, int row) {
@@ -95,9 +114,9 @@ std::string ScreenRow(const PcScreen& screen, int row) {
   return text;
 }
 
-std::string DoorFixture::Row(int row) const { return ScreenRow(screen, row); }
+std::string FakeDevices::Row(int row) const { return ScreenRow(screen, row); }
 
-std::string DoorFixture::TakeSent() {
+std::string FakeDevices::TakeSent() {
   std::string bytes;
   bytes.swap(line.sent);
   return bytes;

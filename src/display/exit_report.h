@@ -1,0 +1,39 @@
+// What the error reporter needs of a run: the start-up stage it names, the
+// exit status it sets and where the sysop's one-line report goes.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace vistrels {
+
+/// The program's exit status: 0 for every call that ran, however it ended;
+/// the others name what stopped the door before the call could start.
+enum ExitStatus : int {
+  kExitCallRan = 0,
+  kExitConfiguration = 1,  // none named, missing, short, line 1 no known drop file
+  kExitCommandLine = 2,    // an option or a setting not understood
+  kExitDropFile = 3,       // the drop file missing, unreadable or refused
+  kExitGameFiles = 4,      // data.inf or wexlan.usr
+  kExitLine = 5,           // the caller's line could not be opened
+};
+
+/// While the door starts: what it is reading, named in the sysop's one-line
+/// report of a failure, and the exit status such a failure gives.
+struct StartupStage {
+  ExitStatus status;
+  std::string subject;  // "out.cfg line 1: drop file /bbs/node1/DOOR.SYS"
+};
+
+/// The error reporter's part of a run.
+struct ExitReport {
+  /// Set while the door starts; empty once the call runs.
+  std::optional<StartupStage> startup;
+  /// The status the program exits with.
+  ExitStatus exit_status = kExitCallRan;
+  /// Writes one line (without its end) for the sysop on standard error;
+  /// unset: nowhere.
+  std::function<void(const std::string&)> tell_sysop;
+};
+
+}  // namespace vistrels

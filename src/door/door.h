@@ -1,0 +1,60 @@
+// The state of one door run, held as the parts their areas own (the caller
+// record, the output side, the error report, the input side, the
+// configuration, the sysop's switches), and the platform services.
+#pragma once
+#include <string>
+
+#include "display/exit_report.h"
+#include "display/output.h"
+#include "door/call_control.h"
+#include "door/door_config.h"
+#include "door/input_state.h"
+#include "dropfiles/caller_record.h"
+#include "platform/environment.h"
+#include "platform/input_wait.h"
+
+namespace vistrels {
+
+/// The services the door runs on; real ones in main, fakes in tests.
+struct Platform {
+  Line& line;
+  PcScreen& screen;
+  SysopTerminal* terminal;  // nullptr: headless, no local keys
+  Clock& clock;
+  InputWait& wait;
+  Environment& environment;
+  SysopMonitor* monitor = nullptr;  // nullptr: the call is not offered to monitors
+};
+
+/// One door run.
+struct Door {
+  explicit Door(Platform platform)
+      : out({platform.line, platform.screen, platform.terminal, platform.clock, platform.monitor},
+            caller, identity),
+        wait(platform.wait),
+        environment(platform.environment) {}
+  Door(const Door&) = delete;
+  Door& operator=(const Door&) = delete;
+
+  CallerRecord caller;
+  DoorIdentity identity;
+  Output out;
+  ExitReport report;
+  InputState input;
+  DoorConfig config;
+  SysopState sysop;
+  CallControl call;
+  InputWait& wait;
+  Environment& environment;
+  /// The plain top-ten bulletin's path, as the data file's first line gave it.
+  std::string plain_bulletin_path;
+
+  Line& line() { return out.line; }
+  PcScreen& screen() { return out.screen; }
+  Clock& clock() { return out.clock; }
+  const Clock& clock() const { return out.clock; }
+  void Present() { out.Present(); }
+  void Delay(double seconds) { out.Delay(seconds); }
+};
+
+}  // namespace vistrels
