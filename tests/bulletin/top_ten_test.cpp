@@ -4,7 +4,7 @@
 
 #include "bulletin/bulletin_files.h"
 #include "platform/errors.h"
-#include "support/harness.h"
+#include "support/output_fixture.h"
 
 namespace vistrels {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/screen_helpers.h"
-#include "support/harness.h"
+#include "support/output_fixture.h"
 
 namespace vistrels {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/harness.h"
+#include "support/output_fixture.h"
 #include "support/pyte_screen.h"
 
 namespace vistrels {

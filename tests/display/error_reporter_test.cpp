@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/harness.h"
+#include "support/output_fixture.h"
 
 namespace vistrels {
 namespace {

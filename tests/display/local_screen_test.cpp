@@ -5,7 +5,7 @@
 
 #include "display/block_font.h"
 #include "display/screen_helpers.h"
-#include "support/harness.h"
+#include "support/output_fixture.h"
 
 namespace vistrels {
 namespace {

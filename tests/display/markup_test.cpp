@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/display.h"
-#include "support/harness.h"
+#include "support/output_fixture.h"
 
 namespace vistrels {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/harness.h"
+#include "support/output_fixture.h"
 
 namespace vistrels {
 namespace {
