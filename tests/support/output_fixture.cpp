@@ -43,30 +43,31 @@ bool TempDir::Exists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::path(path_) / name);
 }
 
+namespace {
+
+// Both kinds of call: ANSI colour, the local screen on, node 1 on COM1.
+void MakeAnsiCaller(CallerRecord& c, bool local) {
+  c.local_flag = local;
+  c.ansi_flag = c.colour_flag = c.display_flag = true;
+  c.node_number = 1;
+  c.com_port = 1;
+}
+
+}  // namespace
+
 void MakeRemoteCaller(CallerRecord& c) {
+  MakeAnsiCaller(c, false);
   c.user_name = "John Smith";
   c.first_name = "John";
   c.baud_rate = "2400";
-  c.local_flag = false;
-  c.ansi_flag = true;
-  c.colour_flag = true;
-  c.display_flag = true;
-  c.node_number = 1;
-  c.com_port = 1;
   c.time_allowed = 60;
   c.drop_file_format = kDoorSys;
 }
 
 void MakeLocalCaller(CallerRecord& c) {
-  c.user_name = "SysOp";
-  c.first_name = "SysOp";
+  MakeAnsiCaller(c, true);
+  c.user_name = c.first_name = "SysOp";
   c.baud_rate = "LOCAL";
-  c.local_flag = true;
-  c.ansi_flag = true;
-  c.colour_flag = true;
-  c.display_flag = true;
-  c.node_number = 1;
-  c.com_port = 1;
   c.time_allowed = 999;
 }
 
