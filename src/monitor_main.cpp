@@ -11,10 +11,10 @@
 int main(int argc, char** argv) {
   using namespace vistrels;
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  std::string error;
-  std::optional<MonitorOptions> options = ParseMonitorArguments(arguments, error);
+  MonitorArguments parsed = ParseMonitorArguments(arguments);
+  std::optional<MonitorOptions>& options = parsed.options;
   if (!options) {
-    std::fprintf(stderr, "%s\n%s", error.c_str(), MonitorUsage().c_str());
+    std::fprintf(stderr, "%s\n%s", parsed.error.c_str(), MonitorUsage().c_str());
     return 2;
   }
   if (options->help) {
@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
   ProcessEnvironment environment(argc, argv);
   if (options->run_directory.empty()) options->run_directory = MonitorRunDirectory(environment);
   InstallProcessSignals();
-  std::string farewell;
-  int status = RunMonitor(*options, farewell);
-  if (!farewell.empty()) std::fprintf(status == 0 ? stdout : stderr, "%s\n", farewell.c_str());
-  return status;
+  MonitorEnd end = RunMonitor(*options);
+  if (!end.farewell.empty())
+    std::fprintf(end.status == 0 ? stdout : stderr, "%s\n", end.farewell.c_str());
+  return end.status;
 }

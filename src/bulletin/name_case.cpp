@@ -15,7 +15,7 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 }  // namespace
 
-void ProperCase(std::string& text) {
+std::string ProperCase(std::string text) {
   bool after_letter = false;
   for (char& c : text) {
     if (!IsAsciiLetter(c)) {
@@ -29,14 +29,15 @@ void ProperCase(std::string& text) {
       after_letter = true;
     }
   }
+  return text;
 }
 
-void ProperName(std::string& name) {
-  ProperCase(name);
+std::string ProperName(std::string_view given) {
+  std::string name = ProperCase(std::string(given));
   bool roman_suffix = EndsWith(name, " Ii") || EndsWith(name, " Iii") || EndsWith(name, " Iv");
-  if (!roman_suffix || std::count(name.begin(), name.end(), ' ') < 2) return;
+  if (!roman_suffix || std::count(name.begin(), name.end(), ' ') < 2) return name;
   const size_t suffix = name.rfind(' ') + 1;
-  name = name.substr(0, suffix) + UpperCasePc(name.substr(suffix));
+  return name.substr(0, suffix) + UpperCasePc(name.substr(suffix));
 }
 
 }  // namespace vistrels

@@ -6,12 +6,12 @@
 
 namespace vistrels {
 
-/// In place: the first letter (A-Z, a-z) of every run of letters upper-cased,
-/// the others lower-cased; every other byte is kept and ends the run.
-void ProperCase(std::string& text);
+/// The first letter (A-Z, a-z) of every run of letters upper-cased, the
+/// others lower-cased; every other byte is kept and ends the run.
+std::string ProperCase(std::string text);
 
-/// In place: ProperCase, then a final " Ii", " Iii" or " Iv" in capitals when
-/// the name holds at least two blanks ("John Smith Iii" -> "John Smith III").
-void ProperName(std::string& name);
+/// ProperCase, then a final " Ii", " Iii" or " Iv" in capitals when the name
+/// holds at least two blanks ("John Smith Iii" -> "John Smith III").
+std::string ProperName(std::string_view name);
 
 }  // namespace vistrels

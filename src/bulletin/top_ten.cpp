@@ -74,8 +74,7 @@ void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score) {
     list.scores[static_cast<size_t>(place - list.names.begin())] = score;
   } else if (list.scores[kPlaces - 1] < score) {
     list.scores[kPlaces - 1] = score;
-    list.names[kPlaces - 1] = std::string(user_name);
-    ProperName(list.names[kPlaces - 1]);
+    list.names[kPlaces - 1] = ProperName(user_name);
   }
   SortBestFirst(list);
 }

@@ -73,10 +73,11 @@ void DrawTopEdge(BoxPainter& paint, const BoxOptions& box, const FramePieces& p,
 
 }  // namespace
 
-void BoxIt(Output& out, const BoxOptions& box, std::string& title) {
+std::string BoxIt(Output& out, const BoxOptions& box, std::string_view title_in) {
   const FramePieces pieces = PiecesForStyle(box.style);
   const int width = box.right - box.left - 1;
   const bool filled = box.fill_fg != 0 || box.fill_bg != 0;
+  std::string title(title_in);
   if (static_cast<int>(title.size()) > width - 4) title.clear();
 
   BoxPainter paint(out);
@@ -100,6 +101,7 @@ void BoxIt(Output& out, const BoxOptions& box, std::string& title) {
       paint.Shadow(box.bottom + 1, box.left + 2, box.right + 2, box.bottom + 1, box.left + 2);
   }
   if (filled) out.screen.SetTextColour(box.fill_fg, box.fill_bg);
+  return title;
 }
 
 }  // namespace vistrels

@@ -46,7 +46,8 @@ void Display(Output& out, std::string_view text_in, const DisplayOptions& option
   MarkedCopies copies{ColourPrefix(out, options.fg, options.bg) + text, text};
   if (options.blink)
     copies.coloured = ApplyBlink(out, std::move(copies.coloured), options.fg, options.bg);
-  if (options.markup) ProcessMarkup(out, copies, options.fg, options.bg, options.blink);
+  if (options.markup)
+    copies = ProcessMarkup(out, std::move(copies), options.fg, options.bg, options.blink);
 
   row = std::clamp(row, 1, kLastTextRow);
   column = std::clamp(column, 1, kLastColumn);
@@ -68,7 +69,7 @@ void Display(Output& out, std::string_view text_in, const DisplayOptions& option
   state.markup_suppress = false;
 }
 
-void ClearScreen(Output& out, int& background) {
+int ClearScreen(Output& out, int background) {
   out.display.row = 1;
   out.display.column = 1;
   if (background > 31) {
@@ -83,6 +84,7 @@ void ClearScreen(Output& out, int& background) {
     WriteToConsole(out, 1, 1, clear + out.display.line_end);
     DrawStatusLine(out);
   }
+  return background;
 }
 
 void NewLines(Output& out, int count) {

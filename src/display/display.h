@@ -25,12 +25,8 @@ struct DisplayOptions {
 /// Writes text to the caller (one send) and to the local console device.
 void Display(Output& out, std::string_view text, const DisplayOptions& options);
 
-/// Clears both screens; background is reduced into 0-7 and stored back.
-void ClearScreen(Output& out, int& background);
-inline void ClearScreen(Output& out) {
-  int background = 0;
-  ClearScreen(out, background);
-}
+/// Clears both screens in the background reduced into 0-7, which it returns.
+int ClearScreen(Output& out, int background = 0);
 
 /// Ends count lines on both screens.
 void NewLines(Output& out, int count);

@@ -38,10 +38,10 @@ void DrawBigText(Output& out, std::string_view text, std::string_view fill, int 
   }
 }
 
-void LocalBackspace(Output& out, int& row, int& column) {
+ScreenPosition LocalBackspace(Output& out) {
   PcScreen& screen = out.screen;
-  row = screen.CursorRow();
-  column = screen.CursorColumn();
+  int row = screen.CursorRow();
+  int column = screen.CursorColumn();
   if (column > 1) {
     --column;
   } else if (row > 1) {
@@ -55,6 +55,7 @@ void LocalBackspace(Output& out, int& row, int& column) {
   } else {
     screen.MoveCursor(row + 1, 1);
   }
+  return {row, column};
 }
 
 uint8_t MakeAttribute(int foreground, int background) {
@@ -62,9 +63,8 @@ uint8_t MakeAttribute(int foreground, int background) {
                               (foreground & 15));
 }
 
-void SplitAttribute(uint8_t attribute, int& foreground, int& background) {
-  foreground = (attribute & 15) + ((attribute & 0x80) ? 16 : 0);
-  background = (attribute >> 4) & 7;
+TextColour SplitAttribute(uint8_t attribute) {
+  return {(attribute & 15) + ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7};
 }
 
 }  // namespace vistrels

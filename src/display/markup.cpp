@@ -85,24 +85,17 @@ int MarkerColour(char marker) {
   return at == std::string_view::npos ? 15 : kMarkerColours[at];
 }
 
-void BuildAnsiColour(const Output& out, int foreground, int background,
-                     std::string& foreground_part, std::string& background_part) {
-  if (!out.caller.colour_flag) {
-    foreground_part = out.display.escape + "[1;37;";
-    background_part = "40m";
-    return;
-  }
+AnsiColour BuildAnsiColour(const Output& out, int foreground, int background) {
+  if (!out.caller.colour_flag) return {out.display.escape + "[1;37;", "40m"};
   const bool known_foreground = foreground >= 0 && foreground <= 15;
   const bool known_background = background >= 0 && background <= 7;
-  foreground_part =
-      out.display.escape + std::string(kForegroundParts[known_foreground ? foreground : 15]);
-  background_part = kBackgroundParts[known_background ? background : 0];
+  return {out.display.escape + std::string(kForegroundParts[known_foreground ? foreground : 15]),
+          std::string(kBackgroundParts[known_background ? background : 0])};
 }
 
 std::string ColourPrefix(const Output& out, int foreground, int background) {
-  std::string foreground_part, background_part;
-  BuildAnsiColour(out, foreground, background, foreground_part, background_part);
-  return foreground_part + background_part;
+  AnsiColour colour = BuildAnsiColour(out, foreground, background);
+  return colour.foreground + colour.background;
 }
 
 std::string ApplyBlink(const Output& out, std::string s, int colour, int background) {
@@ -115,7 +108,7 @@ std::string ApplyBlink(const Output& out, std::string s, int colour, int backgro
   return s;
 }
 
-void StripMarkupPrefixes(std::string& text, size_t start) {
+std::string StripMarkupPrefixes(std::string text, size_t start) {
   const size_t length_on_entry = text.size();
   for (size_t position = std::max<size_t>(start, 1); position <= length_on_entry; ++position) {
     const size_t at = position - 1;
@@ -123,12 +116,14 @@ void StripMarkupPrefixes(std::string& text, size_t start) {
       text.erase(at, 3);
     if (at + 2 <= text.size() && IsPrefix(text[at]) && IsMarker(text[at + 1])) text.erase(at, 2);
   }
+  return text;
 }
 
-void ProcessMarkup(const Output& out, MarkedCopies& copies, int foreground, int background,
-                   bool blink) {
+MarkedCopies ProcessMarkup(const Output& out, MarkedCopies copies, int foreground, int background,
+                           bool blink) {
   size_t first_prefix = copies.plain.find_first_of("*%");
-  if (first_prefix != std::string::npos) StripMarkupPrefixes(copies.plain, first_prefix + 1);
+  if (first_prefix != std::string::npos)
+    copies.plain = StripMarkupPrefixes(std::move(copies.plain), first_prefix + 1);
 
   size_t scan_from = 0;
   while (!out.display.markup_suppress) {
@@ -137,6 +132,7 @@ void ProcessMarkup(const Output& out, MarkedCopies& copies, int foreground, int 
     ProcessPair(out, copies, open, close, foreground, background, blink);
     scan_from = open + 1;
   }
+  return copies;
 }
 
 }  // namespace vistrels

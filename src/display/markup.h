@@ -14,13 +14,15 @@ bool IsMarker(char c);
 int MarkerColour(char marker);
 
 /// The ANSI foreground part (ESC and six characters) and background part.
-void BuildAnsiColour(const Output& out, int foreground, int background,
-                     std::string& foreground_part, std::string& background_part);
+struct AnsiColour {
+  std::string foreground, background;
+};
+AnsiColour BuildAnsiColour(const Output& out, int foreground, int background);
 /// Both parts together: the ten-character colour prefix.
 std::string ColourPrefix(const Output& out, int foreground, int background);
 
 /// Removes prefixed marker combinations ("%*@", "*^", ...) from start (1-based) on.
-void StripMarkupPrefixes(std::string& text, size_t start);
+std::string StripMarkupPrefixes(std::string text, size_t start);
 
 /// The blink rule for a string that starts with the colour prefix of
 /// (colour, background): it gains ESC[5 blinking, bright colours keep their
@@ -33,7 +35,7 @@ struct MarkedCopies {
   std::string coloured;
   std::string plain;
 };
-void ProcessMarkup(const Output& out, MarkedCopies& copies, int foreground, int background,
-                   bool blink);
+MarkedCopies ProcessMarkup(const Output& out, MarkedCopies copies, int foreground, int background,
+                           bool blink);
 
 }  // namespace vistrels

@@ -20,9 +20,9 @@ struct BoxOptions {
   int title_fg = 15, title_bg = 0;
 };
 
-/// A framed box on both screens; a title too long for the box is cleared in
-/// the caller's variable.
-void BoxIt(Output& out, const BoxOptions& box, std::string& title);
+/// A framed box on both screens, titled when the title fits; returns the
+/// title drawn (empty for one too long for the box).
+std::string BoxIt(Output& out, const BoxOptions& box, std::string_view title = {});
 
 /// Clears from (row, column) to the end of the line on both screens.
 void ClrEol(Output& out, int row, int column, int background);
@@ -38,11 +38,19 @@ SavedScreen SaveCells(const PcScreen& screen);
 void DrawBigText(Output& out, std::string_view text, std::string_view fill, int row, int column,
                  uint8_t attribute);
 
-/// Blanks the local cell before the cursor; returns its 1-based position.
-void LocalBackspace(Output& out, int& row, int& column);
+/// A 1-based place on the screen.
+struct ScreenPosition {
+  int row, column;
+};
 
-/// foreground 0-31 (16-31 blink), background 0-7.
+/// Blanks the local cell before the cursor; returns its 1-based position.
+ScreenPosition LocalBackspace(Output& out);
+
+/// A PC text colour: foreground 0-31 (16-31 blink), background 0-7.
+struct TextColour {
+  int foreground, background;
+};
 uint8_t MakeAttribute(int foreground, int background);
-void SplitAttribute(uint8_t attribute, int& foreground, int& background);
+TextColour SplitAttribute(uint8_t attribute);
 
 }  // namespace vistrels

@@ -115,7 +115,7 @@ void InputSession::RefreshStatusEvery30Seconds() {
 }
 
 PolledKeys InputSession::Poll() {
-  CheckTimeLimits(door_, door_.out.note.last_key_time);
+  CheckTimeLimits(door_);
   RefreshStatusEvery30Seconds();
   CheckCarrierEvent(door_);
   PolledKeys keys;
@@ -167,10 +167,9 @@ void InputSession::Backspace() {
   InputState& input = door_.input;
   if (!input.text.empty()) {
     if (door_.caller.display_flag) {
-      int row = 0, column = 0;
-      LocalBackspace(door_.out, row, column);
-      door_.out.display.row = static_cast<int16_t>(row);
-      door_.out.display.column = static_cast<int16_t>(column);
+      ScreenPosition blanked = LocalBackspace(door_.out);
+      door_.out.display.row = static_cast<int16_t>(blanked.row);
+      door_.out.display.column = static_cast<int16_t>(blanked.column);
     } else {
       StepBackOneCell();
     }
@@ -331,7 +330,8 @@ void PressEnter(Door& door) {
   }
 }
 
-void CheckTimeLimits(Door& door, int32_t& last_key_time) {
+void CheckTimeLimits(Door& door) {
+  int32_t& last_key_time = door.out.note.last_key_time;
   int32_t now = SecondsSinceMidnight(door.clock());
   if (last_key_time < 1) last_key_time = now;
   int32_t idle = SecondsBetween(last_key_time, now);

@@ -32,8 +32,9 @@ std::string DoorInput(Door& door, const InputOptions& options);
 /// The door's continue prompt on row 23; waits for one key.
 void PressEnter(Door& door);
 
-/// Inactivity, time limit and the idle port re-open.
-void CheckTimeLimits(Door& door, int32_t& last_key_time);
+/// Inactivity since the input's last key (none yet: from now), time limit
+/// and the idle port re-open.
+void CheckTimeLimits(Door& door);
 
 /// Ends the call after a lost carrier. Never returns.
 [[noreturn]] void CarrierLost(Door& door);

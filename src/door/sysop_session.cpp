@@ -135,15 +135,13 @@ void RestoreScreen(Door& door, const SavedScreen& saved) {
     bool operator==(const Colour&) const = default;
   };
   auto colour_of = [&](int cell) {
-    int fg = 0, bg = 0;
-    SplitAttribute(static_cast<uint8_t>(saved[cell] >> 8), fg, bg);
+    auto [fg, bg] = SplitAttribute(static_cast<uint8_t>(saved[cell] >> 8));
     return fg > 15 ? Colour{fg - 16, bg, true} : Colour{fg, bg, false};
   };
   // The run starts in the first cell's colour as it splits, without blink, so
   // a blinking first cell opens a new run.
-  int first_fg = 0, first_bg = 0;
-  SplitAttribute(static_cast<uint8_t>(saved[0] >> 8), first_fg, first_bg);
-  Colour previous{first_fg, first_bg, false};
+  TextColour first = SplitAttribute(static_cast<uint8_t>(saved[0] >> 8));
+  Colour previous{first.foreground, first.background, false};
   for (int row = 1; row <= 23; ++row) {
     std::string run;
     Colour colour = previous;

@@ -60,22 +60,19 @@ const std::vector<HelpPage>& HelpPages() {
 }
 
 void DrawHelpBox(Door& door) {
-  std::string no_title;
-  BoxIt(door.out,
-        {.top = 3,
-         .left = 3,
-         .bottom = 17,
-         .right = 77,
-         .style = 1,
-         .frame_fg = 14,
-         .frame_bg = 4,
-         .fill_fg = 14,
-         .fill_bg = 4,
-         .fill_char = 32,
-         .shadow = false,
-         .title_fg = 14,
-         .title_bg = 4},
-        no_title);
+  BoxIt(door.out, {.top = 3,
+                   .left = 3,
+                   .bottom = 17,
+                   .right = 77,
+                   .style = 1,
+                   .frame_fg = 14,
+                   .frame_bg = 4,
+                   .fill_fg = 14,
+                   .fill_bg = 4,
+                   .fill_char = 32,
+                   .shadow = false,
+                   .title_fg = 14,
+                   .title_bg = 4});
 }
 
 }  // namespace

@@ -31,10 +31,11 @@ class MonitorProgram {
  public:
   explicit MonitorProgram(const MonitorOptions& options)
       : options_(options), list_(options.run_directory) {}
-  /// Starts watching the node the command line names, if any: false, with
-  /// the reason in `farewell`, when it cannot be reached.
-  bool Start(std::string& farewell);
-  int Run(NcursesTerminal& terminal, std::string& farewell);
+  /// Starts watching the node the command line names, if any: false when it
+  /// cannot be reached (the reason is then the message).
+  bool Start();
+  MonitorEnd Run(NcursesTerminal& terminal);
+  const std::string& Message() const { return message_; }
 
  private:
   bool Watch(int node);
@@ -109,13 +110,9 @@ void MonitorProgram::Wait() {
   WaitForReadable(fds, kLongestWait);
 }
 
-bool MonitorProgram::Start(std::string& farewell) {
-  if (!options_.node || Watch(*options_.node)) return true;
-  farewell = message_;
-  return false;
-}
+bool MonitorProgram::Start() { return !options_.node || Watch(*options_.node); }
 
-int MonitorProgram::Run(NcursesTerminal& terminal, std::string& farewell) {
+MonitorEnd MonitorProgram::Run(NcursesTerminal& terminal) {
   terminal_ = &terminal;
   for (;;) {
     double now = SteadySeconds();
@@ -123,22 +120,18 @@ int MonitorProgram::Run(NcursesTerminal& terminal, std::string& farewell) {
     if (view_ && view_->Ended()) {
       message_ = view_->EndReason();
       view_.reset();
-      if (options_.node) {
-        farewell = message_;
-        return 0;
-      }
+      if (options_.node) return {0, message_};
     }
     if (!view_) list_.Update(now);
     Draw(now);
-    if (!TakeKeys(now)) return 0;
+    if (!TakeKeys(now)) return {};
     Wait();
   }
 }
 
 }  // namespace
 
-std::optional<MonitorOptions> ParseMonitorArguments(const std::vector<std::string>& arguments,
-                                                    std::string& error) {
+MonitorArguments ParseMonitorArguments(const std::vector<std::string>& arguments) {
   MonitorOptions options;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -151,11 +144,10 @@ std::optional<MonitorOptions> ParseMonitorArguments(const std::vector<std::strin
     } else if (auto node = NodeNumber(argument); node && !options.node) {
       options.node = node;
     } else {
-      error = "vistrels-monitor: unexpected argument '" + argument + "'";
-      return std::nullopt;
+      return {std::nullopt, "vistrels-monitor: unexpected argument '" + argument + "'"};
     }
   }
-  return options;
+  return {options, ""};
 }
 
 std::string MonitorUsage() {
@@ -168,15 +160,12 @@ std::string MonitorUsage() {
          "The monitor's own line shows on a 26th row when the terminal has one.\n";
 }
 
-int RunMonitor(const MonitorOptions& options, std::string& farewell) {
+MonitorEnd RunMonitor(const MonitorOptions& options) {
   MonitorProgram program(options);
-  if (!program.Start(farewell)) return 1;
+  if (!program.Start()) return {1, program.Message()};
   std::unique_ptr<NcursesTerminal> terminal = NcursesTerminal::OpenCurrent();
-  if (!terminal) {
-    farewell = "vistrels-monitor: needs a terminal (with $TERM set)";
-    return 1;
-  }
-  return program.Run(*terminal, farewell);
+  if (!terminal) return {1, "vistrels-monitor: needs a terminal (with $TERM set)"};
+  return program.Run(*terminal);
 }
 
 }  // namespace vistrels

@@ -14,17 +14,26 @@ struct MonitorOptions {
   bool help = false;
 };
 
-/// Parses the arguments after the program name; nullopt, with the error in
-/// `error`, when they make no sense.
-std::optional<MonitorOptions> ParseMonitorArguments(const std::vector<std::string>& arguments,
-                                                    std::string& error);
+/// The arguments after the program name read: the options, or nullopt and
+/// the error when they make no sense.
+struct MonitorArguments {
+  std::optional<MonitorOptions> options;
+  std::string error;
+};
+MonitorArguments ParseMonitorArguments(const std::vector<std::string>& arguments);
 
 /// The usage text.
 std::string MonitorUsage();
 
+/// How the program ended: the exit status and what to print once the
+/// terminal is back (empty: nothing).
+struct MonitorEnd {
+  int status = 0;
+  std::string farewell;
+};
+
 /// Runs the program on the terminal it was started from until the sysop
 /// quits (or, for a node given on the command line, until the watch ends).
-/// The exit status; `farewell` is what to print once the terminal is back.
-int RunMonitor(const MonitorOptions& options, std::string& farewell);
+MonitorEnd RunMonitor(const MonitorOptions& options);
 
 }  // namespace vistrels

@@ -27,9 +27,7 @@ TEST(ProperName, CapitalisesWordsAndRomanSuffixes) {
       {"", ""},
   };
   for (const NameCase& c : cases) {
-    std::string name = c.given;
-    ProperName(name);
-    EXPECT_EQ(name, c.proper) << "from " << c.given;
+    EXPECT_EQ(ProperName(c.given), c.proper) << "from " << c.given;
   }
 }
 

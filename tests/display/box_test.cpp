@@ -18,22 +18,19 @@ class BoxTest : public ::testing::Test {
   BoxTest() { f.MakeRemoteCall(); }
   // The game's box: rows 3-17, columns 3-77, yellow on red, filled with blanks.
   void DrawGameBox() {
-    std::string title;
-    BoxIt(f.out,
-          {.top = 3,
-           .left = 3,
-           .bottom = 17,
-           .right = 77,
-           .style = 1,
-           .frame_fg = 14,
-           .frame_bg = 4,
-           .fill_fg = 14,
-           .fill_bg = 4,
-           .fill_char = 32,
-           .shadow = 0,
-           .title_fg = 14,
-           .title_bg = 4},
-          title);
+    BoxIt(f.out, {.top = 3,
+                  .left = 3,
+                  .bottom = 17,
+                  .right = 77,
+                  .style = 1,
+                  .frame_fg = 14,
+                  .frame_bg = 4,
+                  .fill_fg = 14,
+                  .fill_bg = 4,
+                  .fill_char = 32,
+                  .shadow = false,
+                  .title_fg = 14,
+                  .title_bg = 4});
   }
   Cell At(int row, int column) const { return f.screen.At(row, column); }
   OutputFixture f;
@@ -87,17 +84,14 @@ TEST_F(BoxTest, ShadowAtTheRightEdgeReadsOnlyTheCellsThatExist) {
   f.screen.Put(8, 80, {'c', 0x0C});  // light red darkens to red
   for (int column = 60; column <= 79; ++column) f.screen.Put(9, column, {'x', 0x0A});
   f.screen.Put(9, 80, {'y', 0x0E});
-  std::string title;
-  BoxIt(f.out,
-        {.top = 5,
-         .left = 60,
-         .bottom = 8,
-         .right = 79,
-         .style = 2,
-         .frame_fg = 15,
-         .frame_bg = 1,
-         .shadow = 1},
-        title);
+  BoxIt(f.out, {.top = 5,
+                .left = 60,
+                .bottom = 8,
+                .right = 79,
+                .style = 2,
+                .frame_fg = 15,
+                .frame_bg = 1,
+                .shadow = true});
   EXPECT_EQ(At(6, 80), (Cell{'a', 0x07}));
   EXPECT_EQ(At(7, 80), (Cell{'b', 0x08}));
   EXPECT_EQ(At(8, 80), (Cell{'c', 0x04}));
@@ -110,17 +104,13 @@ TEST_F(BoxTest, ShadowAtTheRightEdgeReadsOnlyTheCellsThatExist) {
 }
 
 TEST_F(BoxTest, ShadowOfABoxAtColumn80LeavesTheFrameAlone) {
-  std::string title;
-  BoxIt(f.out, {.top = 2, .left = 70, .bottom = 4, .right = 80, .frame_fg = 14, .shadow = 1},
-        title);
+  BoxIt(f.out, {.top = 2, .left = 70, .bottom = 4, .right = 80, .frame_fg = 14, .shadow = true});
   EXPECT_EQ(At(3, 80), (Cell{179, 0x0E}));
   EXPECT_EQ(At(4, 80), (Cell{217, 0x0E}));
 }
 
 TEST_F(BoxTest, ShadowBelowRow23IsLeftOut) {
-  std::string title;
-  BoxIt(f.out, {.top = 20, .left = 10, .bottom = 23, .right = 30, .frame_fg = 14, .shadow = 1},
-        title);
+  BoxIt(f.out, {.top = 20, .left = 10, .bottom = 23, .right = 30, .frame_fg = 14, .shadow = true});
   EXPECT_EQ(At(23, 10), (Cell{192, 0x0E}));
   EXPECT_EQ(At(23, 12), (Cell{196, 0x0E}));  // not overwritten by a shadow of row 24
 }
@@ -138,18 +128,17 @@ TEST_F(BoxTest, TitlesThatFitAreCentredAndLongerOnesCleared) {
       {"Hi", "\xDA" + std::string(6, '\xC4') + "\xB4 Hi \xC3" + std::string(7, '\xC4') + "\xBF"},
   };
   for (const Case& c : cases) {
-    std::string title = c.title;
-    BoxIt(f.out,
-          {.top = 2,
-           .left = 10,
-           .bottom = 5,
-           .right = 30,
-           .frame_fg = 14,
-           .title_fg = 15,
-           .title_bg = 1},
-          title);
+    std::string drawn = BoxIt(f.out,
+                              {.top = 2,
+                               .left = 10,
+                               .bottom = 5,
+                               .right = 30,
+                               .frame_fg = 14,
+                               .title_fg = 15,
+                               .title_bg = 1},
+                              c.title);
     EXPECT_EQ(f.Row(2).substr(9, 21), c.top) << c.title;
-    EXPECT_EQ(title, c.title.size() > 15 ? "" : c.title);
+    EXPECT_EQ(drawn, c.title.size() > 15 ? "" : c.title);
   }
   // The last box drawn is the one titled "Hi".
   EXPECT_EQ(At(2, 13).attr, 0x0E);          // a frame piece
@@ -160,10 +149,8 @@ TEST_F(BoxTest, TitlesThatFitAreCentredAndLongerOnesCleared) {
 
 TEST_F(BoxTest, StyleZeroDrawsBlanksAndAnUnfilledBoxKeepsItsInside) {
   f.screen.Put(3, 5, {'k', 0x02});
-  std::string title;
   BoxIt(f.out,
-        {.top = 2, .left = 2, .bottom = 4, .right = 8, .style = 0, .frame_fg = 1, .frame_bg = 3},
-        title);
+        {.top = 2, .left = 2, .bottom = 4, .right = 8, .style = 0, .frame_fg = 1, .frame_bg = 3});
   EXPECT_EQ(At(2, 2), (Cell{' ', 0x31}));
   EXPECT_EQ(At(3, 8), (Cell{' ', 0x31}));
   EXPECT_EQ(At(3, 5), (Cell{'k', 0x02}));
@@ -171,9 +158,7 @@ TEST_F(BoxTest, StyleZeroDrawsBlanksAndAnUnfilledBoxKeepsItsInside) {
 }
 
 TEST_F(BoxTest, DegenerateBoxDoesNotBreak) {
-  std::string title = "T";
-  BoxIt(f.out, {.top = 5, .left = 20, .bottom = 4, .right = 10}, title);
-  EXPECT_EQ(title, "");
+  EXPECT_EQ(BoxIt(f.out, {.top = 5, .left = 20, .bottom = 4, .right = 10}, "T"), "");
   EXPECT_EQ(At(5, 20), (Cell{218, 0x0F}));
 }
 

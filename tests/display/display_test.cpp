@@ -122,10 +122,8 @@ TEST_F(DisplayTest, ClearScreenReducesTheBackground) {
   };
   const Case cases[] = {{12, 4, 0x4F}, {40, 0, 0x0F}, {3, 3, 0x3F}, {17, 1, 0x1F}, {27, 3, 0x3F}};
   for (const Case& c : cases) {
-    int background = c.background;
     f.out.display.row = 9;
-    ClearScreen(f.out, background);
-    EXPECT_EQ(background, c.reduced);
+    EXPECT_EQ(ClearScreen(f.out, c.background), c.reduced);
     const std::string prefix =
         c.reduced == 0 ? "[1;37;40m" : "[1;37;4" + std::string(1, "0426153"[c.reduced]) + "m";
     EXPECT_EQ(f.TakeSent(), E + prefix + E + "[2J");

@@ -77,8 +77,7 @@ TEST(LocalBackspace, BlanksTheCellBeforeTheCursor) {
     OutputFixture f;
     f.screen.Put(c.blanked_row, c.blanked_column, {'q', 0x1E});
     f.screen.MoveCursor(c.row, c.column);
-    int row = 0, column = 0;
-    LocalBackspace(f.out, row, column);
+    auto [row, column] = LocalBackspace(f.out);
     EXPECT_EQ(row, c.blanked_row);
     EXPECT_EQ(column, c.blanked_column);
     EXPECT_EQ(f.screen.At(row, column), (Cell{' ', 0x1E}));  // the cell keeps its colour
@@ -93,10 +92,9 @@ TEST(Attributes, MakeAndSplitAreInverse) {
   const Case cases[] = {{31, 4, 207}, {15, 0, 0x0F}, {0, 7, 0x70}, {16, 7, 0xF0}, {14, 4, 0x4E}};
   for (const Case& c : cases) {
     EXPECT_EQ(MakeAttribute(c.fg, c.bg), c.attr);
-    int fg = -1, bg = -1;
-    SplitAttribute(c.attr, fg, bg);
-    EXPECT_EQ(fg, c.fg);
-    EXPECT_EQ(bg, c.bg);
+    TextColour colour = SplitAttribute(c.attr);
+    EXPECT_EQ(colour.foreground, c.fg);
+    EXPECT_EQ(colour.background, c.bg);
   }
 }
 

@@ -26,11 +26,10 @@ TEST(BuildAnsiColour, GivesTheTablePartsAndFallsBackForOddValues) {
       {14, 5, "[1;33;45m"}, {15, 0, "[1;37;40m"}, {16, 8, "[1;37;40m"}, {-1, -3, "[1;37;40m"},
   };
   for (const PrefixCase& c : cases) {
-    std::string fg_part, bg_part;
-    BuildAnsiColour(f.out, c.fg, c.bg, fg_part, bg_part);
-    EXPECT_EQ(fg_part.size(), 7u);
-    EXPECT_EQ(bg_part.size(), 3u);
-    EXPECT_EQ(fg_part + bg_part, E + c.expected) << c.fg << " on " << c.bg;
+    AnsiColour colour = BuildAnsiColour(f.out, c.fg, c.bg);
+    EXPECT_EQ(colour.foreground.size(), 7u);
+    EXPECT_EQ(colour.background.size(), 3u);
+    EXPECT_EQ(colour.foreground + colour.background, E + c.expected) << c.fg << " on " << c.bg;
   }
 }
 
@@ -59,9 +58,7 @@ TEST(StripMarkupPrefixes, RemovesPrefixedMarkersOnly) {
       {"%`x", 1, "x"},
   };
   for (const Case& c : cases) {
-    std::string text = c.text;
-    StripMarkupPrefixes(text, c.start);
-    EXPECT_EQ(text, c.expected) << c.text;
+    EXPECT_EQ(StripMarkupPrefixes(c.text, c.start), c.expected) << c.text;
   }
 }
 

@@ -105,11 +105,11 @@ TEST(MonitorArguments, NodeAndRunDirectory) {
       {{"--run-dir"}, false, std::nullopt, ""},
   };
   for (const Case& c : cases) {
-    std::string error;
-    std::optional<MonitorOptions> options = ParseMonitorArguments(c.arguments, error);
+    MonitorArguments parsed = ParseMonitorArguments(c.arguments);
+    const std::optional<MonitorOptions>& options = parsed.options;
     ASSERT_EQ(options.has_value(), c.ok) << ::testing::PrintToString(c.arguments);
     if (!options) {
-      EXPECT_NE(error.find("unexpected argument"), std::string::npos);
+      EXPECT_NE(parsed.error.find("unexpected argument"), std::string::npos);
       continue;
     }
     EXPECT_EQ(options->node, c.node);
