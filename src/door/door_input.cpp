@@ -3,6 +3,7 @@
 #include "door/door_input.h"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "display/display.h"
@@ -12,6 +13,7 @@
 #include "door/idle_reopen.h"
 #include "door/monitor_link.h"
 #include "door/sysop_keys.h"
+#include "door/sysop_session.h"
 #include "dropfiles/time_counters.h"
 #include "platform/cp437.h"
 
@@ -62,55 +64,79 @@ struct PolledKeys {
   int LocalChar() const { return local.empty() ? -1 : static_cast<unsigned char>(local[0]); }
 };
 
+// One line being typed: its options and what it has wrapped so far.
+struct InputLine {
+  InputOptions options;
+  WrappedLines wrapped;
+  int32_t start_time = 0;
+  int start_column = 1;
+  bool status_refreshed = false;
+};
+
+// One DoorInput: the line it reads and, after F10, the chat it has become
+// until the sysop's ESC gives the interrupted line back.
 class InputSession {
  public:
-  InputSession(Door& door, const InputOptions& options) : door_(door), options_(options) {}
-  std::string Run();
+  explicit InputSession(Door& door) : door_(door) {}
+  std::string Run(const InputOptions& options);
 
  private:
-  void Begin();
+  // A chat under way and the line it interrupted.
+  struct Chat {
+    SysopChat chat;
+    InputLine interrupted_line;
+  };
+
+  void BeginLine(const InputOptions& options);
   PolledKeys Poll();
   int NextCallerKey();
   void RefreshStatusEvery30Seconds();
+  // Returns true when the line is complete.
+  bool EditLine(const PolledKeys& keys);
   void Backspace();
   void StepBackOneCell();
   void RejoinWrappedLine();
-  // Returns true when the input is complete.
+  // Returns true when the line is complete.
   bool TypeCharacter(const PolledKeys& keys);
   void WrapAtRightEdge();
+  // Returns true when the action ends the input.
+  bool CarryOut(SysopAction action);
+  void StartChat();
+  void NextChatLine();
+  void EndChat();
+  void PauseAndResume(const InterruptedInput& interrupted);
   bool TimedOut() const;
   void Complete();
   void WaitForMore();
 
   Door& door_;
-  const InputOptions& options_;
-  WrappedLines wrapped_;
-  int32_t start_time_ = 0;
-  int start_column_ = 1;
-  bool status_refreshed_ = false;
+  InputLine line_;
+  std::optional<Chat> chat_;
 };
 
-void InputSession::Begin() {
+void InputSession::BeginLine(const InputOptions& options) {
+  line_ = InputLine{};
+  line_.options = options;
   InputState& input = door_.input;
   input.text.clear();
   door_.out.note.last_key_time = SecondsSinceMidnight(door_.clock());
-  start_time_ = door_.out.note.last_key_time;
-  start_column_ = door_.out.display.column;
-  Display(door_.out, options_.prompt,
-          {.fg = options_.prompt_fg,
-           .bg = options_.prompt_bg,
-           .row = options_.prompt_row,
-           .column = options_.prompt_column,
+  line_.start_time = door_.out.note.last_key_time;
+  line_.start_column = door_.out.display.column;
+  Display(door_.out, options.prompt,
+          {.fg = options.prompt_fg,
+           .bg = options.prompt_bg,
+           .row = options.prompt_row,
+           .column = options.prompt_column,
            .markup = true});
 }
 
 void InputSession::RefreshStatusEvery30Seconds() {
   int32_t now = SecondsSinceMidnight(door_.clock());
   if (now % 30 != 0) {
-    status_refreshed_ = false;
-  } else if (!status_refreshed_) {
+    line_.status_refreshed = false;
+  } else if (!line_.status_refreshed) {
     DrawStatusLine(door_.out);
-    status_refreshed_ = true;
+    line_.status_refreshed = true;
   }
 }
 
@@ -156,8 +182,8 @@ void InputSession::StepBackOneCell() {
 void InputSession::RejoinWrappedLine() {
   DisplayState& display = door_.out.display;
   InputState& input = door_.input;
-  input.text = wrapped_.Pop();
-  int base = wrapped_.lines.empty() ? start_column_ : 1;
+  input.text = line_.wrapped.Pop();
+  int base = line_.wrapped.lines.empty() ? line_.start_column : 1;
   display.column = static_cast<int16_t>(input.text.size() + base);
   display.row = static_cast<int16_t>(display.row - 1);
   Display(door_.out, "", {.row = display.row, .column = display.column});
@@ -178,7 +204,7 @@ void InputSession::Backspace() {
     door_.screen().MoveCursor(door_.out.display.row, door_.out.display.column);
     door_.screen().ShowCursor(true);
   }
-  if (input.text.empty() && !wrapped_.lines.empty()) RejoinWrappedLine();
+  if (input.text.empty() && !line_.wrapped.lines.empty()) RejoinWrappedLine();
 }
 
 void InputSession::WrapAtRightEdge() {
@@ -187,9 +213,9 @@ void InputSession::WrapAtRightEdge() {
   size_t blank = input.text.rfind(' ');
   if (blank == std::string::npos) return;
   std::string tail = input.text.substr(blank + 1);
-  wrapped_.Push(input.text.substr(0, blank + 1));
+  line_.wrapped.Push(input.text.substr(0, blank + 1));
   display.column = static_cast<int16_t>(blank + 1 + display.column - input.text.size());
-  DisplayOptions echo{.fg = options_.echo_fg, .bg = options_.echo_bg};
+  DisplayOptions echo{.fg = line_.options.echo_fg, .bg = line_.options.echo_bg};
   display.markup_suppress = true;
   DisplayOptions erase = echo;
   erase.row = display.row;
@@ -206,30 +232,31 @@ void InputSession::WrapAtRightEdge() {
 
 bool InputSession::TypeCharacter(const PolledKeys& keys) {
   InputState& input = door_.input;
+  const InputOptions& options = line_.options;
   door_.out.note.last_key_time = SecondsSinceMidnight(door_.clock());
   door_.out.display.markup_suppress = true;
-  size_t typed = input.text.size() + wrapped_.length;
-  if (options_.max_length > 0 && typed == static_cast<size_t>(options_.max_length) &&
-      !options_.auto_enter) {
+  size_t typed = input.text.size() + line_.wrapped.length;
+  if (options.max_length > 0 && typed == static_cast<size_t>(options.max_length) &&
+      !options.auto_enter) {
     Display(door_.out, "", {.beep = true});
     return false;
   }
   int local = keys.LocalChar();
   char key = static_cast<char>(Typable(local) ? local : keys.remote);
-  if (options_.echo)
-    Display(door_.out, std::string(1, key), {.fg = options_.echo_fg, .bg = options_.echo_bg});
+  if (options.echo)
+    Display(door_.out, std::string(1, key), {.fg = options.echo_fg, .bg = options.echo_bg});
   door_.out.display.markup_suppress = false;
   input.text += key;
   if (door_.out.display.column >= PcScreen::kColumns) WrapAtRightEdge();
-  typed = input.text.size() + wrapped_.length;
-  return options_.max_length > 0 && typed >= static_cast<size_t>(options_.max_length) &&
-         options_.auto_enter;
+  typed = input.text.size() + line_.wrapped.length;
+  return options.max_length > 0 && typed >= static_cast<size_t>(options.max_length) &&
+         options.auto_enter;
 }
 
 bool InputSession::TimedOut() const {
-  if (options_.timeout == 0) return false;
-  int32_t elapsed = SecondsBetween(start_time_, SecondsSinceMidnight(door_.clock()));
-  return elapsed > std::abs(options_.timeout);
+  if (line_.options.timeout == 0) return false;
+  int32_t elapsed = SecondsBetween(line_.start_time, SecondsSinceMidnight(door_.clock()));
+  return elapsed > std::abs(line_.options.timeout);
 }
 
 void InputSession::Complete() {
@@ -239,7 +266,7 @@ void InputSession::Complete() {
   } else {
     NewLines(door_.out, 1);
   }
-  if (!wrapped_.lines.empty()) input.text = wrapped_.Joined() + input.text;
+  if (!line_.wrapped.lines.empty()) input.text = line_.wrapped.Joined() + input.text;
 }
 
 void InputSession::WaitForMore() {
@@ -253,25 +280,77 @@ void InputSession::WaitForMore() {
   door_.wait.WaitForInput(wait);
 }
 
-std::string InputSession::Run() {
-  Begin();
+// Backspace, Enter or a typed character, from either side.
+bool InputSession::EditLine(const PolledKeys& keys) {
+  int local = keys.LocalChar();
+  // DEL is what today's terminals send for their Backspace key.
+  if (keys.remote == 8 || keys.remote == 127 || local == 8) {
+    Backspace();
+    return false;
+  }
+  if (keys.remote == 13 || local == 13) return true;
+  return (Typable(local) || Typable(keys.remote)) && TypeCharacter(keys);
+}
+
+bool InputSession::CarryOut(SysopAction action) {
+  switch (action) {
+    case SysopAction::kNone: break;
+    case SysopAction::kChat: StartChat(); break;
+    case SysopAction::kEndChat:
+      if (chat_) {
+        EndChat();
+        break;
+      }
+      // The pause after a shell taken from a chat: the sysop's ESC ends the
+      // pause, and the chat goes on.
+      door_.input.text = "\x1b";
+      return true;
+    case SysopAction::kShell: PauseAndResume(SysopShell(door_)); break;
+    case SysopAction::kExit: DoorExit(door_, Goodbye::kShow);
+  }
+  return false;
+}
+
+void InputSession::StartChat() {
+  chat_ = Chat{BeginSysopChat(door_), std::move(line_)};
+  NextChatLine();
+}
+
+// Sysop and caller type into one chat line at a time.
+void InputSession::NextChatLine() {
+  door_.screen().MoveCursor(door_.out.display.row, door_.out.display.column);
+  BeginLine({.max_length = 0, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11});
+}
+
+void InputSession::EndChat() {
+  door_.screen().MoveCursor(door_.out.display.row, door_.out.display.column);
+  EndSysopChat(door_, chat_->chat);
+  InterruptedInput interrupted = std::move(chat_->chat.interrupted);
+  line_ = std::move(chat_->interrupted_line);
+  chat_.reset();
+  PauseAndResume(interrupted);
+}
+
+// The pause after a chat or shell; then the interrupted input goes on
+// where it was.
+void InputSession::PauseAndResume(const InterruptedInput& interrupted) {
+  PressEnter(door_);
+  ResumeInput(door_, interrupted);
+}
+
+std::string InputSession::Run(const InputOptions& options) {
+  BeginLine(options);
   for (;;) {
     PolledKeys keys = Poll();
-    int local = keys.LocalChar();
-    // DEL is what today's terminals send for their Backspace key.
-    if (keys.remote == 8 || keys.remote == 127 || local == 8) {
-      Backspace();
-    } else if (keys.remote == 13 || local == 13) {
-      break;
-    } else if (Typable(local) || Typable(keys.remote)) {
-      if (TypeCharacter(keys)) break;
+    if (EditLine(keys)) {
+      Complete();
+      if (!chat_) return door_.input.text;
+      NextChatLine();
+      continue;
     }
     if (!keys.local.empty()) {
       door_.out.note.last_key_time = SecondsSinceMidnight(door_.clock());
-      if (HandleSysopKey(door_, KeyCode(keys.local)) == SysopKeyResult::kEndInputWithEscape) {
-        door_.input.text = "\x1b";
-        return door_.input.text;
-      }
+      if (CarryOut(HandleSysopKey(door_, KeyCode(keys.local)))) return door_.input.text;
     }
     if (TimedOut()) {
       door_.input.text = "-1";
@@ -279,8 +358,6 @@ std::string InputSession::Run() {
     }
     if (keys.remote == 0 && keys.local.empty()) WaitForMore();
   }
-  Complete();
-  return door_.input.text;
 }
 
 std::string KeyboardTimeoutMessage(int timeout_seconds) {
@@ -299,7 +376,7 @@ InputOptions GuessInput() {
 }
 
 std::string DoorInput(Door& door, const InputOptions& options) {
-  std::string text = InputSession(door, options).Run();
+  std::string text = InputSession(door).Run(options);
   door.out.display.lone_cr_input = text == "\r";
   return text;
 }
@@ -356,7 +433,7 @@ void CheckTimeLimits(Door& door) {
   door.screen().MoveCursor(door.out.display.row, door.out.display.column);
   bool in_reopen_window = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
   bool remote = !door.caller.local_flag || door.caller.baud_rate != "LOCAL";
-  if (in_reopen_window && remote) ReopenIdlePort(door);
+  if (in_reopen_window && remote && !ReopenIdlePort(door)) CarrierLost(door);
 }
 
 void CarrierLost(Door& door) {

@@ -6,7 +6,6 @@
 #include "display/error_reporter.h"
 #include "door/door_exit.h"
 #include "door/door_init.h"
-#include "door/door_input.h"
 #include "door/idle_reopen.h"
 #include "platform/serial_line.h"
 
@@ -52,15 +51,16 @@ void OpenPort(Door& door) {
   door.line().EnableCarrierEvent(true);
 }
 
-void ReopenIdlePort(Door& door) {
+bool ReopenIdlePort(Door& door) {
   Line& line = door.line();
   line.EnableCarrierEvent(false);
   line.Close();
   door.Delay(2);
   OpenAndCheckFossil(door);
-  if (line.NoCarrier()) CarrierLost(door);
+  if (line.NoCarrier()) return false;
   line.EnableCarrierEvent(true);
   door.caller.local_flag = false;
+  return true;
 }
 
 }  // namespace vistrels

@@ -1,13 +1,14 @@
-// The sysop's keys during a call (F-keys, arrows, Alt+letters): what each
-// one does to the call.
+// The sysop's keys during a call (F-keys, arrows, Alt+letters): one row a
+// key, with what it changes in the call and what it asks of the input.
 #include "door/sysop_keys.h"
 
 #include "display/status_line.h"
-#include "door/door_exit.h"
 #include "door/sysop_session.h"
 
 namespace vistrels {
 namespace {
+
+using enum SysopAction;
 
 enum KeyCodes : int {
   kUp = 0x4800,
@@ -54,6 +55,38 @@ void ChangeLevel(Door& door, int change) {
   DrawStatusLine(door.out);
 }
 
+struct SysopKey {
+  int code;
+  void (*change)(Door&);  // what the key changes in the call, if anything
+  SysopAction action;     // what the waiting input then carries out
+};
+
+// Every other local key has no effect.
+constexpr SysopKey kSysopKeys[] = {
+    {kUp, [](Door& d) { ChangeTime(d, -5); }, kNone},   // 5 minutes more
+    {kDown, [](Door& d) { ChangeTime(d, 5); }, kNone},  // 5 minutes less
+    {kRight, [](Door& d) { ChangeLevel(d, 1); }, kNone},
+    {kLeft, [](Door& d) { ChangeLevel(d, -1); }, kNone},
+    {kHome, [](Door& d) { ToggleStatusHelp(d.out); }, kNone},  // the help page or the normal page
+    {kF3, [](Door& d) { ToggleSwitch(d, d.caller.printer_flag); }, kNone},
+    {kF4, [](Door& d) { ToggleSwitch(d, d.caller.page_bell_flag); }, kNone},
+    {kF5, nullptr, kShell},
+    {kF7, [](Door& d) { ToggleSwitch(d, d.caller.caller_alarm_flag); }, kNone},
+    {kF8, nullptr, kExit},
+    {kF9, ToggleLocalDisplay, kNone},
+    {kF10, nullptr, kChat},
+    {kEscape, nullptr, kEndChat},
+    {kAltX, [](Door& d) { TogglePcboardFlag(d, PcboardSysopFlag::kDos); }, kNone},
+    {kAltN, [](Door& d) { TogglePcboardFlag(d, PcboardSysopFlag::kNext); }, kNone},
+};
+
+// F10 starts a chat only outside one; ESC means something only inside one.
+SysopAction InChatOrNot(SysopAction action, const Door& door) {
+  bool chatting = door.sysop.chat;
+  if ((action == kChat && chatting) || (action == kEndChat && !chatting)) return kNone;
+  return action;
+}
+
 }  // namespace
 
 int KeyCode(const std::string& key) {
@@ -61,31 +94,13 @@ int KeyCode(const std::string& key) {
   return static_cast<unsigned char>(padded[0]) + 256 * static_cast<unsigned char>(padded[1]);
 }
 
-SysopKeyResult HandleSysopKey(Door& door, int key_code) {
-  CallerRecord& caller = door.caller;
-  switch (key_code) {
-    case kUp: ChangeTime(door, -5); break;
-    case kDown: ChangeTime(door, 5); break;
-    case kRight: ChangeLevel(door, 1); break;
-    case kLeft: ChangeLevel(door, -1); break;
-    case kHome: ToggleStatusHelp(door.out); break;
-    case kF3: ToggleSwitch(door, caller.printer_flag); break;
-    case kF4: ToggleSwitch(door, caller.page_bell_flag); break;
-    case kF5: SysopShell(door); break;
-    case kF7: ToggleSwitch(door, caller.caller_alarm_flag); break;
-    case kF8: DoorExit(door, Goodbye::kShow);
-    case kF9: ToggleLocalDisplay(door); break;
-    case kF10:
-      if (!door.sysop.chat) SysopChat(door);
-      break;
-    case kEscape:
-      if (door.sysop.chat) return SysopKeyResult::kEndInputWithEscape;
-      break;
-    case kAltX: TogglePcboardFlag(door, PcboardSysopFlag::kDos); break;
-    case kAltN: TogglePcboardFlag(door, PcboardSysopFlag::kNext); break;
-    default: break;
+SysopAction HandleSysopKey(Door& door, int key_code) {
+  for (const SysopKey& key : kSysopKeys) {
+    if (key.code != key_code) continue;
+    if (key.change) key.change(door);
+    return InChatOrNot(key.action, door);
   }
-  return SysopKeyResult::kNone;
+  return kNone;
 }
 
 }  // namespace vistrels

@@ -1,5 +1,5 @@
 // The sysop's keys during a call (F-keys, arrows, Alt+letters): what each
-// one does to the call.
+// one changes in the call and what it asks of the waiting input.
 #pragma once
 #include <string>
 
@@ -7,13 +7,21 @@
 
 namespace vistrels {
 
-/// What the sysop-key step asks of the waiting input.
-enum class SysopKeyResult { kNone, kEndInputWithEscape };
+/// What the waiting input carries out after a sysop key.
+enum class SysopAction {
+  kNone,     // nothing more: the key has made its change, if any
+  kChat,     // F10: the input becomes a chat until the sysop's ESC
+  kEndChat,  // ESC during a chat
+  kShell,    // F5: the sysop's shell, then the input goes on
+  kExit,     // F8: the caller goes back to the BBS with the goodbye texts
+};
 
 /// First character's code + 256 x the second's (a missing one counts 0).
 int KeyCode(const std::string& key);
 
-/// Acts on one local key (its key code) during a DoorInput.
-SysopKeyResult HandleSysopKey(Door& door, int key_code);
+/// Makes the change a local key (its key code) stands for: time, level,
+/// the drop-file switches, the status line, the local display; returns
+/// what the waiting input has to do next.
+SysopAction HandleSysopKey(Door& door, int key_code);
 
 }  // namespace vistrels

@@ -1,12 +1,9 @@
-// What the sysop does with the caller: chat, a shell, the local display
-// switched off (F9) and the screen restored after.
+// What the sysop does with the caller: the start and end of a chat, a
+// shell, the local display switched off (F9) and the screen restored after.
 #include "door/sysop_session.h"
-
-#include <string>
 
 #include "display/display.h"
 #include "display/status_line.h"
-#include "door/door_input.h"
 
 namespace vistrels {
 namespace {
@@ -14,26 +11,11 @@ namespace {
 constexpr uint8_t kLightGreyOnBlack = 0x07;
 constexpr uint8_t kBlackOnLightGrey = 0x70;
 
-// What an interrupted input had: where it stood and what was typed.
-struct InterruptedInput {
-  SavedScreen screen;
-  int16_t row, column;
-  std::string text;
-};
-
 // With the local display off the local screen is blank, so the screen to
 // give back is the one the caller's view kept.
 InterruptedInput Interrupt(const Door& door, bool display_on) {
   SavedScreen screen = display_on ? SaveScreen(door.out) : SaveCells(door.out.caller_view);
   return {screen, door.out.display.row, door.out.display.column, door.input.text};
-}
-
-void Resume(Door& door, const InterruptedInput& interrupted) {
-  RestoreScreen(door, interrupted.screen);
-  door.out.display.row = interrupted.row;
-  door.out.display.column = interrupted.column;
-  Display(door.out, "", {.row = door.out.display.row, .column = door.out.display.column});
-  door.input.text = interrupted.text;
 }
 
 std::string HoursAndMinutes(const Door& door) { return TimeText(door.clock().Now()).substr(0, 5); }
@@ -46,7 +28,7 @@ void BlankLocalScreen(PcScreen& screen) {
 
 }  // namespace
 
-void SysopChat(Door& door) {
+SysopChat BeginSysopChat(Door& door) {
   CallerRecord& caller = door.caller;
   bool display_before = caller.display_flag;
   caller.display_flag = true;
@@ -59,30 +41,27 @@ void SysopChat(Door& door) {
   door.out.note.chatting = true;
   door.out.display.row = 3;
   door.out.display.column = 1;
-  InputOptions chat_line{.max_length = 0, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
-  for (;;) {
-    door.screen().MoveCursor(door.out.display.row, door.out.display.column);
-    if (door.input.text == "\x1b") break;
-    DoorInput(door, chat_line);
-  }
+  return {interrupted, display_before, start_minute};
+}
+
+void EndSysopChat(Door& door, const SysopChat& chat) {
+  CallerRecord& caller = door.caller;
   door.input.text.clear();
   NewLines(door.out, 2);
   Display(door.out, "Sysop CHAT ended at " + HoursAndMinutes(door),
           {.row = door.out.display.row, .column = door.out.display.column, .newline = true});
   int end_minute = MinuteOfDay(door.clock().Now());
-  if (end_minute < start_minute) end_minute += 1440;  // the chat passed midnight
+  if (end_minute < chat.start_minute) end_minute += 1440;  // the chat passed midnight
   caller.time_adjustment =
-      static_cast<int16_t>(caller.time_adjustment - (end_minute - start_minute));
+      static_cast<int16_t>(caller.time_adjustment - (end_minute - chat.start_minute));
   DrawStatusLine(door.out);
   door.sysop.chat = false;
   door.out.note.chatting = false;
-  caller.display_flag = display_before;
+  caller.display_flag = chat.display_before;
   if (!caller.display_flag) BlankLocalScreen(door.screen());
-  PressEnter(door);
-  Resume(door, interrupted);
 }
 
-void SysopShell(Door& door) {
+InterruptedInput SysopShell(Door& door) {
   InterruptedInput interrupted = Interrupt(door, door.caller.display_flag);
   NewLines(door.out, 1);
   Display(door.out, "Sysop has exited to DOS ...", {.fg = 12, .newline = true});
@@ -97,8 +76,15 @@ void SysopShell(Door& door) {
   ClearScreen(door.out);
   NewLines(door.out, 2);
   Display(door.out, "I'm back. Thanks for waiting!", {.fg = 11, .newline = true, .centre = true});
-  PressEnter(door);
-  Resume(door, interrupted);
+  return interrupted;
+}
+
+void ResumeInput(Door& door, const InterruptedInput& interrupted) {
+  RestoreScreen(door, interrupted.screen);
+  door.out.display.row = interrupted.row;
+  door.out.display.column = interrupted.column;
+  Display(door.out, "", {.row = door.out.display.row, .column = door.out.display.column});
+  door.input.text = interrupted.text;
 }
 
 void ToggleLocalDisplay(Door& door) {

@@ -16,7 +16,7 @@ namespace vistrels::testing {
 namespace {
 
 constexpr int kUp = 0x4800, kLeft = 0x4B00, kHome = 0x4700, kF3 = 0x3D00, kF4 = 0x3E00,
-              kF7 = 0x4100, kF8 = 0x4200, kF9 = 0x4300, kF10 = 0x4400, kAltX = 0x2D00,
+              kF5 = 0x3F00, kF7 = 0x4100, kF8 = 0x4200, kF9 = 0x4300, kF10 = 0x4400, kAltX = 0x2D00,
               kAltN = 0x3100;
 
 class SysopKeysTest : public ::testing::Test {
@@ -28,6 +28,15 @@ class SysopKeysTest : public ::testing::Test {
     DrawStatusLine(f.door.out);
   }
   void Key(int code) { HandleSysopKey(f.door, code); }
+  // A chat from F10 inside a menu input, ended by the sysop's ESC after
+  // `seconds`; the pause after the chat and then the menu input take Enter.
+  void ChatInMenuInput(DoorFixture& g, double seconds) {
+    g.terminal.PressExtended(kF10 >> 8);
+    g.terminal.Press("\x1b", seconds);
+    g.line.Receive("\r", seconds + 5);
+    g.line.Receive("\r", seconds + 6);
+    EXPECT_FALSE(g.RunToEnd([&] { DoorInput(g.door, MenuInput()); }));
+  }
   int TimeLeftShown() { return std::stoi(f.Row(25).substr(69, 4)); }
   DoorFixture f;
 };
@@ -81,8 +90,20 @@ TEST_F(SysopKeysTest, AltXAndAltNChangeThePcboardFlagOnlyForPcboardFormats) {
   EXPECT_EQ(f.door.caller.pcboard_sysop_flag, " ");
 }
 
-TEST_F(SysopKeysTest, EscapeOutsideChatDoesNothing) {
-  EXPECT_EQ(HandleSysopKey(f.door, 27), SysopKeyResult::kNone);
+TEST_F(SysopKeysTest, EachKeyAsksTheInputForItsAction) {
+  struct Case {
+    int key;
+    bool chat;
+    SysopAction action;
+  } cases[] = {{kF10, false, SysopAction::kChat}, {kF10, true, SysopAction::kNone},
+               {27, true, SysopAction::kEndChat}, {27, false, SysopAction::kNone},
+               {kF5, false, SysopAction::kShell}, {kF5, true, SysopAction::kShell},
+               {kF8, true, SysopAction::kExit},   {kUp, true, SysopAction::kNone},
+               {kF9, false, SysopAction::kNone},  {'A', false, SysopAction::kNone}};
+  for (const Case& c : cases) {
+    f.door.sysop.chat = c.chat;
+    EXPECT_EQ(HandleSysopKey(f.door, c.key), c.action) << c.key << " in chat " << c.chat;
+  }
 }
 
 TEST_F(SysopKeysTest, F9TwiceBlanksThenBringsBackAFreshStatusLine) {
@@ -133,9 +154,7 @@ TEST_P(ChatMinutesTest, ChatMinutesAreGivenBackByTheClockMinute) {
   const ChatCase& c = GetParam();
   f.clock.Set(c.start_h, c.start_m, c.start_s);
   f.door.caller.door_start_minute = static_cast<int16_t>(c.start_h * 60 + c.start_m);
-  f.terminal.Press("\x1b", c.seconds);
-  f.line.Receive("\r", c.seconds + 5);  // the PressEnter after the chat
-  SysopChat(f.door);
+  ChatInMenuInput(f, c.seconds);
   EXPECT_EQ(f.door.caller.time_adjustment, -c.minutes_given);
   EXPECT_FALSE(f.door.sysop.chat);
 }
@@ -168,17 +187,61 @@ TEST_F(SysopKeysTest, ChatShowsBothSidesAndTheInterruptedInputGoesOn) {
   EXPECT_TRUE(chat_row_seen) << "the local screen showed the caller's line during the chat";
 }
 
-TEST_F(SysopKeysTest, F10DuringChatDoesNothing) {
-  f.terminal.PressExtended(0x44);
-  f.terminal.Press("\x1b", 1);
-  f.line.Receive("\r", 2);
-  int saved_chat = -1;
+// The line typed before F10, its wrapped row included, is the line the
+// input goes on with after the chat: backspace still rejoins the wrap.
+TEST_F(SysopKeysTest, AChatKeepsTheWrappedLineTypedBeforeIt) {
+  std::string first(74, 'a');
+  f.door.out.display.row = 3;
+  f.door.out.display.column = 1;
+  f.line.Receive(first + " bcdef");  // 'f' lands in column 80 and "bcdef" wraps
+  f.terminal.PressExtended(kF10 >> 8, 1);
+  f.line.Receive("in chat\r", 2);
+  f.terminal.Press("\x1b", 3);
+  f.line.Receive("\r", 4);  // the pause after the chat
+  f.line.Receive(std::string(6, '\b') + "Z\r", 5);
+  std::string typed;
+  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, InputOptions{.max_length = 0}); }));
+  EXPECT_EQ(typed, first + "Z");
+  EXPECT_EQ(f.door.out.display.row, 4) << "Enter ended the rejoined row";
+}
+
+// A shell from inside a chat comes back to the chat line it interrupted;
+// the sysop's ESC at the pause after the shell ends that pause only.
+TEST_F(SysopKeysTest, AShellTakenFromAChatGoesBackToTheChat) {
+  f.line.Receive("AB");
+  f.terminal.PressExtended(kF10 >> 8, 1);
+  f.line.Receive("chat1", 2);
+  f.terminal.PressExtended(kF5 >> 8, 3);
+  f.terminal.Press("\x1b", 4);
+  f.line.Receive("more\r", 5);
+  f.terminal.Press("\x1b", 6);
+  f.line.Receive("\r", 7);  // the pause after the chat
+  f.line.Receive("C\r", 8);
+  bool chat_line_seen = false;
   f.terminal.on_read = [&] {
-    if (f.door.sysop.chat && saved_chat < 0) saved_chat = 1;
+    chat_line_seen |= f.door.sysop.chat && f.Row(3).substr(0, 9) == "chat1more";
   };
-  SysopChat(f.door);
-  EXPECT_EQ(saved_chat, 1);
-  EXPECT_FALSE(f.door.sysop.chat) << "one chat, ended by one ESC";
+  std::string typed;
+  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, GuessInput()); }));
+  EXPECT_EQ(typed, "ABC");
+  EXPECT_EQ(f.terminal.shells, 1);
+  EXPECT_TRUE(chat_line_seen);
+  EXPECT_FALSE(f.door.sysop.chat);
+}
+
+TEST_F(SysopKeysTest, F10DuringChatDoesNothing) {
+  f.terminal.PressExtended(kF10 >> 8);
+  f.terminal.PressExtended(kF10 >> 8, 1);
+  f.terminal.Press("\x1b", 2);
+  f.line.Receive("\r", 3);
+  f.line.Receive("Q\r", 4);
+  std::string typed;
+  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, MenuInput()); }));
+  EXPECT_EQ(typed, "Q") << "one chat, ended by one ESC";
+  EXPECT_FALSE(f.door.sysop.chat);
+  size_t announced = f.line.sent.find("Sysop CHAT active at");
+  ASSERT_NE(announced, std::string::npos);
+  EXPECT_EQ(announced, f.line.sent.rfind("Sysop CHAT active at"));
 }
 
 TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
@@ -188,9 +251,7 @@ TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
     if (f.door.sysop.chat)
       shown_during_chat |= f.Row(1).find("Sysop CHAT active at") != std::string::npos;
   };
-  f.terminal.Press("\x1b", 1);
-  f.line.Receive("\r", 2);
-  SysopChat(f.door);
+  ChatInMenuInput(f, 1);
   EXPECT_TRUE(shown_during_chat);
   EXPECT_FALSE(f.door.caller.display_flag);
   for (int row = 1; row <= 23; ++row) EXPECT_EQ(f.Row(row), std::string(80, ' ')) << row;
@@ -198,17 +259,20 @@ TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
 
 TEST_F(SysopKeysTest, ShellRunsOnTheSysopTerminalAndTheCallerScreenComesBack) {
   Display(f.door.out, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
-  f.door.input.text = "EIN";
+  f.line.Receive("EIN");
+  f.terminal.PressExtended(kF5 >> 8, 1);
   bool told_caller = false;
   f.terminal.on_shell = [&] {
     told_caller = f.line.sent.find("Sysop has exited to DOS ...") != std::string::npos;
     f.clock.Advance(400);  // the shell's time is no caller inactivity
   };
-  f.line.Receive("\r", 401);
-  SysopShell(f.door);
+  f.line.Receive("\r", 401);  // the pause after the shell
+  f.line.Receive("\r", 402);
+  std::string typed;
+  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, GuessInput()); }));
   EXPECT_EQ(f.terminal.shells, 1);
   EXPECT_TRUE(told_caller);
-  EXPECT_EQ(f.door.input.text, "EIN");
+  EXPECT_EQ(typed, "EIN");
   EXPECT_EQ(f.Row(15).substr(18, 14), "Your Guess? > ");
   TerminalScreen caller = RenderInTerminal(f.line.sent);
   EXPECT_EQ(caller.RowText(15).substr(18, 14), "Your Guess? > ");
@@ -227,12 +291,12 @@ TEST_F(SysopKeysTest, ChatOrShellWithTheDisplayOffGivesTheCallerItsScreenBack) {
     HandleSysopKey(g.door, kF9);
     ASSERT_FALSE(g.door.caller.display_flag);
     if (chat) {
-      g.terminal.Press("\x1b", 1);
-      g.line.Receive("\r", 2);
-      SysopChat(g.door);
+      ChatInMenuInput(g, 1);
     } else {
+      g.terminal.PressExtended(kF5 >> 8);
       g.line.Receive("\r", 2);
-      SysopShell(g.door);
+      g.line.Receive("\r", 3);
+      EXPECT_FALSE(g.RunToEnd([&] { DoorInput(g.door, MenuInput()); }));
     }
     TerminalScreen caller = RenderInTerminal(g.line.sent);
     EXPECT_EQ(caller.RowText(5).substr(9, 34), "The Vistrel Name is: > ***** *****") << chat;
