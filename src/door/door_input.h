@@ -25,8 +25,9 @@ InputOptions MenuInput();
 InputOptions GuessInput();
 
 /// Prompted line input from the caller and the sysop's keyboard, with the
-/// watchdogs running on every poll. The result is left in door.input.text
-/// and also returned.
+/// watchdogs running on every poll. The sysop's keys act inside it: after
+/// F10 it reads the chat's lines until the sysop's ESC, then goes on with
+/// the line it had. The result is left in door.input.text and also returned.
 std::string DoorInput(Door& door, const InputOptions& options);
 
 /// The door's continue prompt on row 23; waits for one key.
