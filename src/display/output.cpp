@@ -28,8 +28,7 @@ void Output::Present() {
 }
 
 CallSummary Output::Summary() const {
-  int32_t idle = SecondsSinceMidnight(clock) - note.last_key_time;
-  if (idle < 0) idle += 86400;  // the last key was before midnight
+  int32_t idle = SecondsBetween(note.last_key_time, SecondsSinceMidnight(clock));
   return {.node = caller.node_number,
           .caller = caller.user_name,
           .time_left = caller.time_left,

@@ -1,5 +1,5 @@
-// DoorInput and its watchdogs: the polled line input from caller and sysop,
-// PressEnter, the time limits, the idle re-open and the carrier-loss end.
+// DoorInput: the polled line input from caller and sysop, with the sysop's
+// keys carried out and chat as a mode of the waiting input; PressEnter.
 #include "door/door_input.h"
 
 #include <cstdlib>
@@ -10,26 +10,15 @@
 #include "display/screen_helpers.h"
 #include "display/status_line.h"
 #include "door/door_exit.h"
-#include "door/idle_reopen.h"
 #include "door/monitor_link.h"
 #include "door/sysop_keys.h"
 #include "door/sysop_session.h"
-#include "dropfiles/time_counters.h"
+#include "door/watchdogs.h"
 #include "platform/cp437.h"
 
 namespace vistrels {
 namespace {
 
-constexpr int32_t kSecondsPerDay = 86400;
-
-// Seconds from `since` to `now`, both seconds since midnight; an interval
-// that crosses midnight counts on instead of going negative.
-int32_t SecondsBetween(int32_t since, int32_t now) {
-  int32_t elapsed = now - since;
-  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
-}
-
-// The line pieces one input has wrapped onto earlier rows.
 struct WrappedLines {
   std::vector<std::string> lines;
   size_t length = 0;
@@ -360,11 +349,6 @@ std::string InputSession::Run(const InputOptions& options) {
   }
 }
 
-std::string KeyboardTimeoutMessage(int timeout_seconds) {
-  return "Keyboard timeout after " + std::to_string(timeout_seconds / 60) + "." +
-         std::to_string(timeout_seconds % 60 * 100 / 60) + " minutes . . .";
-}
-
 }  // namespace
 
 InputOptions MenuInput() { return InputOptions{}; }
@@ -405,53 +389,6 @@ void PressEnter(Door& door) {
     display.row = saved_row;
     display.column = saved_column;
   }
-}
-
-void CheckTimeLimits(Door& door) {
-  int32_t& last_key_time = door.out.note.last_key_time;
-  int32_t now = SecondsSinceMidnight(door.clock());
-  if (last_key_time < 1) last_key_time = now;
-  int32_t idle = SecondsBetween(last_key_time, now);
-  InputState& input = door.input;
-  if (input.keyboard_timeout < 60) input.keyboard_timeout = 300;
-  if (idle > input.keyboard_timeout) {
-    NewLines(door.out, 2);
-    Display(door.out, KeyboardTimeoutMessage(input.keyboard_timeout),
-            {.fg = 12, .beep = true, .newline = true, .centre = true});
-    door.Delay(3);
-    DoorExit(door, Goodbye::kShow);
-  }
-  // The time left at this moment, however long ago the status line was drawn;
-  // the drop file then gets the value the caller was thrown out on.
-  if (CountTime(door.caller, door.clock().Now()).time_left < 2) {
-    UpdateTimeCounters(door.caller, door.clock().Now());
-    NewLines(door.out, 1);
-    Display(door.out, "Sorry, but your time has expired!",
-            {.fg = 12, .beep = true, .newline = true, .centre = true});
-    DoorExit(door, Goodbye::kShow);
-  }
-  door.screen().MoveCursor(door.out.display.row, door.out.display.column);
-  bool in_reopen_window = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
-  bool remote = !door.caller.local_flag || door.caller.baud_rate != "LOCAL";
-  if (in_reopen_window && remote && !ReopenIdlePort(door)) CarrierLost(door);
-}
-
-void CarrierLost(Door& door) {
-  if (door.caller.display_flag) {
-    ClearScreen(door.out);
-    PcScreen& screen = door.screen();
-    screen.MoveCursor(10, 20);
-    screen.SetTextColour(12, 0);
-    screen.Write("Carrier lost ...");
-    screen.SetTextColour(11, 0);
-    screen.Write((" Loading " + door.config.bbs_program_name + "\r\n").c_str());
-  }
-  DoorExit(door, Goodbye::kSkip);
-}
-
-void CheckCarrierEvent(Door& door) {
-  bool signalled = door.call.end_signalled && door.call.end_signalled();
-  if (door.line().TakeCarrierEvent() || signalled) CarrierLost(door);
 }
 
 }  // namespace vistrels

@@ -33,15 +33,4 @@ std::string DoorInput(Door& door, const InputOptions& options);
 /// The door's continue prompt on row 23; waits for one key.
 void PressEnter(Door& door);
 
-/// Inactivity since the input's last key (none yet: from now), time limit
-/// and the idle port re-open.
-void CheckTimeLimits(Door& door);
-
-/// Ends the call after a lost carrier. Never returns.
-[[noreturn]] void CarrierLost(Door& door);
-
-/// Delivers a pending carrier-loss event, or the end of the call a signal
-/// asked for (a local call included): a check point of the door and game.
-void CheckCarrierEvent(Door& door);
-
 }  // namespace vistrels

@@ -3,11 +3,12 @@
 #include "door/monitor_link.h"
 
 #include "door/sysop_keys.h"
+#include "platform/pc_keys.h"
 
 namespace vistrels {
 namespace {
 
-constexpr int kShellKey = 0x3F00;  // F5
+constexpr int kShellKey = pc_scan::ExtendedKeyCode(pc_scan::FunctionKey(5));
 
 }  // namespace
 

@@ -4,28 +4,32 @@
 
 #include "display/status_line.h"
 #include "door/sysop_session.h"
+#include "platform/pc_keys.h"
 
 namespace vistrels {
 namespace {
 
 using enum SysopAction;
 
+using pc_scan::ExtendedKeyCode;
+using pc_scan::FunctionKey;
+
 enum KeyCodes : int {
-  kUp = 0x4800,
-  kDown = 0x5000,
-  kRight = 0x4D00,
-  kLeft = 0x4B00,
-  kHome = 0x4700,
-  kF3 = 0x3D00,
-  kF4 = 0x3E00,
-  kF5 = 0x3F00,
-  kF7 = 0x4100,
-  kF8 = 0x4200,
-  kF9 = 0x4300,
-  kF10 = 0x4400,
+  kUp = ExtendedKeyCode(pc_scan::kUp),
+  kDown = ExtendedKeyCode(pc_scan::kDown),
+  kRight = ExtendedKeyCode(pc_scan::kRight),
+  kLeft = ExtendedKeyCode(pc_scan::kLeft),
+  kHome = ExtendedKeyCode(pc_scan::kHome),
+  kF3 = ExtendedKeyCode(FunctionKey(3)),
+  kF4 = ExtendedKeyCode(FunctionKey(4)),
+  kF5 = ExtendedKeyCode(FunctionKey(5)),
+  kF7 = ExtendedKeyCode(FunctionKey(7)),
+  kF8 = ExtendedKeyCode(FunctionKey(8)),
+  kF9 = ExtendedKeyCode(FunctionKey(9)),
+  kF10 = ExtendedKeyCode(FunctionKey(10)),
   kEscape = 27,
-  kAltX = 0x2D00,
-  kAltN = 0x3100,
+  kAltX = ExtendedKeyCode(pc_scan::kAltX),
+  kAltN = ExtendedKeyCode(pc_scan::kAltN),
 };
 
 // A switch shown on the help page: toggled, then the help page drawn again.

@@ -9,6 +9,7 @@
 #include "door/door_exit.h"
 #include "door/door_input.h"
 #include "door/top_ten_display.h"
+#include "door/watchdogs.h"
 #include "game/game_help.h"
 #include "game/puzzle_play.h"
 #include "platform/cp437.h"

@@ -8,6 +8,7 @@
 #include "display/display.h"
 #include "display/screen_helpers.h"
 #include "door/door_input.h"
+#include "door/watchdogs.h"
 #include "game/game_help.h"
 #include "platform/cp437.h"
 #include "platform/text.h"

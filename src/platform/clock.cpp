@@ -11,6 +11,12 @@ int32_t SecondsSinceMidnight(const Clock& clock) {
   return t.hour * 3600 + t.minute * 60 + t.second;
 }
 
+int32_t SecondsBetween(int32_t since, int32_t now) {
+  constexpr int32_t kSecondsPerDay = 86400;
+  int32_t elapsed = now - since;
+  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
+}
+
 double TimeOfDay(const Clock& clock) {
   LocalTime t = clock.Now();
   return t.hour * 3600 + t.minute * 60 + t.second + t.fraction;

@@ -29,6 +29,9 @@ class Clock {
 
 /// hours x 3600 + minutes x 60 + seconds of the clock.
 int32_t SecondsSinceMidnight(const Clock& clock);
+/// Seconds from `since` to `now`, both seconds since midnight; an interval
+/// that crosses midnight counts on instead of going negative.
+int32_t SecondsBetween(int32_t since, int32_t now);
 /// Seconds since midnight with the fraction of the current second.
 double TimeOfDay(const Clock& clock);
 /// "hh:mm:ss", 24-hour clock.

@@ -1,0 +1,20 @@
+// The call's watchdogs, run at every poll of the input and at the game's
+// check points: keyboard inactivity, the time limit, the idle port re-open
+// and the end of the call after a lost carrier or the BBS's signal.
+#pragma once
+#include "door/door.h"
+
+namespace vistrels {
+
+/// Inactivity since the input's last key (none yet: from now), time limit
+/// and the idle port re-open.
+void CheckTimeLimits(Door& door);
+
+/// Ends the call after a lost carrier. Never returns.
+[[noreturn]] void CarrierLost(Door& door);
+
+/// Delivers a pending carrier-loss event, or the end of the call a signal
+/// asked for (a local call included): a check point of the door and game.
+void CheckCarrierEvent(Door& door);
+
+}  // namespace vistrels
