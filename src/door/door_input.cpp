@@ -134,12 +134,18 @@ PolledKeys InputSession::Poll() {
   RefreshStatusEvery30Seconds();
   CheckCarrierEvent(door_);
   PolledKeys keys;
-  if (!door_.caller.local_flag && door_.line().NoCarrier()) CarrierLost(door_);
-  if (door_.out.terminal) keys.local = door_.out.terminal->ReadKey();
-  if (keys.local.empty()) keys.local = ReadMonitorKey(door_);
+  bool remote = !door_.caller.local_flag;
+  if (remote && door_.line().NoCarrier()) CarrierLost(door_);
+  // The sysop's keyboard and monitors are looked at once the caller's bytes
+  // already read are used up: a flood costs them one look a block of it,
+  // not a system call a key.
+  if (!remote || !door_.line().InputBuffered()) {
+    if (door_.out.terminal) keys.local = door_.out.terminal->ReadKey();
+    if (keys.local.empty()) keys.local = ReadMonitorKey(door_);
+  }
   // A caller's byte that comes with a sysop key stays on the line for the
   // next poll instead of being dropped, so neither side loses a key in chat.
-  if (!door_.caller.local_flag && keys.local.empty()) {
+  if (remote && keys.local.empty()) {
     keys.remote = NextCallerKey();
     CheckCarrierEvent(door_);
   }

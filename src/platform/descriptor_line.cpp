@@ -14,6 +14,7 @@ namespace vistrels {
 
 void DescriptorLine::Attach(int in_fd, int out_fd) {
   nothing_to_read_ = false;
+  drained_ = false;
   in_fd_ = in_fd;
   out_fd_ = out_fd;
   lost_ = false;
@@ -48,6 +49,7 @@ void DescriptorLine::AwaitTelnetAnswers() {
     pollfd entry{in_fd_, POLLIN, 0};
     int ready = poll(&entry, 1, wait);
     if (ready < 0 && errno == EINTR) continue;
+    drained_ = false;                   // the wait saw more to read
     if (ready <= 0 || !Fill()) return;  // Fill keeps whatever the caller typed meanwhile
     answered = true;
   }
@@ -55,14 +57,21 @@ void DescriptorLine::AwaitTelnetAnswers() {
 
 bool DescriptorLine::Fill() {
   if (!Attached() || lost_ || nothing_to_read_) return false;
-  if (begin_ == end_) begin_ = end_ = 0;
-  if (end_ == buffer_.size()) return false;
+  if (begin_ == end_) {
+    begin_ = end_ = 0;
+    drained_ = false;
+  }
+  if (drained_ || end_ == buffer_.size()) return false;
+  // Reads go on while they bring bytes, so an end of input right behind the
+  // last bytes is found as soon as they are in.
   ssize_t got = read(in_fd_, buffer_.data() + end_, buffer_.size() - end_);
   if (got > 0) {
     Keep(static_cast<size_t>(got));
     return true;
   }
-  if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    drained_ = true;
+  } else if (got == 0 || errno != EINTR) {
     MarkLost();  // end of input or a dead device (EIO)
   }
   return false;
@@ -110,6 +119,7 @@ int DescriptorLine::ReadChar() {
 void DescriptorLine::PurgeInput() {
   begin_ = end_ = 0;
   nothing_to_read_ = false;
+  drained_ = false;
   if (!Attached()) return;
   for (int rounds = 0; rounds < 64 && !lost_; ++rounds) {
     if (!Fill()) break;

@@ -16,10 +16,9 @@
 namespace vistrels {
 
 /// The half of a line that moves bytes over descriptors, shared by the stdio
-/// and the serial line: non-blocking reads through a small buffer, output
-/// collected and written once per screen with a bounded wait, and the lost
-/// carrier those find. A lost
-/// carrier is an end of input, EIO, a failed write, SIGHUP or SIGTERM, or
+/// and the serial line: non-blocking reads of whole blocks, handed out a
+/// byte at a time, output collected and written once per screen with a
+/// bounded wait, and the lost carrier those find. A lost carrier is an end of input, EIO, a failed write, SIGHUP or SIGTERM, or
 /// whatever the device itself reports (CarrierDropped). Once lost, it stays
 /// lost until the next Attach; CharWaiting and Send raise the event.
 /// A line told to speak telnet offers character mode when it starts, sees
@@ -41,6 +40,8 @@ class DescriptorLine : public Line {
   /// the quiet after some answers that shows the peer has said all it will.
   static constexpr int kTelnetAnswerWaitMs = 1000;
   static constexpr int kTelnetQuietMs = 100;
+  /// The most one read takes in: a flood of input costs a read a block.
+  static constexpr size_t kInputBlock = 4096;
 
   void PurgeInput() override;
   bool CharWaiting() override;
@@ -79,7 +80,9 @@ class DescriptorLine : public Line {
 
  private:
   /// Reads what the descriptor has into the buffer; true when it had bytes
-  /// (with telnet, those may all have been commands).
+  /// (with telnet, those may all have been commands). Once a read finds the
+  /// descriptor empty, the buffered bytes are handed out before it is read
+  /// again, so that taking them costs no system call a byte.
   bool Fill();
   /// Takes in the bytes just read at the buffer's end, keeping only data.
   void Keep(size_t received);
@@ -97,7 +100,8 @@ class DescriptorLine : public Line {
   int out_fd_ = -1;
   bool lost_ = false;
   bool nothing_to_read_ = false;  // the last wait saw nothing: no read until the next
-  std::array<unsigned char, 512> buffer_{};
+  bool drained_ = false;          // a read found nothing: none until the buffer is used up
+  std::array<unsigned char, kInputBlock> buffer_{};
   size_t begin_ = 0, end_ = 0;
   std::string outgoing_;  // sent, not yet written
   bool lean_on_ = true;

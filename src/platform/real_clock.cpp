@@ -9,10 +9,21 @@ namespace vistrels {
 LocalTime RealClock::Now() const {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,    local.tm_hour,
-                   local.tm_min,         local.tm_sec,     now.tv_nsec / 1e9};
+  if (now.tv_sec != converted_second_) {
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    converted_ = LocalTime{local.tm_year + 1900,
+                           local.tm_mon + 1,
+                           local.tm_mday,
+                           local.tm_hour,
+                           local.tm_min,
+                           local.tm_sec,
+                           0};
+    converted_second_ = now.tv_sec;
+  }
+  LocalTime time = converted_;
+  time.fraction = now.tv_nsec / 1e9;
+  return time;
 }
 
 void RealClock::Delay(double seconds) {

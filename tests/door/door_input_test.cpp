@@ -110,6 +110,19 @@ TEST_F(DoorInputTest, KeysFromBothSidesInOnePollAreAllKept) {
   EXPECT_EQ(Input(GuessInput()), "abcd");
 }
 
+// A flood of the caller's bytes costs the sysop's keyboard one look a block
+// of them, not one a key; the sysop's key is taken once the block is used up.
+TEST_F(DoorInputTest, TheSysopsKeyboardIsLookedAtOnceTheCallersBlockIsTaken) {
+  f.line.buffers_input = true;
+  f.line.Receive(std::string(200, '\x01') + "a");
+  f.terminal.Press("b");
+  f.line.Receive("\r", 1);
+  int looks = 0;
+  f.terminal.on_read = [&] { ++looks; };
+  EXPECT_EQ(Input(GuessInput()), "ab");
+  EXPECT_LE(looks, 3);
+}
+
 TEST_F(DoorInputTest, TimeOutGivesMinusOneEvenWithTextTyped) {
   InputOptions options = GuessInput();
   options.timeout = 30;

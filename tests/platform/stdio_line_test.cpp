@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "descriptor_pairs.h"
+#include "platform/caller_keys.h"
 #include "platform/poll_input_wait.h"
 
 namespace vistrels {
@@ -89,14 +90,71 @@ TEST_F(PipeLine, WriteToAClosedConnectionIsALostCarrierNotADeath) {
 }
 
 TEST_F(PipeLine, PurgeInputDiscardsWhatWaits) {
-  WriteAll(to_line.write.get(), "stale");
+  // More than a block: some of it read into the line, the rest still on the pipe.
+  WriteAll(to_line.write.get(), std::string(3 * DescriptorLine::kInputBlock, 's'));
   WaitUntil([&] { return line.CharWaiting(); });
+  EXPECT_EQ(line.ReadChar(), 's');
   line.PurgeInput();
+  EXPECT_FALSE(line.InputBuffered());
   EXPECT_FALSE(line.CharWaiting());
   EXPECT_EQ(line.ReadChar(), 0);
   WriteAll(to_line.write.get(), "n");
   EXPECT_TRUE(WaitUntil([&] { return line.CharWaiting(); }));
   EXPECT_EQ(line.ReadChar(), 'n');
+}
+
+TEST_F(PipeLine, BytesComeOutInOrderAcrossBlocks) {
+  std::string sent;
+  for (size_t i = 0; i < 3 * DescriptorLine::kInputBlock + 7; ++i)
+    sent += static_cast<char>(i % 251);
+  WriteAll(to_line.write.get(), sent);
+  std::string got;
+  WaitUntil([&] { return (got += ReadAll(line)).size() >= sent.size(); });
+  EXPECT_EQ(got, sent);
+}
+
+// The input loop's reading: a key from the line and the decoder per pass.
+std::string KeysRead(Line& line, size_t keys) {
+  CallerKeyDecoder decoder;
+  std::string got;
+  WaitUntil([&] {
+    for (;;) {
+      while (!decoder.KeyReady() && line.CharWaiting()) decoder.Push(line.ReadChar(), 0);
+      int key = decoder.Take(0);
+      if (key == 0) return got.size() >= keys;
+      got += key > 255 ? "<" + std::to_string(key) + ">" : std::string(1, static_cast<char>(key));
+    }
+  });
+  return got;
+}
+
+TEST_F(PipeLine, AnEscapeSequenceSplitAtTheBlocksEndIsOneKey) {
+  std::string before(DescriptorLine::kInputBlock - 1, 'x');
+  WriteAll(to_line.write.get(), before + "\x1b[Az");
+  EXPECT_EQ(KeysRead(line, before.size() + 8), before + "<18432>z");  // Up, 0x4800
+}
+
+// The bytes received before an end of input and how many of them the input
+// loop takes (a carrier check, then a key, each pass) before the loss: those
+// read with the end are dropped but the first, as the read that finds the end
+// follows the one that brought them.
+TEST(StdioLine, AnEndRightBehindTheBytesIsFoundAfterTheirFirstKey) {
+  struct Case {
+    size_t sent, taken;
+  } cases[] = {
+      {3, 1}, {1, 1}, {2 * DescriptorLine::kInputBlock + 100, 2 * DescriptorLine::kInputBlock + 1}};
+  for (const Case& c : cases) {
+    Pipe to_line, from_line;
+    StdioLine line(to_line.read.get(), from_line.write.get());
+    ASSERT_EQ(line.Open(kFossil), kFossilAnswer);
+    WriteAll(to_line.write.get(), std::string(c.sent, 'k'));
+    to_line.write.Close();
+    size_t taken = 0;
+    while (!line.NoCarrier()) {
+      if (line.CharWaiting() && line.ReadChar() == 'k') ++taken;
+    }
+    EXPECT_EQ(taken, c.taken) << c.sent << " bytes sent";
+  }
 }
 
 TEST_F(PipeLine, CloseDetachesAndOpenReattaches) {

@@ -133,6 +133,15 @@ TEST_F(SocketLine, CommandSplitAcrossReadsIsStillRemoved) {
   EXPECT_EQ(Receive(1), "b");
 }
 
+TEST_F(SocketLine, LineEndAndCommandSplitAtABlocksEndAreStillOneEnterAndRemoved) {
+  std::string first(DescriptorLine::kInputBlock - 1, 'x'),
+      second(DescriptorLine::kInputBlock - 6, 'v');
+  // CR ends the first block's read and its LF begins the next one's.
+  WriteAll(caller.get(), first + "\r\n" + second + kNawsReport + "\r\0y"s);
+  std::string expected = first + "\r" + second + "\ry";
+  EXPECT_EQ(Receive(expected.size()), expected);
+}
+
 TEST_F(SocketLine, CommandSplitAcrossReattachIsStillRemoved) {
   WriteAll(caller.get(), "a" + kNawsReport.substr(0, 4));
   EXPECT_EQ(Receive(1), "a");

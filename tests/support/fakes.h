@@ -54,6 +54,9 @@ class FakeLine : public Line {
   void Flush() override { flush_points.push_back(sent.size()); }
   bool NoCarrier() override { return open_ && !carrier; }
   int PollFd() const override { return -1; }
+  /// With `buffers_input`, what is available counts as read into the line's
+  /// buffer already, as a real line's block of the caller's bytes.
+  bool InputBuffered() const override { return buffers_input && open_ && Available(); }
   void SetCharset(CallerCharset set) override { charset = set; }
 
   /// Received bytes, available now or after `delay` seconds of fake time.
@@ -70,6 +73,7 @@ class FakeLine : public Line {
   std::vector<size_t> flush_points;
   bool carrier = true;
   bool fossil_answers = true;
+  bool buffers_input = false;
   int opens = 0, closes_seen = 0;
   PortSettings last_settings;
   CallerCharset charset = CallerCharset::kCp437;
