@@ -18,9 +18,10 @@ namespace vistrels {
 /// The half of a line that moves bytes over descriptors, shared by the stdio
 /// and the serial line: non-blocking reads of whole blocks, handed out a
 /// byte at a time, output collected and written once per screen with a
-/// bounded wait, and the lost carrier those find. A lost carrier is an end of input, EIO, a failed write, SIGHUP or SIGTERM, or
-/// whatever the device itself reports (CarrierDropped). Once lost, it stays
-/// lost until the next Attach; CharWaiting and Send raise the event.
+/// bounded wait, and the lost carrier those find. A lost carrier is an end
+/// of input, EIO, a failed write, SIGHUP or SIGTERM, or whatever the device
+/// itself reports (CarrierDropped). Once lost, it stays lost until the next
+/// Attach; CharWaiting and Send raise the event.
 /// A line told to speak telnet offers character mode when it starts, sees
 /// only the caller's data in what it receives and escapes what it sends.
 /// For a UTF-8 caller the bytes are translated below telnet: CP437 to UTF-8
