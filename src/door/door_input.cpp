@@ -157,9 +157,18 @@ PolledKeys InputSession::Poll() {
 int InputSession::NextCallerKey() {
   CallerKeyDecoder& decoder = door_.input.caller_keys;
   Line& line = door_.line();
-  double now = TimeOfDay(door_.clock());
-  while (!decoder.KeyReady() && line.CharWaiting()) decoder.Push(line.ReadChar(), now);
-  return decoder.Take(now);
+  // Only an ESC and the sequence it may begin need the time, so a flood of
+  // other bytes does not read the clock for each.
+  std::optional<double> now;
+  auto time_of_day = [&] {
+    if (!now) now = TimeOfDay(door_.clock());
+    return *now;
+  };
+  while (!decoder.KeyReady() && line.CharWaiting()) {
+    int byte = line.ReadChar();
+    decoder.Push(static_cast<uint8_t>(byte), byte == CallerKeyDecoder::kEscape ? time_of_day() : 0);
+  }
+  return decoder.Take(decoder.Holding() ? time_of_day() : 0);
 }
 
 // Without the local display the local cursor does not follow the echo, so

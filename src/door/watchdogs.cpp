@@ -21,7 +21,8 @@ std::string KeyboardTimeoutMessage(int timeout_seconds) {
 
 void CheckTimeLimits(Door& door) {
   int32_t& last_key_time = door.out.note.last_key_time;
-  int32_t now = SecondsSinceMidnight(door.clock());
+  LocalTime moment = door.clock().Now();  // once: every key's poll comes here
+  int32_t now = SecondsSinceMidnight(moment);
   if (last_key_time < 1) last_key_time = now;
   int32_t idle = SecondsBetween(last_key_time, now);
   InputState& input = door.input;
@@ -35,8 +36,8 @@ void CheckTimeLimits(Door& door) {
   }
   // The time left at this moment, however long ago the status line was drawn;
   // the drop file then gets the value the caller was thrown out on.
-  if (CountTime(door.caller, door.clock().Now()).time_left < 2) {
-    UpdateTimeCounters(door.caller, door.clock().Now());
+  if (CountTime(door.caller, moment).time_left < 2) {
+    UpdateTimeCounters(door.caller, moment);
     NewLines(door.out, 1);
     Display(door.out, "Sorry, but your time has expired!",
             {.fg = 12, .beep = true, .newline = true, .centre = true});

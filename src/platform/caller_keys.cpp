@@ -9,7 +9,6 @@
 namespace vistrels {
 namespace {
 
-constexpr uint8_t kEsc = 27;
 constexpr size_t kLongestSequence = 16;  // a longer one is not a key: given up
 constexpr double kSecondsPerDay = 86400;
 constexpr double kRounding = 1e-6;
@@ -87,7 +86,7 @@ bool IsParameter(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }
 
 void CallerKeyDecoder::Push(uint8_t byte, double now) {
   if (!held_.empty()) return Continue(byte, now);
-  if (byte == kEsc) {
+  if (byte == kEscape) {
     held_.assign(1, static_cast<char>(byte));
     held_since_ = now;
     return;
@@ -106,7 +105,7 @@ void CallerKeyDecoder::Continue(uint8_t byte, double now) {
   if (sequence.size() == 2) {
     if (byte == '[' || byte == 'O') return;
     held_.clear();  // ESC and a byte that starts no sequence: two keys
-    ready_.push_back(kEsc);
+    ready_.push_back(kEscape);
     return Push(byte, now);
   }
   bool console_function_key = sequence.substr(0, 3) == "\x1b[[";
@@ -142,7 +141,7 @@ double CallerKeyDecoder::SecondsUntilDecided(double now) const {
 
 int CallerKeyDecoder::Take(double now) {
   if (ready_.empty() && !held_.empty() && SecondsUntilDecided(now) == 0)
-    Finish(held_.size() == 1 ? kEsc : kOtherSequence);
+    Finish(held_.size() == 1 ? kEscape : kOtherSequence);
   if (ready_.empty()) return 0;
   int key = ready_.front();
   ready_.pop_front();

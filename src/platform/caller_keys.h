@@ -18,11 +18,15 @@ class CallerKeyDecoder {
  public:
   static constexpr double kLoneEscapeWait = 0.3;  // seconds
   static constexpr int kOtherSequence = 0x10000;
+  static constexpr uint8_t kEscape = 27;
 
-  /// Takes one received byte; `now` is the time of day in seconds.
+  /// Takes one received byte; `now` is the time of day in seconds, read
+  /// only for an ESC.
   void Push(uint8_t byte, double now);
   /// True when Take has a key without waiting.
   bool KeyReady() const { return !ready_.empty(); }
+  /// True while an unfinished sequence is held, the one time Take reads `now`.
+  bool Holding() const { return !held_.empty(); }
   /// The next key, 0 when there is none yet (an unfinished sequence waits).
   int Take(double now);
   /// Seconds until a held ESC counts as lone; negative when none is held.

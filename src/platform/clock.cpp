@@ -6,8 +6,9 @@
 
 namespace vistrels {
 
-int32_t SecondsSinceMidnight(const Clock& clock) {
-  LocalTime t = clock.Now();
+int32_t SecondsSinceMidnight(const Clock& clock) { return SecondsSinceMidnight(clock.Now()); }
+
+int32_t SecondsSinceMidnight(const LocalTime& t) {
   return t.hour * 3600 + t.minute * 60 + t.second;
 }
 

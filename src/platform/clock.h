@@ -27,8 +27,9 @@ class Clock {
   virtual void Delay(double seconds) = 0;
 };
 
-/// hours x 3600 + minutes x 60 + seconds of the clock.
+/// hours x 3600 + minutes x 60 + seconds of the clock, or of a moment read from it.
 int32_t SecondsSinceMidnight(const Clock& clock);
+int32_t SecondsSinceMidnight(const LocalTime& t);
 /// Seconds from `since` to `now`, both seconds since midnight; an interval
 /// that crosses midnight counts on instead of going negative.
 int32_t SecondsBetween(int32_t since, int32_t now);
