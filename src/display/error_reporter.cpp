@@ -14,7 +14,6 @@ namespace {
 
 constexpr double kPauseSeconds = 2.0;
 constexpr double kPollSeconds = 0.25;
-constexpr double kSecondsPerDay = 86400.0;
 
 const std::map<int, std::string>& ErrorNames() {
   static const std::map<int, std::string> names = {
@@ -50,8 +49,7 @@ void Pause(Output& out) {
   const double start = TimeOfDay(out.clock);
   while (true) {
     if (out.terminal && !out.terminal->ReadKey().empty()) return;
-    double elapsed = TimeOfDay(out.clock) - start;
-    if (elapsed < 0) elapsed += kSecondsPerDay;  // midnight passed
+    double elapsed = SecondsBetween(start, TimeOfDay(out.clock));
     if (elapsed >= kPauseSeconds) return;
     out.clock.Delay(std::min(kPollSeconds, kPauseSeconds - elapsed));
   }

@@ -2,6 +2,7 @@
 // local defaults, the status line and the port; DetectAnsi.
 #include "door/door_init.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -224,8 +225,8 @@ void DetectAnsi(Door& door) {
   line.Send(ask_charset ? kCharsetProbe : " ");
   line.Send(door.out.display.escape + "[6n");
   line.Flush();
-  double start = TimeOfDay(door.clock());
-  double deadline = start + door.call.ansi_reply_wait;
+  const double start = TimeOfDay(door.clock());
+  const double wait = door.call.ansi_reply_wait;
   for (;;) {
     while (line.CharWaiting()) {
       if (line.ReadChar() != '[') continue;
@@ -235,10 +236,9 @@ void DetectAnsi(Door& door) {
       if (ask_charset) SettleCharset(door, CharsetFromReport(report));
       return;
     }
-    double now = TimeOfDay(door.clock());
-    if (now < start) now += 86400;  // the wait crossed midnight
-    if (now >= deadline) break;
-    door.wait.WaitForInput(deadline - now < 0.1 ? deadline - now : 0.1);
+    double elapsed = SecondsBetween(start, TimeOfDay(door.clock()));
+    if (elapsed >= wait) break;
+    door.wait.WaitForInput(std::min(wait - elapsed, 0.1));
   }
   if (ask_charset) SettleCharset(door, CallerCharset::kCp437);
 }

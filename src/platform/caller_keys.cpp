@@ -4,32 +4,30 @@
 
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/pc_keys.h"
 
 namespace vistrels {
 namespace {
 
 constexpr size_t kLongestSequence = 16;  // a longer one is not a key: given up
-constexpr double kSecondsPerDay = 86400;
 constexpr double kRounding = 1e-6;
 
 using namespace pc_scan;
 
-int Extended(int scan) { return scan * 256; }
-
 // The final letter of ESC [ x, ESC [ 1 ; 5 x or ESC O x.
 int KeyOfLetter(char letter) {
   switch (letter) {
-    case 'A': return Extended(kUp);
-    case 'B': return Extended(kDown);
-    case 'C': return Extended(kRight);
-    case 'D': return Extended(kLeft);
-    case 'H': return Extended(kHome);
-    case 'F': return Extended(kEnd);
+    case 'A': return ExtendedKeyCode(kUp);
+    case 'B': return ExtendedKeyCode(kDown);
+    case 'C': return ExtendedKeyCode(kRight);
+    case 'D': return ExtendedKeyCode(kLeft);
+    case 'H': return ExtendedKeyCode(kHome);
+    case 'F': return ExtendedKeyCode(kEnd);
     case 'P':
     case 'Q':
     case 'R':
-    case 'S': return Extended(FunctionKey(1 + letter - 'P'));
+    case 'S': return ExtendedKeyCode(FunctionKey(1 + letter - 'P'));
     default: return CallerKeyDecoder::kOtherSequence;
   }
 }
@@ -38,25 +36,25 @@ int KeyOfLetter(char letter) {
 int KeyOfNumber(int number) {
   switch (number) {
     case 1:
-    case 7: return Extended(kHome);
-    case 2: return Extended(kInsert);
-    case 3: return Extended(kDelete);
+    case 7: return ExtendedKeyCode(kHome);
+    case 2: return ExtendedKeyCode(kInsert);
+    case 3: return ExtendedKeyCode(kDelete);
     case 4:
-    case 8: return Extended(kEnd);
-    case 5: return Extended(kPageUp);
-    case 6: return Extended(kPageDown);
+    case 8: return ExtendedKeyCode(kEnd);
+    case 5: return ExtendedKeyCode(kPageUp);
+    case 6: return ExtendedKeyCode(kPageDown);
     case 11:
     case 12:
     case 13:
     case 14:
-    case 15: return Extended(FunctionKey(number - 10));
+    case 15: return ExtendedKeyCode(FunctionKey(number - 10));
     case 17:
     case 18:
     case 19:
     case 20:
-    case 21: return Extended(FunctionKey(number - 11));
+    case 21: return ExtendedKeyCode(FunctionKey(number - 11));
     case 23:
-    case 24: return Extended(FunctionKey(number - 12));
+    case 24: return ExtendedKeyCode(FunctionKey(number - 12));
     default: return CallerKeyDecoder::kOtherSequence;
   }
 }
@@ -113,7 +111,7 @@ void CallerKeyDecoder::Continue(uint8_t byte, double now) {
   bool one_letter_left = console_function_key || sequence[1] == 'O';
   if (one_letter_left && IsFinal(byte)) {
     return Finish(console_function_key && byte >= 'A' && byte <= 'E'
-                      ? Extended(FunctionKey(1 + byte - 'A'))
+                      ? ExtendedKeyCode(FunctionKey(1 + byte - 'A'))
                       : KeyOfLetter(static_cast<char>(byte)));
   }
   if (!one_letter_left && IsFinal(byte)) return Finish(KeyOfCsi(sequence));
@@ -126,10 +124,7 @@ void CallerKeyDecoder::Continue(uint8_t byte, double now) {
   if (sequence.size() >= kLongestSequence) Finish(kOtherSequence);
 }
 
-double CallerKeyDecoder::HeldFor(double now) const {
-  double held = now - held_since_;
-  return held < 0 ? held + kSecondsPerDay : held;  // across midnight
-}
+double CallerKeyDecoder::HeldFor(double now) const { return SecondsBetween(held_since_, now); }
 
 double CallerKeyDecoder::SecondsUntilDecided(double now) const {
   if (held_.empty()) return -1;

@@ -5,6 +5,11 @@
 #include <cstdio>
 
 namespace vistrels {
+namespace {
+
+constexpr int32_t kSecondsPerDay = 86400;
+
+}  // namespace
 
 int32_t SecondsSinceMidnight(const Clock& clock) { return SecondsSinceMidnight(clock.Now()); }
 
@@ -13,8 +18,12 @@ int32_t SecondsSinceMidnight(const LocalTime& t) {
 }
 
 int32_t SecondsBetween(int32_t since, int32_t now) {
-  constexpr int32_t kSecondsPerDay = 86400;
   int32_t elapsed = now - since;
+  return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
+}
+
+double SecondsBetween(double since, double now) {
+  double elapsed = now - since;
   return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
 }
 

@@ -31,8 +31,10 @@ class Clock {
 int32_t SecondsSinceMidnight(const Clock& clock);
 int32_t SecondsSinceMidnight(const LocalTime& t);
 /// Seconds from `since` to `now`, both seconds since midnight; an interval
-/// that crosses midnight counts on instead of going negative.
+/// that crosses midnight counts on instead of going negative. The second
+/// form is for times of day with their fractions.
 int32_t SecondsBetween(int32_t since, int32_t now);
+double SecondsBetween(double since, double now);
 /// Seconds since midnight with the fraction of the current second.
 double TimeOfDay(const Clock& clock);
 /// "hh:mm:ss", 24-hour clock.
