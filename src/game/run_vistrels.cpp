@@ -35,9 +35,6 @@ std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Environment& environmen
 // The call on the real platform. What the door tells the sysop is kept until
 // the sysop's terminal has been put back, then written on standard error.
 int RunCall(Environment& environment, std::vector<std::string>& sysop_lines) {
-  // From here on a hang-up or termination signal ends the call in order,
-  // local or remote, and later ones cannot cut that exit short.
-  CarrierSignalWatch call_watch;
   PortLine line(environment);
   PcScreen screen;
   RealClock clock;
@@ -78,6 +75,11 @@ int RefuseCommandLine(const std::string& fault) {
 }  // namespace
 
 int RunVistrels(int argc, char** argv) {
+  // Before anything else and for good: a hang-up or termination signal that
+  // comes at any moment of the call, its start and its exit included, ends
+  // the call in order, local or remote, and later ones cannot cut that exit
+  // short.
+  TakeEndOfCallSignals();
   ProcessEnvironment process(argc, argv);
   CommandLine command_line = ParseCommandLine(process.Arguments());
   if (!command_line.fault.empty()) return RefuseCommandLine(command_line.fault);

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <string>
 
+#include "platform/signals.h"
+
 namespace vistrels {
 
 void DescriptorLine::Attach(int in_fd, int out_fd) {
@@ -18,7 +20,7 @@ void DescriptorLine::Attach(int in_fd, int out_fd) {
   in_fd_ = in_fd;
   out_fd_ = out_fd;
   lost_ = false;
-  if (!watch_) watch_ = std::make_unique<CarrierSignalWatch>();
+  TakeEndOfCallSignals();
 }
 
 void DescriptorLine::Detach() {

@@ -10,7 +10,6 @@
 
 #include "platform/lean_output.h"
 #include "platform/line.h"
-#include "platform/signals.h"
 #include "platform/telnet_filter.h"
 
 namespace vistrels {
@@ -107,7 +106,6 @@ class DescriptorLine : public Line {
   std::string outgoing_;  // sent, not yet written
   bool lean_on_ = true;
   LeanOutput lean_;  // kept across a re-attach: the caller's screen stays as it was
-  std::unique_ptr<CarrierSignalWatch> watch_;
   std::unique_ptr<TelnetFilter> telnet_;
   CallerCharset charset_ = CallerCharset::kCp437;
   Utf8ToCp437 typed_utf8_;

@@ -1,5 +1,6 @@
 // The signals a call handles: SIGPIPE and SIGXFSZ ignored, the hang-up and
-// stop signals ending the call once, terminals put back on fatal ones.
+// stop signals ending the call in order once taken for it, terminals put back
+// on fatal ones.
 #include "platform/signals.h"
 
 #include <fcntl.h>
@@ -29,7 +30,7 @@ struct Slot {
 
 constexpr int kSlots = 8;
 Slot slots[kSlots];
-std::atomic<int> watches{0};
+volatile sig_atomic_t taken_for_call = 0;
 volatile sig_atomic_t carrier_signal = 0;
 std::atomic<bool> installed{false};
 
@@ -65,7 +66,7 @@ void OnFatalSignal(int signal_number) { DieBy(signal_number); }
 // The first one ends the call; later ones find it ending already and must
 // not cut its exit short (the drop file and the points are written last).
 void OnEndOfCallSignal(int signal_number) {
-  if (watches.load() > 0) {
+  if (taken_for_call) {
     carrier_signal = 1;
     return;
   }
@@ -93,12 +94,10 @@ void InstallProcessSignals() {
 
 bool CarrierSignalReceived() { return carrier_signal != 0; }
 
-CarrierSignalWatch::CarrierSignalWatch() {
+void TakeEndOfCallSignals() {
   InstallProcessSignals();
-  ++watches;
+  taken_for_call = 1;
 }
-
-CarrierSignalWatch::~CarrierSignalWatch() { --watches; }
 
 int RegisterRestore(const TerminalRestore& restore) {
   InstallProcessSignals();

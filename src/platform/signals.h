@@ -1,5 +1,6 @@
 // The signals a call handles: SIGPIPE and SIGXFSZ ignored, the hang-up and
-// stop signals ending the call once, terminals put back on fatal ones.
+// stop signals ending the call in order once taken for it, terminals put back
+// on fatal ones.
 #pragma once
 #include <termios.h>
 
@@ -10,29 +11,24 @@ namespace vistrels {
 /// Sets the process's signal dispositions once (later calls do nothing):
 /// SIGPIPE and SIGXFSZ are ignored, so a write to a closed connection fails
 /// with EPIPE and one past a file-size limit with EFBIG; SIGHUP, SIGTERM,
-/// SIGINT and SIGQUIT end the call as a lost carrier while a watch is held
-/// (see CarrierSignalWatch), otherwise they end the process; fatal signals
-/// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) put every registered terminal
-/// back before their default action. Registered terminals are also put back
-/// at exit.
+/// SIGINT and SIGQUIT end the call as a lost carrier once the process has
+/// taken them for a call (see TakeEndOfCallSignals), otherwise they end the
+/// process; fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) put every
+/// registered terminal back before their default action. Registered
+/// terminals are also put back at exit.
 void InstallProcessSignals();
 
-/// True once an end-of-call signal arrived while a watch was held. The call
-/// is over from then on, so the flag never clears.
-bool CarrierSignalReceived();
+/// Makes the end-of-call signals end the call in order for the rest of the
+/// process's life (the door calls it before anything else, a line when it is
+/// opened): from then on such a signal only sets the flag, so the door
+/// writes the drop file back and saves the points. It is never given back,
+/// not even once the call's last step is done, so a signal that comes while
+/// the process is exiting cannot turn a finished call into a death by signal.
+void TakeEndOfCallSignals();
 
-/// Held for a call (by the door and by a line that has been opened): while
-/// any watch exists, an end-of-call signal only sets the flag, so the door
-/// ends the call in order (drop file written back, points saved); further
-/// ones change nothing, so they cannot cut that exit short. One with no
-/// watch ends the process at once after putting the terminals back.
-class CarrierSignalWatch {
- public:
-  CarrierSignalWatch();
-  ~CarrierSignalWatch();
-  CarrierSignalWatch(const CarrierSignalWatch&) = delete;
-  CarrierSignalWatch& operator=(const CarrierSignalWatch&) = delete;
-};
+/// True once an end-of-call signal arrived after TakeEndOfCallSignals. The
+/// call is over from then on, so the flag never clears.
+bool CarrierSignalReceived();
 
 /// What the fatal-signal path writes and sets to give one descriptor back.
 struct TerminalRestore {

@@ -8,6 +8,7 @@
 
 #include "descriptor_pairs.h"
 #include "platform/descriptor_state.h"
+#include "platform/stdio_line.h"
 
 namespace vistrels {
 namespace {
@@ -24,11 +25,11 @@ TEST(Signals, WriteToAClosedPipeFailsInsteadOfKilling) {
   EXPECT_EQ(errno, EPIPE);
 }
 
-TEST(SignalsDeathTest, WithALineWatchingTheFirstEndSignalOnlyEndsTheCall) {
+TEST(SignalsDeathTest, TakenForACallTheFirstEndSignalOnlyEndsTheCall) {
   for (int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     EXPECT_EXIT(
         {
-          CarrierSignalWatch watch;
+          TakeEndOfCallSignals();
           raise(number);
           std::_Exit(CarrierSignalReceived() ? 7 : 1);
         },
@@ -42,14 +43,32 @@ TEST(SignalsDeathTest, WithALineWatchingTheFirstEndSignalOnlyEndsTheCall) {
 TEST(SignalsDeathTest, LaterEndSignalsDoNotStopAnEndingCall) {
   EXPECT_EXIT(
       {
-        CarrierSignalWatch watch;
+        TakeEndOfCallSignals();
         for (int number : {SIGHUP, SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTERM}) raise(number);
         std::_Exit(CarrierSignalReceived() ? 7 : 1);
       },
       ::testing::ExitedWithCode(7), "");
 }
 
-TEST(SignalsDeathTest, WithoutAWatchAnEndSignalEndsTheProcess) {
+// The BBS's SIGHUP often lands a moment after the hang-up, when the door has
+// written everything back and given its line up: that must not turn the
+// finished call into a death by signal.
+TEST(SignalsDeathTest, AnEndSignalAfterTheLineIsGivenBackChangesNothing) {
+  EXPECT_EXIT(
+      {
+        Pty pty;
+        {
+          StdioLine line(pty.slave.get(), pty.slave.get());
+          line.Open(PortSettings{.fossil = true});
+        }
+        raise(SIGHUP);
+        raise(SIGTERM);
+        std::_Exit(CarrierSignalReceived() ? 7 : 1);
+      },
+      ::testing::ExitedWithCode(7), "");
+}
+
+TEST(SignalsDeathTest, NotTakenForACallAnEndSignalEndsTheProcess) {
   EXPECT_EXIT(
       {
         InstallProcessSignals();

@@ -1,0 +1,72 @@
+"""Hang-ups each followed by the BBS's SIGHUP: the door is started on a pty
+that is its controlling terminal (as a BBS starts it), the caller plays a
+few keys of the scripted call, the pty is closed and a SIGHUP follows 0, 1
+or 5 ms later. Counts the exits by a signal, the exits other than 0 and the
+drop files not written back.
+
+    /usr/bin/python3 bench/hangup_signals.py [CALLS] [AT_ONCE]
+"""
+import os
+import signal
+import sys
+import time
+from collections import Counter
+from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../tests/e2e"))
+from session import CallerSession, GameDirectory  # noqa: E402
+from test_hangup_every_key import CLUES, NAME, SCRIPT, wait_until  # noqa: E402
+
+DELAYS_MS = (0, 1, 5)
+
+
+def one_call(number):
+    keys = number % len(SCRIPT)
+    delay = DELAYS_MS[number % len(DELAYS_MS)]
+    game = GameDirectory(CLUES)
+    try:
+        call = CallerSession(game, controlling=True)
+        try:
+            call.wait_for("Your Choice? >", row=20)
+            for key, taken, _ in SCRIPT[:keys]:
+                call.send(key)
+                if taken:
+                    wait_until(call, taken)
+                else:
+                    call.pump(0.05)
+            os.close(call.master)
+            call.master = None
+            if delay:
+                time.sleep(delay / 1000)
+            try:
+                call.process.send_signal(signal.SIGHUP)
+            except ProcessLookupError:
+                pass
+            code = call.process.wait(timeout=10)
+        finally:
+            call.close()
+        lines = game.read("door.sys").decode("cp437").split("\n")
+        # The door writes the date back in its own form (MM-DD-YY).
+        written_back = lines[9] == NAME and "01-15-94" in lines
+        return code, written_back, keys, delay
+    finally:
+        game.cleanup()
+
+
+def main():
+    calls = int(sys.argv[1]) if len(sys.argv) > 1 else 1000
+    at_once = int(sys.argv[2]) if len(sys.argv) > 2 else 10
+    started = time.time()
+    with ThreadPoolExecutor(max_workers=at_once) as pool:
+        results = list(pool.map(one_call, range(calls)))
+    codes = Counter(code for code, _, _, _ in results)
+    killed = [(keys, delay, code) for code, _, keys, delay in results if code < 0]
+    not_written = sum(1 for _, written, _, _ in results if not written)
+    print("%d calls in %.0f s, %d at once" % (calls, time.time() - started, at_once))
+    print("exit statuses: %s" % dict(sorted(codes.items())))
+    print("deaths by signal: %d %s" % (len(killed), killed[:10]))
+    print("drop files not written back: %d" % not_written)
+
+
+if __name__ == "__main__":
+    main()
