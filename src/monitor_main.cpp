@@ -21,8 +21,10 @@ int main(int argc, char** argv) {
     std::fputs(MonitorUsage().c_str(), stdout);
     return 0;
   }
+  // The monitor's one setting from the environment: the door's run directory.
   ProcessEnvironment environment(argc, argv);
-  if (options->run_directory.empty()) options->run_directory = MonitorRunDirectory(environment);
+  if (options->run_directory.empty())
+    options->run_directory = MonitorRunDirectory(environment.GetOr("VISTRELS_RUN_DIR"));
   InstallProcessSignals();
   MonitorEnd end = RunMonitor(*options);
   if (!end.farewell.empty())

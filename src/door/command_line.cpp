@@ -1,11 +1,11 @@
 // The door's command line: "--" options taken out of the arguments, checked
 // and turned into the settings they stand for; the rest is the old tail.
+// The values every VISTRELS_ setting takes, whoever gives it.
 #include "door/command_line.h"
 
 #include <algorithm>
-#include <optional>
+#include <utility>
 
-#include "platform/line_options.h"
 #include "platform/text.h"
 
 namespace vistrels {
@@ -20,7 +20,7 @@ std::string LowerCase(std::string_view text) {
   return lower;
 }
 
-// Each option's canonical value, or nullopt when the value is not one it takes.
+// Each setting's canonical value, or nullopt when the value is not one it takes.
 using Canonical = std::optional<std::string> (*)(std::string_view);
 
 std::optional<std::string> AnyPath(std::string_view value) {
@@ -28,10 +28,13 @@ std::optional<std::string> AnyPath(std::string_view value) {
   return std::string(value);
 }
 
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::optional<std::string> NodeNumber(std::string_view value) {
-  if (value.empty() || value.size() > 5) return std::nullopt;
-  if (!std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
+  if (value.size() > 5 || !AllDigits(value)) return std::nullopt;
   int node = std::stoi(std::string(value));
   if (node < 1 || node > kHighestNode) return std::nullopt;
   return std::to_string(node);
@@ -44,37 +47,57 @@ std::optional<std::string> CharsetName(std::string_view value) {
 }
 
 std::optional<std::string> OnOrOff(std::string_view value) {
-  std::optional<bool> telnet = ParseTelnetSetting(value);
-  if (!telnet) return std::nullopt;
-  return *telnet ? "on" : "off";
+  std::optional<bool> on = ParseYesNo(value);
+  if (!on) return std::nullopt;
+  return *on ? "on" : "off";
 }
 
 std::optional<std::string> YesOrNo(std::string_view value) {
-  std::string word = LowerCase(value);
-  if (SettingSaysYes(word)) return "yes";
-  if (word == "no" || word == "n" || word == "off" || word == "false" || word == "0") return "no";
-  return std::nullopt;
+  std::optional<bool> yes = ParseYesNo(value);
+  if (!yes) return std::nullopt;
+  return *yes ? "yes" : "no";
+}
+
+// Whole or decimal seconds above 0 ("2", "0.5").
+std::optional<std::string> Seconds(std::string_view value) {
+  size_t point = value.find('.');
+  std::string_view whole = value.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? "0" : value.substr(point + 1);
+  if (whole.empty()) whole = "0";
+  if (value.size() > 12 || !AllDigits(whole) || !AllDigits(fraction)) return std::nullopt;
+  if (std::stod(std::string(whole) + "." + std::string(fraction)) <= 0) return std::nullopt;
+  return std::string(value);
 }
 
 struct Option {
-  std::string_view name;   // "--charset"
-  const char* setting;     // the VISTRELS_ variable it stands for
+  const char* setting;     // the VISTRELS_ variable
+  std::string_view name;   // the option that stands for it ("--charset"), or ""
   std::string_view takes;  // for the sysop: what values it takes
   Canonical canonical;
   const char* flag_value;  // the value of the bare option, or nullptr: a value is needed
 };
 
 constexpr Option kOptions[] = {
-    {"--drop-file", kDropFileSetting, "the drop file's path", AnyPath, nullptr},
-    {"--node", kNodeSetting, "a node number from 1 to 32767", NodeNumber, nullptr},
-    {"--charset", kCharsetSetting, "cp437, utf8 or auto", CharsetName, nullptr},
-    {"--telnet", kTelnetSetting, "on or off", OnOrOff, nullptr},
-    {"--trust-graphics", kTrustGraphicsSetting, "yes or no", YesOrNo, "yes"},
+    {kDropFileSetting, "--drop-file", "the drop file's path", AnyPath, nullptr},
+    {kNodeSetting, "--node", "a node number from 1 to 32767", NodeNumber, nullptr},
+    {kCharsetSetting, "--charset", "cp437, utf8 or auto", CharsetName, nullptr},
+    {kTelnetSetting, "--telnet", "on or off", OnOrOff, nullptr},
+    {kTrustGraphicsSetting, "--trust-graphics", "yes or no", YesOrNo, "yes"},
+    {kLeanOutputSetting, "", "on or off", OnOrOff, nullptr},
+    {kAnsiWaitSetting, "", "a number of seconds above 0", Seconds, nullptr},
+    {kSysopTtySetting, "", "a terminal device's path", AnyPath, nullptr},
+    {kRunDirSetting, "", "a directory's path", AnyPath, nullptr},
 };
+
+const Option* FindSetting(std::string_view setting) {
+  for (const Option& option : kOptions)
+    if (option.setting == setting) return &option;
+  return nullptr;
+}
 
 const Option* FindOption(std::string_view name) {
   for (const Option& option : kOptions)
-    if (option.name == name) return &option;
+    if (!option.name.empty() && option.name == name) return &option;
   return nullptr;
 }
 
@@ -107,8 +130,7 @@ size_t TakeOption(const std::vector<std::string>& arguments, size_t at, CommandL
   }
   std::optional<std::string> canonical = option->canonical(value);
   if (!canonical) {
-    line.fault = std::string(option->name) + " takes " + std::string(option->takes) + ", not " +
-                 Quoted(value);
+    line.fault = RefusedSetting(option->name, option->setting, value);
     return used;
   }
   line.settings[option->setting] = *canonical;
@@ -117,9 +139,40 @@ size_t TakeOption(const std::vector<std::string>& arguments, size_t at, CommandL
 
 }  // namespace
 
-bool SettingSaysYes(std::string_view value) {
+std::optional<bool> ParseYesNo(std::string_view value) {
   std::string word = LowerCase(Trim(value));
-  return word == "yes" || word == "y" || word == "on" || word == "true" || word == "1";
+  if (word == "yes" || word == "y" || word == "on" || word == "true" || word == "1") return true;
+  if (word == "no" || word == "n" || word == "off" || word == "false" || word == "0") return false;
+  return std::nullopt;
+}
+
+std::optional<CharsetChoice> ParseCharsetSetting(std::string_view value) {
+  std::string word = LowerCase(value);
+  if (word == "cp437") return CharsetChoice::kCp437;
+  if (word == "utf8" || word == "utf-8") return CharsetChoice::kUtf8;
+  if (word == "auto") return CharsetChoice::kAuto;
+  return std::nullopt;
+}
+
+const std::vector<std::string>& SettingNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const Option& option : kOptions) all.emplace_back(option.setting);
+    return all;
+  }();
+  return names;
+}
+
+std::optional<std::string> CanonicalSetting(std::string_view setting, std::string_view value) {
+  const Option* option = FindSetting(setting);
+  return option ? option->canonical(value) : std::nullopt;
+}
+
+std::string RefusedSetting(std::string_view given_as, std::string_view setting,
+                           std::string_view value) {
+  const Option* option = FindSetting(setting);
+  std::string takes = option ? std::string(option->takes) : "another value";
+  return std::string(given_as) + " takes " + takes + ", not " + Quoted(value);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -142,20 +195,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       ++at;
     }
   }
-  for (size_t i = 0; i < old.size(); ++i) line.old_tail += (i ? " " : "") + old[i];
+  line.old_tail = std::move(old);
   return line;
-}
-
-std::string CheckEnvironmentSettings(const Environment& environment) {
-  for (const char* name : {kNodeSetting, kTrustGraphicsSetting}) {
-    std::optional<std::string> value = environment.Get(name);
-    if (!value || value->empty()) continue;
-    const Option& option = *std::find_if(std::begin(kOptions), std::end(kOptions),
-                                         [&](const Option& o) { return o.setting == name; });
-    if (!option.canonical(*value))
-      return std::string(name) + " takes " + std::string(option.takes) + ", not " + Quoted(*value);
-  }
-  return "";
 }
 
 std::string UsageText() {

@@ -1,13 +1,14 @@
 // The door's command line: the old DOS-style tail (the configuration path,
-// LOCAL, /FD, /n, * %IRQ%) and the "--" options a BBS door entry may add.
-// Each option stands for a VISTRELS_ setting of the environment.
+// LOCAL, /FD, /n, * %IRQ%) and the "--" options a BBS door entry may add;
+// the VISTRELS_ settings the options stand for and the values they take.
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/environment.h"
+#include "platform/line_options.h"
 
 namespace vistrels {
 
@@ -18,12 +19,18 @@ inline constexpr const char* kNodeSetting = "VISTRELS_NODE";
 inline constexpr const char* kCharsetSetting = "VISTRELS_CHARSET";
 inline constexpr const char* kTelnetSetting = "VISTRELS_TELNET";
 inline constexpr const char* kTrustGraphicsSetting = "VISTRELS_TRUST_GRAPHICS";
+/// The settings only the environment gives.
+inline constexpr const char* kLeanOutputSetting = "VISTRELS_LEAN_OUTPUT";
+inline constexpr const char* kAnsiWaitSetting = "VISTRELS_ANSI_WAIT";
+inline constexpr const char* kSysopTtySetting = "VISTRELS_SYSOP_TTY";
+inline constexpr const char* kRunDirSetting = "VISTRELS_RUN_DIR";
+/// VISTRELS_COM<N>: the device of COM port N.
+inline constexpr std::string_view kComDevicePrefix = "VISTRELS_COM";
 
 /// What the command line asks for.
 struct CommandLine {
-  /// The arguments that are not "--" options, joined by blanks: read by the
-  /// old rules (substring search, upper-cased) exactly as before.
-  std::string old_tail;
+  /// The arguments that are not "--" options: the old tail, in order.
+  std::vector<std::string> old_tail;
   /// Setting name to value, for each option given (values checked, and
   /// written in their canonical form: "utf8", "off", "yes", ...).
   std::map<std::string, std::string> settings;
@@ -37,12 +44,26 @@ struct CommandLine {
 /// of the arguments; everything after a lone "--" belongs to the old tail.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-/// Empty, or what is wrong with a door setting given in the environment
-/// (a VISTRELS_NODE that is not a node number, ...).
-std::string CheckEnvironmentSettings(const Environment& environment);
+/// The names of the settings above, option or not, in the order they are
+/// checked.
+const std::vector<std::string>& SettingNames();
 
-/// True for a yes/no setting that says yes ("yes", "y", "on", "true", "1").
-bool SettingSaysYes(std::string_view value);
+/// The value in its canonical form, or nullopt when the setting does not
+/// take it.
+std::optional<std::string> CanonicalSetting(std::string_view setting, std::string_view value);
+
+/// What the sysop is told of a value the setting does not take, given as
+/// `given_as` (the option or the variable): `NAME takes ..., not "value"`.
+std::string RefusedSetting(std::string_view given_as, std::string_view setting,
+                           std::string_view value);
+
+/// Every yes/no setting's words, in any letter case and blanks around them
+/// ignored: "yes", "y", "on", "true", "1" and "no", "n", "off", "false",
+/// "0"; nullopt for others.
+std::optional<bool> ParseYesNo(std::string_view value);
+
+/// "cp437", "utf8" (or "utf-8") or "auto" (any letter case); nullopt otherwise.
+std::optional<CharsetChoice> ParseCharsetSetting(std::string_view value);
 
 /// The --help text.
 std::string UsageText();

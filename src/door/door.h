@@ -1,6 +1,7 @@
 // The state of one door run, held as the parts their areas own (the caller
 // record, the output side, the error report, the input side, the
-// configuration, the sysop's switches), and the platform services.
+// configuration, the sysop's switches), the settings it was started with and
+// the platform services.
 #pragma once
 #include <string>
 
@@ -9,8 +10,8 @@
 #include "door/call_control.h"
 #include "door/door_config.h"
 #include "door/input_state.h"
+#include "door/settings.h"
 #include "dropfiles/caller_record.h"
-#include "platform/environment.h"
 #include "platform/input_wait.h"
 
 namespace vistrels {
@@ -22,7 +23,6 @@ struct Platform {
   SysopTerminal* terminal;  // nullptr: headless, no local keys
   Clock& clock;
   InputWait& wait;
-  Environment& environment;
   SysopMonitor* monitor = nullptr;  // nullptr: the call is not offered to monitors
 };
 
@@ -31,8 +31,7 @@ struct Door {
   explicit Door(Platform platform)
       : out({platform.line, platform.screen, platform.terminal, platform.clock, platform.monitor},
             caller, identity),
-        wait(platform.wait),
-        environment(platform.environment) {}
+        wait(platform.wait) {}
   Door(const Door&) = delete;
   Door& operator=(const Door&) = delete;
 
@@ -45,7 +44,8 @@ struct Door {
   SysopState sysop;
   CallControl call;
   InputWait& wait;
-  Environment& environment;
+  /// What the door was told at start; DoorInit takes its parts from here.
+  Settings settings;
   /// The plain top-ten bulletin's path, as the data file's first line gave it.
   std::string plain_bulletin_path;
 

@@ -9,16 +9,15 @@
 
 namespace vistrels {
 
-/// What the command line and the door configuration file set.
+/// What the command line and the door configuration file set, as the call
+/// goes on with them.
 struct DoorConfig {
-  std::string command_tail;
-  std::string config_path;
   /// The configuration path as the command line gave it (letter case kept).
   std::string config_name;
   bool fossil = false;  // the call is on the BBS's connection (/FD), not a COM port
   int16_t irq = 0;
-  /// Telnet and the caller's character set: the environment's values, which
-  /// the command line may override. DetectAnsi settles kAuto.
+  /// Telnet and the caller's character set as the settings gave them;
+  /// DetectAnsi settles kAuto.
   LineOptions line;
   /// Take the drop file's graphics flag instead of probing the terminal.
   bool trust_graphics = false;

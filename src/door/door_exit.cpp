@@ -54,7 +54,7 @@ void WriteBack(Door& door) {
 
 void DoorExit(Door& door, Goodbye goodbye) {
   door.config.remaining_lines.reset();
-  if (Contains(door.config.command_tail, "LOCAL")) {
+  if (door.settings.tail.local_game) {  // no drop file to write back
     door.screen().Write("\r\nReturning you to DOS");
   } else {
     if (goodbye == Goodbye::kShow) ShowGoodbye(door);

@@ -9,10 +9,8 @@
 #include "display/display.h"
 #include "display/error_reporter.h"
 #include "display/status_line.h"
-#include "door/command_line.h"
 #include "door/door_exit.h"
 #include "door/drop_file_choice.h"
-#include "door/drop_file_path.h"
 #include "door/monitor_link.h"
 #include "dropfiles/caller_record.h"
 #include "platform/errors.h"
@@ -27,23 +25,11 @@ std::string TwoDigits(int value) {
   return text.size() < 2 ? "0" + text : text;
 }
 
-void ReadCommandTail(Door& door) {
-  std::string tail = door.environment.CommandTail();
-  tail = UpperCase(TrimLeading(tail));
-  DoorConfig& config = door.config;
-  config.command_tail = tail;
-  if (Contains(tail, "/") || Contains(tail, "*")) {
-    if (Contains(tail, "%IRQ%")) {
-      config.irq = TextToInt16(door.environment.GetOr("IRQ"));
-    } else {
-      size_t slash = tail.find('/');
-      size_t from = slash == std::string::npos ? 0 : slash + 1;
-      config.irq = TextToInt16(from < tail.size() ? tail.substr(from, 2) : "");
-    }
-  }
-  if (Contains(tail, "/FD")) config.fossil = true;
-  size_t blank = tail.find(' ');
-  config.config_path = blank == std::string::npos ? tail : tail.substr(0, blank + 1);
+// The old tail's switches, as the settings read them.
+void TakeCommandTail(Door& door) {
+  const OldTail& tail = door.settings.tail;
+  door.config.fossil = tail.fossil;
+  door.config.irq = tail.irq;
 }
 
 void FillLocalCallDefaults(Door& door) {
@@ -73,59 +59,39 @@ void FillLocalCallDefaults(Door& door) {
                    "no door configuration file named on the command line (vistrels --help)");
 }
 
-// The configuration path as the command line gave it, letter case kept, to
-// name it to the sysop.
-std::string GivenConfigurationPath(const Door& door) {
-  std::string tail = TrimLeading(door.environment.CommandTail());
-  return tail.substr(0, tail.find(' '));
-}
-
-// DOS editors end a text file with Ctrl-Z; nothing after it is the file's.
-std::string_view BeforeEndOfFileMark(std::string_view bytes) {
-  return bytes.substr(0, bytes.find('\x1a'));
-}
-
-// Line 1, or the drop-file setting (--drop-file) in its place. A path from
-// the setting keeps its letter case; only the choice of reader ignores it.
-void TakeDropFilePath(Door& door, const std::string& line_1, const std::string& given) {
-  DoorConfig& config = door.config;
-  std::string setting = Trim(door.environment.GetOr(kDropFileSetting));
-  if (!setting.empty()) {
-    door.caller.drop_file_path = setting;
-    config.drop_file_origin = "--drop-file (VISTRELS_DROP_FILE)";
-    return;
-  }
-  door.caller.drop_file_path =
-      ExpandDropFilePath(UpperCase(Trim(line_1)), door.environment, config.unset_names);
-  config.drop_file_origin = given + " line 1";
-}
-
-void ReadConfiguration(Door& door) {
-  std::string given = GivenConfigurationPath(door);
+// The configuration file as the settings read it; a file that could not be
+// read is reported here, at the step that reads it.
+void TakeConfiguration(Door& door) {
+  const std::string& given = door.settings.tail.config_path;
+  const DoorConfigurationFile& file = *door.settings.configuration;
   door.config.config_name = given;
-  std::string path = Trim(door.config.config_path);
   door.report.startup = StartupStage{kExitConfiguration, "door configuration " + FullPath(given)};
-  std::optional<std::string> bytes = ReadFileBytes(path);
-  if (!bytes) throw RuntimeError(MissingFileCode(path));
-  std::vector<std::string> lines = SplitLines(BeforeEndOfFileMark(*bytes));
-  if (lines.size() < 4) {
-    door.report.startup->subject = given + " line " + std::to_string(lines.size() + 1);
-    throw RuntimeError(ErrorNumber::kInputPastEnd);
+  if (file.failure) {
+    if (!file.failed_at.empty()) door.report.startup->subject = file.failed_at;
+    throw *file.failure;
   }
   DoorConfig& config = door.config;
-  TakeDropFilePath(door, lines[0], given);
-  config.bbs_program_name = Trim(lines[1]);
-  config.sysop_first_name = Trim(lines[2]);
-  config.sysop_last_name = Trim(lines[3]);
+  door.caller.drop_file_path = file.drop_file_path;
+  config.drop_file_origin = file.drop_file_origin;
+  config.unset_names = file.unset_names;
+  config.bbs_program_name = file.bbs_program_name;
+  config.sysop_first_name = file.sysop_first_name;
+  config.sysop_last_name = file.sysop_last_name;
   door.caller.sysop_name = config.sysop_first_name + " " + config.sysop_last_name;
-  config.remaining_lines = std::vector<std::string>(lines.begin() + 4, lines.end());
+  config.remaining_lines = file.remaining_lines;
 }
 
-void DeriveFirstNameAndLocalFlag(CallerRecord& caller) {
+void DeriveFirstName(CallerRecord& caller) {
   size_t blank = caller.user_name.find(' ');
   if (caller.first_name.empty() && blank != std::string::npos)
     caller.first_name = caller.user_name.substr(0, blank);
-  caller.local_flag = caller.baud_rate == "LOCAL";
+}
+
+// Whether the call is local, decided once the settings and the drop file are
+// both known; everything after reads the caller record's local flag. A LOCAL
+// game's defaults say "LOCAL" as their baud rate too.
+bool IsLocalCall(const Settings& settings, const CallerRecord& caller) {
+  return settings.tail.local_game || caller.baud_rate == "LOCAL";
 }
 
 void StartDoor(Door& door) {
@@ -135,17 +101,18 @@ void StartDoor(Door& door) {
   door.out.display = DisplayState{};
   door.caller.door_start_minute = MinuteOfDay(now);
   door.out.note.last_key_time = SecondsSinceMidnight(door.clock());
-  door.config.line = ReadLineOptions(door.environment);
-  ReadCommandTail(door);
-  door.config.trust_graphics = SettingSaysYes(door.environment.GetOr(kTrustGraphicsSetting));
-  if (Contains(door.config.command_tail, "LOCAL")) {
+  door.config.line = door.settings.line;
+  door.config.trust_graphics = door.settings.trust_graphics;
+  TakeCommandTail(door);
+  if (door.settings.tail.local_game) {
     FillLocalCallDefaults(door);
   } else {
-    if (Trim(door.config.config_path).empty()) NoConfigurationFile(door);
-    ReadConfiguration(door);
+    if (!door.settings.configuration) NoConfigurationFile(door);
+    TakeConfiguration(door);
     ReadChosenDropFile(door);
   }
-  DeriveFirstNameAndLocalFlag(door.caller);
+  DeriveFirstName(door.caller);
+  door.caller.local_flag = IsLocalCall(door.settings, door.caller);
   DrawStatusLine(door.out);
   door.out.display.row = static_cast<int16_t>(door.screen().CursorRow());
   door.out.display.column = static_cast<int16_t>(door.screen().CursorColumn());

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "display/error_reporter.h"
-#include "door/command_line.h"
 #include "door/handed_over_line.h"
 #include "dropfiles/drop_file_registry.h"
 #include "platform/errors.h"
@@ -17,9 +16,8 @@ namespace {
 
 // The node setting (--node) numbers a call whose drop file names no node.
 void TakeNodeSetting(Door& door, bool drop_file_gave_node) {
-  std::string node = door.environment.GetOr(kNodeSetting);
-  if (node.empty() || drop_file_gave_node) return;
-  door.caller.node_number = TextToInt16(node);
+  if (!door.settings.node || drop_file_gave_node) return;
+  door.caller.node_number = *door.settings.node;
 }
 
 // What the sysop is told names the file and where its name came from.
@@ -80,7 +78,7 @@ void ReadChosenDropFile(Door& door) {
   if (!format) UnknownDropFile(door);
   door.report.startup = StartupStage{kExitDropFile, DropFileSubject(door, caller.drop_file_path)};
   std::optional<std::vector<std::string>>& lines = door.config.remaining_lines;
-  DropFileContext context{door.clock().Now(), door.environment, lines ? &*lines : nullptr};
+  DropFileContext context{door.clock().Now(), door.settings.pcboard_dat, lines ? &*lines : nullptr};
   bool node_given = GivesNode(*format, context.configuration_lines);
   try {
     format->functions.read(*format, caller, context);

@@ -7,8 +7,6 @@
 #include <optional>
 #include <string_view>
 
-#include "door/command_line.h"
-
 namespace vistrels {
 namespace {
 
@@ -33,27 +31,24 @@ std::string_view NameAt(std::string_view text, size_t at) {
   return text.substr(at + 1, end - at - 1);
 }
 
-std::optional<std::string> ValueOf(std::string_view name, const Environment& environment) {
+std::optional<std::string> ValueOf(std::string_view name, const PathVariable& variable) {
   if (std::find(kKitTokens.begin(), kKitTokens.end(), name) != kKitTokens.end())
     return std::nullopt;  // a second kit token keeps the old rule: left as it is
-  if (name == "NODE") {
-    std::optional<std::string> node = environment.Get(kNodeSetting);
-    if (node && !node->empty()) return node;
-  }
-  return environment.Get(std::string(name));
+  return variable(std::string(name));
 }
 
 }  // namespace
 
-std::string ExpandDropFilePath(const std::string& path, const Environment& environment,
+std::string ExpandDropFilePath(const std::string& path, const PathVariable& variable,
                                std::vector<std::string>& unset) {
   std::string kit = path;
   for (std::string_view name : kKitTokens)
-    kit = ReplaceFirst(kit, "%" + std::string(name) + "%", environment.GetOr(std::string(name)));
+    kit = ReplaceFirst(kit, "%" + std::string(name) + "%",
+                       variable(std::string(name)).value_or(""));
   std::string expanded;
   for (size_t at = 0; at < kit.size();) {
     std::string_view name = kit[at] == '%' ? NameAt(kit, at) : std::string_view{};
-    std::optional<std::string> value = name.empty() ? std::nullopt : ValueOf(name, environment);
+    std::optional<std::string> value = name.empty() ? std::nullopt : ValueOf(name, variable);
     if (value) {
       expanded += *value;
       at += name.size() + 2;

@@ -29,7 +29,7 @@ void OpenAndCheckFossil(Door& door) {
   door.line().SetCharset(utf8 ? CallerCharset::kUtf8 : CallerCharset::kCp437);
   int answer = door.line().Open(settings);
   if (!settings.fossil && door.line().NoCarrier()) {
-    std::string device = SerialDevicePath(settings.com_port, door.environment);
+    std::string device = SerialDevicePath(settings.com_port, door.settings.port.com_devices);
     TellOfUnopenedLine(door, "COM" + std::to_string(settings.com_port) + " (" + device +
                                  ") cannot be opened or has no carrier; /FD takes the"
                                  " caller on standard input and output");
@@ -59,7 +59,6 @@ bool ReopenIdlePort(Door& door) {
   OpenAndCheckFossil(door);
   if (line.NoCarrier()) return false;
   line.EnableCarrierEvent(true);
-  door.caller.local_flag = false;
   return true;
 }
 

@@ -45,8 +45,7 @@ void CheckTimeLimits(Door& door) {
   }
   door.screen().MoveCursor(door.out.display.row, door.out.display.column);
   bool in_reopen_window = (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115);
-  bool remote = !door.caller.local_flag || door.caller.baud_rate != "LOCAL";
-  if (in_reopen_window && remote && !ReopenIdlePort(door)) CarrierLost(door);
+  if (in_reopen_window && !door.caller.local_flag && !ReopenIdlePort(door)) CarrierLost(door);
 }
 
 void CarrierLost(Door& door) {

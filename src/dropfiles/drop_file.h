@@ -5,14 +5,15 @@
 
 #include "dropfiles/caller_record.h"
 #include "platform/clock.h"
-#include "platform/environment.h"
 
 namespace vistrels {
 
-/// What a reader may need besides the record: the clock and the environment.
+/// What a reader may need besides the record: the clock and the BBS's
+/// settings.
 struct DropFileContext {
   LocalTime now;
-  const Environment& environment;
+  /// PCBDAT: the PCBOARD.DAT the BBS names; "" for the one beside the drop file.
+  std::string pcboard_dat;
   /// The configuration lines after the door's four, for a format that takes
   /// some of them (GTUSER.BBS takes the next two); nullptr when there are none.
   std::vector<std::string>* configuration_lines = nullptr;

@@ -29,9 +29,8 @@ std::string BesideUsersSys(const CallerRecord& caller, std::string_view name) {
   return ReplaceEnd(caller.drop_file_path, 9, name);
 }
 
-std::string PcboardDatPath(const CallerRecord& caller, const Environment& environment) {
-  std::string path = environment.GetOr("PCBDAT");
-  if (!path.empty()) return path;
+std::string PcboardDatPath(const CallerRecord& caller, const std::string& named) {
+  if (!named.empty()) return named;
   if (caller.drop_file_format == kPcboardSys)
     return ReplaceEnd(Trim(caller.drop_file_path), 3, "DAT");
   return BesideUsersSys(caller, "PCBOARD.DAT");
@@ -44,9 +43,9 @@ std::string RequiredBytes(const std::string& path, int64_t offset, size_t length
   return *bytes;
 }
 
-void ReadPcboardDat(CallerRecord& caller, const Environment& environment) {
+void ReadPcboardDat(CallerRecord& caller, const std::string& named) {
   TextLineLoop loop(kPcboardDatLines, false);
-  bool found = ReadFileChunks(PcboardDatPath(caller, environment),
+  bool found = ReadFileChunks(PcboardDatPath(caller, named),
                               [&](std::string_view piece) { return loop.Feed(piece); });
   if (!found) throw RuntimeError(ErrorNumber::kFileNotFound, LocationOf(caller));
   caller.carried.users_file_path = UsersPathOf(loop.Finish());
@@ -79,7 +78,7 @@ void ReadPcboardSys(const DropFileFormatRow& format, CallerRecord& caller,
                     const DropFileContext& context) {
   std::string bytes = LoadDropFile(caller.drop_file_path, format.check_location, kPcboardSysSize);
   ParsePcboardSys(bytes, caller, kPcboardSys);
-  ReadPcboardDat(caller, context.environment);
+  ReadPcboardDat(caller, context.pcboard_dat);
   ReadUsersRecord(caller);
 }
 
@@ -90,7 +89,7 @@ void ReadUsersSys(const DropFileFormatRow&, CallerRecord& caller, const DropFile
   if (!pcboard_sys || pcboard_sys->size() < kPcboardSysSize)
     throw DropFileEndsProgram{"Error reading PCBOARD.SYS", kPcboardSysErrorPause};
   ParsePcboardSys(*pcboard_sys, caller, kUsersSys);
-  ReadPcboardDat(caller, context.environment);
+  ReadPcboardDat(caller, context.pcboard_dat);
   ReadUsersRecord(caller);
   ParseUsersSys(RequiredBytes(caller.drop_file_path, 0, kUsersSysSize, 0), caller);
 }

@@ -5,6 +5,7 @@
 
 #include "display/error_reporter.h"
 #include "door/command_line.h"
+#include "door/settings.h"
 #include "dropfiles/caller_record.h"
 #include "game/game.h"
 #include "platform/errors.h"
@@ -17,32 +18,30 @@
 #include "platform/real_clock.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
-#include "platform/text.h"
 
 namespace vistrels {
 namespace {
 
-// A LOCAL call draws on the terminal the door was started from; a remote
+// A LOCAL game draws on the terminal the door was started from; a remote
 // call only on the terminal VISTRELS_SYSOP_TTY names, else it runs headless.
-std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Environment& environment) {
-  if (Contains(UpperCase(environment.CommandTail()), "LOCAL"))
-    return NcursesTerminal::OpenCurrent();
-  std::string device = environment.GetOr("VISTRELS_SYSOP_TTY");
-  if (!device.empty()) return NcursesTerminal::OpenDevice(device);
+std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Settings& settings) {
+  if (settings.tail.local_game) return NcursesTerminal::OpenCurrent();
+  if (!settings.sysop_tty.empty()) return NcursesTerminal::OpenDevice(settings.sysop_tty);
   return nullptr;
 }
 
 // The call on the real platform. What the door tells the sysop is kept until
 // the sysop's terminal has been put back, then written on standard error.
-int RunCall(Environment& environment, std::vector<std::string>& sysop_lines) {
-  PortLine line(environment);
+int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
+  PortLine line(settings.port);
   PcScreen screen;
   RealClock clock;
-  MonitorServer monitor(MonitorRunDirectory(environment));
-  std::unique_ptr<NcursesTerminal> terminal = OpenSysopTerminal(environment);
+  MonitorServer monitor(MonitorRunDirectory(settings.run_directory));
+  std::unique_ptr<NcursesTerminal> terminal = OpenSysopTerminal(settings);
   PollInputWait wait(line, terminal.get());
   wait.SetMonitor(&monitor);
-  Door door(Platform{line, screen, terminal.get(), clock, wait, environment, &monitor});
+  Door door(Platform{line, screen, terminal.get(), clock, wait, &monitor});
+  door.settings = settings;
   door.call.end_signalled = CarrierSignalReceived;
   door.call.open_local_terminal = [&]() -> SysopTerminal* {
     terminal = NcursesTerminal::OpenCurrent();
@@ -50,8 +49,7 @@ int RunCall(Environment& environment, std::vector<std::string>& sysop_lines) {
     return terminal.get();
   };
   door.report.tell_sysop = [&](const std::string& text) { sysop_lines.push_back(text); };
-  double reply_wait = LeadingNumber(environment.GetOr("VISTRELS_ANSI_WAIT"));
-  if (reply_wait > 0) door.call.ansi_reply_wait = reply_wait;
+  if (settings.ansi_reply_wait) door.call.ansi_reply_wait = *settings.ansi_reply_wait;
   try {
     VistrelsMain(door);
   } catch (const ProgramEnd&) {
@@ -92,11 +90,10 @@ int RunVistrels(int argc, char** argv) {
     WriteStandardOutput(identity.title + identity.version + "\n");
     return kExitCallRan;
   }
-  OverriddenEnvironment environment(process, command_line.old_tail, command_line.settings);
-  std::string fault = CheckEnvironmentSettings(environment);
-  if (!fault.empty()) return RefuseCommandLine(fault);
+  SettingsRead read = ReadSettings(command_line, process);
+  if (!read.fault.empty()) return RefuseCommandLine(read.fault);
   std::vector<std::string> sysop_lines;
-  int status = RunCall(environment, sysop_lines);
+  int status = RunCall(read.settings, sysop_lines);
   for (const std::string& text : sysop_lines) WriteStandardError(text + "\n");
   return status;
 }

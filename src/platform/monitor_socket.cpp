@@ -64,8 +64,7 @@ void OwnedFd::Reset() {
   fd_ = -1;
 }
 
-std::string MonitorRunDirectory(const Environment& environment) {
-  std::string configured = environment.GetOr("VISTRELS_RUN_DIR");
+std::string MonitorRunDirectory(const std::string& configured) {
   if (configured.empty()) return WorkingDirectory() + "/run";
   if (configured[0] != '/') return WorkingDirectory() + "/" + configured;
   return configured;

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/environment.h"
-
 namespace vistrels {
 
 /// A descriptor owned alone; closed when it goes.
@@ -28,9 +26,10 @@ class OwnedFd {
   int fd_ = -1;
 };
 
-/// The directory of the node sockets: VISTRELS_RUN_DIR, else "run" in the
-/// game directory (the working directory), as an absolute path.
-std::string MonitorRunDirectory(const Environment& environment);
+/// The directory of the node sockets as an absolute path: the configured
+/// one (VISTRELS_RUN_DIR) when not empty, else "run" in the game directory
+/// (the working directory).
+std::string MonitorRunDirectory(const std::string& configured);
 
 /// "node<N>.sock" in the run directory.
 std::string NodeSocketPath(const std::string& run_directory, int node);

@@ -2,18 +2,14 @@
 // direct mode, behind one interface.
 #include "platform/port_line.h"
 
-#include "platform/text.h"
-
 namespace vistrels {
 
-PortLine::PortLine(const Environment& environment, int in_fd, int out_fd)
-    : stdio_(in_fd, out_fd), serial_(environment) {
+PortLine::PortLine(const PortLineSettings& settings, int in_fd, int out_fd)
+    : stdio_(in_fd, out_fd), serial_(settings.com_devices) {
   stdio_.EnableCarrierEvent(true);
   serial_.EnableCarrierEvent(true);
-  std::string lean = UpperCase(Trim(environment.GetOr("VISTRELS_LEAN_OUTPUT")));
-  bool off = lean == "OFF" || lean == "NO" || lean == "0" || lean == "FALSE";
-  stdio_.UseLeanOutput(!off);
-  serial_.UseLeanOutput(!off);
+  stdio_.UseLeanOutput(settings.lean_output);
+  serial_.UseLeanOutput(settings.lean_output);
 }
 
 int PortLine::Open(const PortSettings& settings) {

@@ -1,21 +1,26 @@
 // The line the door opens: the stdio line in FOSSIL mode, the serial line in
 // direct mode, behind one interface.
 #pragma once
-#include "platform/environment.h"
 #include "platform/serial_line.h"
 #include "platform/stdio_line.h"
 
 namespace vistrels {
 
+/// How the door's line is set up for the whole run.
+struct PortLineSettings {
+  /// false sends the door's bytes exactly as they are, for a caller's
+  /// terminal the lean output stage does not suit.
+  bool lean_output = true;
+  ComDevices com_devices;
+};
+
 /// The line the door opens: FOSSIL mode attaches to the BBS's connection on
 /// standard input and output (StdioLine), direct mode drives the COM port's
 /// device (SerialLine). The carrier-loss event of whichever is open is
-/// passed on as this line's own. VISTRELS_LEAN_OUTPUT=off sends the door's
-/// bytes exactly as they are, for a caller's terminal the lean output stage
-/// does not suit.
+/// passed on as this line's own.
 class PortLine : public Line {
  public:
-  explicit PortLine(const Environment& environment, int in_fd = 0, int out_fd = 1);
+  explicit PortLine(const PortLineSettings& settings, int in_fd = 0, int out_fd = 1);
 
   /// Closes what was open, then opens the line the settings choose. Returns
   /// kFossilAnswer in FOSSIL mode when both descriptors are open, else 0.

@@ -9,16 +9,16 @@
 
 namespace vistrels {
 
-std::string SerialDevicePath(int com_port, const Environment& environment) {
-  std::string named = environment.GetOr("VISTRELS_COM" + std::to_string(com_port));
-  if (!named.empty()) return named;
+std::string SerialDevicePath(int com_port, const ComDevices& named) {
+  auto device = named.find(com_port);
+  if (device != named.end()) return device->second;
   if (com_port < 1) return "";
   return "/dev/ttyS" + std::to_string(com_port - 1);
 }
 
 int SerialLine::Open(const PortSettings& settings) {
   Close();
-  std::string path = SerialDevicePath(settings.com_port, environment_);
+  std::string path = SerialDevicePath(settings.com_port, named_);
   fd_ = path.empty() ? -1 : open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ == -1 || !state_.Capture(fd_, HUPCL)) {
     if (fd_ != -1) close(fd_);

@@ -1,18 +1,22 @@
 // Direct mode: a COM port as a serial device (termios, DCD, HUPCL cleared).
 #pragma once
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/descriptor_line.h"
 #include "platform/descriptor_state.h"
-#include "platform/environment.h"
 
 namespace vistrels {
 
-/// The device that serves COM port N. The environment variable
-/// VISTRELS_COM<N> names it when set and not empty (for example
-/// VISTRELS_COM1=/dev/ttyUSB0, or a pty for testing); otherwise COM N is
-/// /dev/ttyS<N-1>. A port below 1 has no device unless its variable names one.
-std::string SerialDevicePath(int com_port, const Environment& environment);
+/// The devices the sysop named for COM ports (VISTRELS_COM1=/dev/ttyUSB0,
+/// or a pty for testing), by port number.
+using ComDevices = std::map<int, std::string>;
+
+/// The device that serves COM port N: the one named for it when there is
+/// one; otherwise COM N is /dev/ttyS<N-1>. A port below 1 has no device
+/// unless one is named for it.
+std::string SerialDevicePath(int com_port, const ComDevices& named);
 
 /// A tty device driven directly, what direct mode opens. The line speed and
 /// format are left as the BBS set them; flow control is RTS/CTS plus
@@ -21,7 +25,7 @@ std::string SerialDevicePath(int com_port, const Environment& environment);
 /// counts as carrier present until it hangs up.
 class SerialLine : public DescriptorLine {
  public:
-  explicit SerialLine(const Environment& environment) : environment_(environment) {}
+  explicit SerialLine(ComDevices named) : named_(std::move(named)) {}
   ~SerialLine() override { Close(); }
 
   /// Opens the port's device and returns 0. A device that cannot be opened
@@ -41,7 +45,7 @@ class SerialLine : public DescriptorLine {
  private:
   void ConfigureTerminal();
 
-  const Environment& environment_;
+  ComDevices named_;
   int fd_ = -1;
   bool unreachable_ = false;
   SavedDescriptorState state_;

@@ -1,10 +1,9 @@
 // The command line: "--" options become settings, the old tail is kept
-// exactly, and what cannot be followed is named.
+// exactly, and what cannot be followed is named; the settings' words.
 #include "door/command_line.h"
 
 #include <gtest/gtest.h>
 
-#include "support/map_environment.h"
 
 namespace vistrels {
 namespace {
@@ -13,43 +12,43 @@ using Settings = std::map<std::string, std::string>;
 
 struct ParseCase {
   std::vector<std::string> arguments;
-  std::string old_tail;
+  std::vector<std::string> old_tail;
   Settings settings;
   std::string fault;
 };
 
 TEST(ParseCommandLine, OptionsBecomeSettingsAndTheOldTailStays) {
   const ParseCase cases[] = {
-      {{"door.cfg", "/FD", "* %IRQ%"}, "door.cfg /FD * %IRQ%", {}, ""},
-      {{"c:\\bbs\\door.cfg", "LOCAL", "/5"}, "c:\\bbs\\door.cfg LOCAL /5", {}, ""},
+      {{"door.cfg", "/FD", "* %IRQ%"}, {"door.cfg", "/FD", "* %IRQ%"}, {}, ""},
+      {{"c:\\bbs\\door.cfg", "LOCAL", "/5"}, {"c:\\bbs\\door.cfg", "LOCAL", "/5"}, {}, ""},
       {{"door.cfg", "--drop-file=/bbs/local/Node 1/DOOR.SYS", "/FD"},
-       "door.cfg /FD",
+       {"door.cfg", "/FD"},
        {{"VISTRELS_DROP_FILE", "/bbs/local/Node 1/DOOR.SYS"}},
        ""},
       {{"--node", "12", "door.cfg", "/FD", "--charset=UTF-8", "--telnet=off"},
-       "door.cfg /FD",
+       {"door.cfg", "/FD"},
        {{"VISTRELS_NODE", "12"}, {"VISTRELS_CHARSET", "utf8"}, {"VISTRELS_TELNET", "off"}},
        ""},
       {{"door.cfg", "--trust-graphics", "--charset", "auto"},
-       "door.cfg",
+       {"door.cfg"},
        {{"VISTRELS_TRUST_GRAPHICS", "yes"}, {"VISTRELS_CHARSET", "auto"}},
        ""},
       {{"door.cfg", "--trust-graphics=no", "--", "--odd", "/FD"},
-       "door.cfg --odd /FD",
+       {"door.cfg", "--odd", "/FD"},
        {{"VISTRELS_TRUST_GRAPHICS", "no"}},
        ""},
       {{"door.cfg", "--nodes=1"},
-       "",
+       {},
        {},
        "unknown option \"--nodes\" (vistrels --help lists them)"},
-      {{"door.cfg", "--node=0"}, "", {}, "--node takes a node number from 1 to 32767, not \"0\""},
-      {{"door.cfg", "--node=2x"}, "", {}, "--node takes a node number from 1 to 32767, not \"2x\""},
+      {{"door.cfg", "--node=0"}, {}, {}, "--node takes a node number from 1 to 32767, not \"0\""},
+      {{"door.cfg", "--node=2x"}, {}, {}, "--node takes a node number from 1 to 32767, not \"2x\""},
       {{"door.cfg", "--charset=latin1"},
-       "",
+       {},
        {},
        "--charset takes cp437, utf8 or auto, not \"latin1\""},
-      {{"door.cfg", "--telnet"}, "", {}, "--telnet takes on or off, not \"\""},
-      {{"door.cfg", "--drop-file="}, "", {}, "--drop-file takes the drop file's path, not \"\""},
+      {{"door.cfg", "--telnet"}, {}, {}, "--telnet takes on or off, not \"\""},
+      {{"door.cfg", "--drop-file="}, {}, {}, "--drop-file takes the drop file's path, not \"\""},
   };
   for (const ParseCase& c : cases) {
     CommandLine line = ParseCommandLine(c.arguments);
@@ -83,25 +82,20 @@ TEST(UsageText, NamesEveryOptionAndSetting) {
   EXPECT_LE(longest, 79u);
 }
 
-TEST(CheckEnvironmentSettings, NamesASettingItCannotFollow) {
-  MapEnvironment environment;
-  EXPECT_EQ(CheckEnvironmentSettings(environment), "");
-  environment.variables = {{"VISTRELS_NODE", "7"}, {"VISTRELS_TRUST_GRAPHICS", "Yes"}};
-  EXPECT_EQ(CheckEnvironmentSettings(environment), "");
-  environment.variables["VISTRELS_NODE"] = "seven";
-  EXPECT_EQ(CheckEnvironmentSettings(environment),
-            "VISTRELS_NODE takes a node number from 1 to 32767, not \"seven\"");
+TEST(SettingWords, OneYesNoVocabularyAndTheCharsetNames) {
+  for (const char* yes : {"yes", "Y", "on", "TRUE", "1", " on "}) EXPECT_EQ(ParseYesNo(yes), true);
+  for (const char* no : {"no", "n", "OFF", "false", "0"}) EXPECT_EQ(ParseYesNo(no), false);
+  for (const char* neither : {"", "bogus", "2", "onn"}) EXPECT_EQ(ParseYesNo(neither), std::nullopt);
+  EXPECT_EQ(ParseCharsetSetting("cp437"), CharsetChoice::kCp437);
+  EXPECT_EQ(ParseCharsetSetting("utf8"), CharsetChoice::kUtf8);
+  EXPECT_EQ(ParseCharsetSetting("UTF-8"), CharsetChoice::kUtf8);
+  EXPECT_EQ(ParseCharsetSetting("Auto"), CharsetChoice::kAuto);
+  EXPECT_EQ(ParseCharsetSetting("latin1"), std::nullopt);
 }
 
-TEST(OverriddenEnvironment, TheCommandLineWinsOverTheEnvironment) {
-  MapEnvironment process;
-  process.tail = "door.cfg --charset=utf8";
-  process.variables = {{"VISTRELS_CHARSET", "cp437"}, {"PCBNODE", "3"}};
-  OverriddenEnvironment environment(process, "door.cfg", {{"VISTRELS_CHARSET", "utf8"}});
-  EXPECT_EQ(environment.CommandTail(), "door.cfg");
-  EXPECT_EQ(environment.GetOr("VISTRELS_CHARSET"), "utf8");
-  EXPECT_EQ(environment.GetOr("PCBNODE"), "3");
-  EXPECT_EQ(environment.Get("NOT_SET"), std::nullopt);
+TEST(ParseCommandLine, TelnetTakesEveryYesNoWord) {
+  EXPECT_EQ(ParseCommandLine({"--telnet=no"}).settings.at(kTelnetSetting), "off");
+  EXPECT_EQ(ParseCommandLine({"--telnet=Yes"}).settings.at(kTelnetSetting), "on");
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(DoorExitTest, GoodbyeIndentWithoutAnsiFollowsTheTitleLength) {
 
 TEST(DoorExit, LocalCallReturnsToDosAndWritesNothing) {
   DoorFixture f;
-  f.environment.tail = "LOCAL";
+  f.UseCommandLine("LOCAL");
   DoorInit(f.door);
   EXPECT_TRUE(f.RunToEnd([&] { DoorExit(f.door, Goodbye::kShow); }));
   bool shown = false;

@@ -29,7 +29,7 @@ void PrepareDoorSysCall(DoorFixture& fixture, const std::string& options,
                         std::vector<std::string> door_sys) {
   fixture.dir.Write("DOOR.CFG", ConfigFile("DOOR.SYS"));
   fixture.dir.Write("DOOR.SYS", JoinCrLf(door_sys));
-  fixture.environment.tail = "DOOR.CFG /FD" + options;
+  fixture.UseCommandLine("DOOR.CFG /FD" + options);
 }
 
 }  // namespace vistrels::testing

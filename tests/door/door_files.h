@@ -15,7 +15,8 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 std::string ConfigFile(const std::string& drop_file, const std::vector<std::string>& extra = {});
 
 /// Writes DOOR.CFG and DOOR.SYS into the fixture's directory and sets the
-/// command tail to "DOOR.CFG" plus options.
+/// door's settings from the command line "DOOR.CFG /FD" plus options (set
+/// the environment first).
 void PrepareDoorSysCall(DoorFixture& fixture, const std::string& options = "",
                         std::vector<std::string> door_sys = SampleDoorSysLines());
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "door/door_files.h"
 #include "support/harness.h"
@@ -10,6 +12,8 @@
 namespace vistrels::testing {
 namespace {
 
+// The old tail's words; "@" stands for the test's directory, and the
+// configuration file is written where the first word names it.
 struct TailCase {
   std::string tail;
   std::string irq_variable;
@@ -23,26 +27,38 @@ class CommandTailTest : public ::testing::TestWithParam<TailCase> {};
 TEST_P(CommandTailTest, SetsCallKindFossilAndIrq) {
   const TailCase& c = GetParam();
   DoorFixture f;
-  f.dir.Write("DOOR.CFG", ConfigFile("DOOR.SYS"));
+  std::string tail = c.tail;
+  if (tail[0] == '@') tail.replace(0, 1, f.dir.path());
+  std::string config;
+  std::istringstream(c.tail) >> config;
+  if (config[0] == '@') config.erase(0, 2);
+  std::replace(config.begin(), config.end(), '\\', '/');
+  if (config != "LOCAL") f.dir.Write(config, ConfigFile("DOOR.SYS"));
   f.dir.Write("DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
-  f.environment.tail = c.tail;
   if (!c.irq_variable.empty()) f.environment.variables["IRQ"] = c.irq_variable;
+  f.UseCommandLine(tail);
   DoorInit(f.door);
-  EXPECT_EQ(f.door.caller.local_flag, c.local);
-  EXPECT_EQ(f.door.config.fossil, c.fossil);
-  EXPECT_EQ(f.door.config.irq, c.irq);
-  EXPECT_EQ(f.line.IsOpen(), !c.local);
-  if (c.local) {
-    EXPECT_EQ(f.door.caller.user_name, "SysOp");
-  }
+  EXPECT_EQ(f.door.caller.local_flag, c.local) << c.tail;
+  EXPECT_EQ(f.door.config.fossil, c.fossil) << c.tail;
+  EXPECT_EQ(f.door.config.irq, c.irq) << c.tail;
+  EXPECT_EQ(f.line.IsOpen(), !c.local) << c.tail;
+  EXPECT_EQ(f.door.caller.user_name, c.local ? "SysOp" : "JOHN SMITH") << c.tail;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tails, CommandTailTest,
-                         ::testing::Values(TailCase{"c:\\localbbs\\door.cfg", "", true, false, 0},
-                                           TailCase{"DOOR.CFG /FD /5", "", false, true, 0},
-                                           TailCase{"DOOR.CFG /10", "", false, false, 10},
-                                           TailCase{"DOOR.CFG * %IRQ%", "7", false, false, 7},
-                                           TailCase{"   door.cfg LOCAL", "", true, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Tails, CommandTailTest,
+    ::testing::Values(TailCase{"localbbs\\door.cfg", "", false, false, 0},
+                      TailCase{"@/usr/local/games/vistrels/door.cfg /FD", "", false, true, 0},
+                      TailCase{"@/srv/fdoors/door.cfg", "", false, false, 0},
+                      TailCase{"@/srv/fdoors/door.cfg /10", "", false, false, 10},
+                      TailCase{"DOOR.CFG /FD /5", "", false, true, 0},
+                      TailCase{"DOOR.CFG /fd", "", false, true, 0},
+                      TailCase{"DOOR.CFG /10", "", false, false, 10},
+                      TailCase{"DOOR.CFG * %IRQ%", "7", false, false, 7},
+                      TailCase{"DOOR.CFG *", "7", false, false, 0},
+                      TailCase{"   door.cfg LOCAL", "", true, false, 0},
+                      TailCase{"@/usr/local/door.cfg local", "", true, false, 0},
+                      TailCase{"LOCAL", "", true, false, 0}));
 
 TEST(DoorInit, EmptyTailShowsNoConfigurationScreen) {
   DoorFixture f;
@@ -57,7 +73,7 @@ TEST(DoorInit, TokensAreReplacedAndAnUnsetOneIsEmpty) {
   f.environment.variables["PCBDRIVE"] = "C:";
   f.dir.Write("DOOR.CFG", ConfigFile("%PCBDRIVE%%PCBDIR%DOOR.SYS"));
   f.dir.Write("DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
-  f.environment.tail = "DOOR.CFG";
+  f.UseCommandLine("DOOR.CFG");
   DoorInit(f.door);
   EXPECT_EQ(f.door.caller.drop_file_path, "C:DOOR.SYS");
   EXPECT_EQ(f.door.caller.user_name, "JOHN SMITH") << "C: is dropped, the file found here";
@@ -66,7 +82,7 @@ TEST(DoorInit, TokensAreReplacedAndAnUnsetOneIsEmpty) {
 TEST(DoorInit, UnknownDropFileNameShowsConfigurationError) {
   DoorFixture f;
   f.dir.Write("DOOR.CFG", ConfigFile("C:\\BBS\\EXITINFO.BBS"));
-  f.environment.tail = "DOOR.CFG";
+  f.UseCommandLine("DOOR.CFG");
   EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
   bool shown = false;
   for (int row = 1; row <= 23; ++row)
@@ -77,7 +93,7 @@ TEST(DoorInit, UnknownDropFileNameShowsConfigurationError) {
 TEST(DoorInit, MissingDropFileReportsError53AtTheReadersLocation) {
   DoorFixture f;
   f.dir.Write("DOOR.CFG", ConfigFile("DORINFO2.DEF"));
-  f.environment.tail = "DOOR.CFG";
+  f.UseCommandLine("DOOR.CFG");
   EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
   std::string log = f.dir.Read("TREVANE.ERR");
   EXPECT_EQ(log.find("Trevane: ERROR #  53  in Line 40  ON 03-01-1996 AT "), 0u) << log;
@@ -87,7 +103,7 @@ TEST(DoorInit, ADropFilePathThatIsADirectoryIsAMissingDropFile) {
   DoorFixture f;
   f.dir.Write("DOOR.CFG", ConfigFile("NODE1\\DOOR.SYS"));
   std::filesystem::create_directories(f.dir.path() + "/NODE1/DOOR.SYS");
-  f.environment.tail = "DOOR.CFG";
+  f.UseCommandLine("DOOR.CFG");
   EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
   std::string log = f.dir.Read("TREVANE.ERR");
   EXPECT_EQ(log.find("Trevane: ERROR #  53  in Line 30  ON 03-01-1996 AT "), 0u) << log;
@@ -101,7 +117,7 @@ TEST(DoorInit, UserInfoReadsTheDoorSysBesideItFirst) {
     userinfo += (line == 1 ? "MARY JONES" : line == 8 ? "45" : "") + std::string("\r\n");
   f.dir.Write("BBS/USERINFO.DAT", userinfo);
   f.dir.Write("DOOR.CFG", ConfigFile("BBS\\USERINFO.DAT"));
-  f.environment.tail = "DOOR.CFG";
+  f.UseCommandLine("DOOR.CFG");
   DoorInit(f.door);
   EXPECT_EQ(f.door.caller.drop_file_format, kUserInfo);
   EXPECT_EQ(f.door.caller.user_name, "MARY JONES");
@@ -122,7 +138,7 @@ TEST(DoorInit, GtUserTakesComPortAndNodeFromConfigurationLines) {
     DoorFixture f;
     f.dir.Write("DOOR.CFG", ConfigFile("GTUSER.BBS", c.extra));
     f.dir.Write("GTUSER.BBS", "A JOHN SMITH 1 2400 ANSI 01/02/94 60 45 10:00\r\n");
-    f.environment.tail = "DOOR.CFG";
+    f.UseCommandLine("DOOR.CFG");
     DoorInit(f.door);
     int expected_port = c.com_port == 0 ? 1 : c.com_port;  // "COM2" reads as 0, then 1
     EXPECT_EQ(f.door.caller.com_port, expected_port);
@@ -136,8 +152,8 @@ TEST(DoorInit, NodeSettingNumbersAGtUserCallOnlyWithoutConfigurationLine6) {
     DoorFixture f;
     f.dir.Write("DOOR.CFG", ConfigFile("GTUSER.BBS", extra));
     f.dir.Write("GTUSER.BBS", "A JOHN SMITH 1 2400 ANSI 01/02/94 60 45 10:00\r\n");
-    f.environment.tail = "DOOR.CFG";
     f.environment.variables["VISTRELS_NODE"] = "7";
+    f.UseCommandLine("DOOR.CFG");
     DoorInit(f.door);
     EXPECT_EQ(f.door.caller.node_number, node) << extra.size() << " configuration lines";
   }
@@ -163,9 +179,9 @@ TEST(DoorInit, FossilWithoutDriverEndsTheCall) {
 
 TEST(DoorInit, LineSettingsComeFromTheEnvironment) {
   DoorFixture f;
-  PrepareDoorSysCall(f);
   f.environment.variables["VISTRELS_TELNET"] = "off";
   f.environment.variables["VISTRELS_CHARSET"] = "UTF8";
+  PrepareDoorSysCall(f);
   DoorInit(f.door);
   EXPECT_FALSE(f.line.last_settings.telnet);
   EXPECT_EQ(f.line.charset, CallerCharset::kUtf8);
@@ -173,8 +189,8 @@ TEST(DoorInit, LineSettingsComeFromTheEnvironment) {
 
 TEST(DoorInit, TelnetOnAndCp437WithoutSettings) {
   DoorFixture f;
-  PrepareDoorSysCall(f);
   f.environment.variables["VISTRELS_CHARSET"] = "auto";  // CP437 until the terminal tells
+  PrepareDoorSysCall(f);
   DoorInit(f.door);
   EXPECT_TRUE(f.line.last_settings.telnet);
   EXPECT_EQ(f.line.charset, CallerCharset::kCp437);
@@ -189,7 +205,7 @@ TEST(DoorInit, ConfigurationEndsAtADosEndOfFileMark) {
     DoorFixture f;
     f.dir.Write("DOOR.CFG", ConfigFile("DOOR.SYS") + c.after_line_4);
     f.dir.Write("DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
-    f.environment.tail = "DOOR.CFG /FD";
+    f.UseCommandLine("DOOR.CFG /FD");
     DoorInit(f.door);
     EXPECT_EQ(f.door.config.remaining_lines->size(), c.game_lines);
   }
@@ -201,8 +217,8 @@ TEST(DoorInit, DropFileSettingTakesThePlaceOfLine1AndKeepsItsCase) {
   lines[10] = "NODE TWO CALLER";
   f.dir.Write("Node 2/door.sys", JoinCrLf(lines));
   f.dir.Write("DOOR.CFG", ConfigFile("C:\\NOWHERE\\DOOR.SYS"));
-  f.environment.tail = "DOOR.CFG /FD";
   f.environment.variables["VISTRELS_DROP_FILE"] = "Node 2/door.sys";
+  f.UseCommandLine("DOOR.CFG /FD");
   DoorInit(f.door);
   EXPECT_EQ(f.door.caller.user_name, "NODE TWO CALLER");
   EXPECT_EQ(f.door.caller.drop_file_path, "Node 2/door.sys");
@@ -213,8 +229,8 @@ TEST(DoorInit, NodeSettingFillsTheNodeTokenAndNumbersADropFileWithoutOne) {
   DoorFixture f;
   f.dir.Write("NODE7/DOOR.SYS", JoinCrLf(SampleDoorSysLines()));
   f.dir.Write("DOOR.CFG", ConfigFile("node%NODE%/door.sys"));
-  f.environment.tail = "DOOR.CFG /FD";
   f.environment.variables["VISTRELS_NODE"] = "7";
+  f.UseCommandLine("DOOR.CFG /FD");
   DoorInit(f.door);
   EXPECT_EQ(f.door.caller.user_name, "JOHN SMITH");
   EXPECT_EQ(f.door.caller.node_number, 1) << "DOOR.SYS names its node (line 4)";
@@ -224,8 +240,8 @@ TEST(DoorInit, NodeSettingFillsTheNodeTokenAndNumbersADropFileWithoutOne) {
   for (int line = 1; line <= 20; ++line) chain_txt += (line == 2 ? "JANE" : "") + std::string("\n");
   chain.dir.Write("CHAIN.TXT", chain_txt);
   chain.dir.Write("DOOR.CFG", ConfigFile("CHAIN.TXT"));
-  chain.environment.tail = "DOOR.CFG /FD";
   chain.environment.variables["VISTRELS_NODE"] = "7";
+  chain.UseCommandLine("DOOR.CFG /FD");
   DoorInit(chain.door);
   EXPECT_EQ(chain.door.caller.node_number, 7);
 }
@@ -233,8 +249,8 @@ TEST(DoorInit, NodeSettingFillsTheNodeTokenAndNumbersADropFileWithoutOne) {
 TEST(DoorInit, TrustGraphicsSettingIsRead) {
   for (auto [value, trusted] : {std::pair{"yes", true}, {"no", false}, {"", false}}) {
     DoorFixture f;
-    PrepareDoorSysCall(f);
     f.environment.variables["VISTRELS_TRUST_GRAPHICS"] = value;
+    PrepareDoorSysCall(f);
     DoorInit(f.door);
     EXPECT_EQ(f.door.config.trust_graphics, trusted) << value;
   }

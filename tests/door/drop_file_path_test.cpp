@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/map_environment.h"
+#include <map>
 
 namespace vistrels {
 namespace {
@@ -18,30 +18,26 @@ TEST(ExpandDropFilePath, KitTokensThenAnyVariable) {
       {"%PCBDRIVE%%PCBDIR%%PCBDIR%X", "C:\\PCB\\%PCBDIR%X", {}},     // a kit token's first only
       {"%WCNODEID%%NOPE%\\DOOR.SYS", "%NOPE%\\DOOR.SYS", {"NOPE"}},  // WCNODEID unset: empty
       {"/BBS/NODE%SBBSNNUM%/DOOR.SYS", "/BBS/NODE2/DOOR.SYS", {}},
-      {"/BBS/NODE%NODE%/DOOR.SYS", "/BBS/NODE12/DOOR.SYS", {}},
+      {"/BBS/NODE%NODE%/DOOR.SYS", "/BBS/NODE3/DOOR.SYS", {}},
       {"%HOME_DIR%/N%SBBSNNUM%%SBBSNNUM%", "/bbs/Home/N22", {}},
       {"%VALUE%X", "%SBBSNNUM%X", {}},  // an inserted value is not scanned again
       {"/BBS/50%/%SBBSNNUM%%/DOOR.SYS", "/BBS/50%/2%/DOOR.SYS", {}},
       {"%UNSET%SBBSNNUM%", "%UNSET2", {"UNSET"}},
       {"%%/%9X%/%lower%", "%%/%9X%/%lower%", {}},
   };
-  MapEnvironment environment;
-  environment.variables = {{"PCBDRIVE", "C:"},     {"PCBDIR", "\\PCB\\"},
-                           {"SBBSNNUM", "2"},      {"VISTRELS_NODE", "12"},
-                           {"NODE", "3"},          {"HOME_DIR", "/bbs/Home"},
-                           {"VALUE", "%SBBSNNUM%"}};
+  const std::map<std::string, std::string> variables = {
+      {"PCBDRIVE", "C:"}, {"PCBDIR", "\\PCB\\"},        {"SBBSNNUM", "2"},
+      {"NODE", "3"},      {"HOME_DIR", "/bbs/Home"}, {"VALUE", "%SBBSNNUM%"}};
+  auto variable = [&](const std::string& name) -> std::optional<std::string> {
+    auto it = variables.find(name);
+    if (it == variables.end()) return std::nullopt;
+    return it->second;
+  };
   for (const Case& c : cases) {
     std::vector<std::string> unset;
-    EXPECT_EQ(ExpandDropFilePath(c.path, environment, unset), c.expanded) << c.path;
+    EXPECT_EQ(ExpandDropFilePath(c.path, variable, unset), c.expanded) << c.path;
     EXPECT_EQ(unset, c.unset) << c.path;
   }
-}
-
-TEST(ExpandDropFilePath, NodeFallsBackToTheEnvironmentVariable) {
-  MapEnvironment environment;
-  environment.variables = {{"NODE", "3"}};
-  std::vector<std::string> unset;
-  EXPECT_EQ(ExpandDropFilePath("N%NODE%", environment, unset), "N3");
 }
 
 }  // namespace

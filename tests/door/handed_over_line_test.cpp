@@ -90,7 +90,7 @@ TEST_P(HandedOverLineTest, ChecksTheHandleBeforeTheCallGoesOnIt) {
   f.dir.Write("NODE1/door32.sys",
               JoinCrLf({"", test.comm_type, std::to_string(handle.number()), "38400", "Mystic", "1",
                         "Ann Lee", "Ann", "20", "30", "1", "2"}));
-  f.environment.tail = std::string("DOOR.CFG") + test.options;
+  f.UseCommandLine(std::string("DOOR.CFG") + test.options);
   DoorInit(f.door);
   EXPECT_EQ(f.door.caller.local_flag, test.local);
   EXPECT_EQ(f.line.IsOpen(), !test.local);

@@ -36,7 +36,7 @@ TEST_P(StartupFailureTest, TellsTheSysopLogsAndExitsWithItsStatus) {
   f.dir.Write("node1/NOTES.TXT", "");
   if (!c.config.empty()) f.dir.Write("DOOR.CFG", c.config);
   if (!c.drop_setting.empty()) f.environment.variables["VISTRELS_DROP_FILE"] = c.drop_setting;
-  f.environment.tail = c.tail;
+  f.UseCommandLine(c.tail);
   ASSERT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
   ASSERT_EQ(f.told.size(), 1u);
   EXPECT_EQ(f.told[0], InDirectory(c.told));
@@ -96,9 +96,9 @@ TEST(StartupFailure, FossilModeWithoutTheCallersLineTellsTheSysop) {
 
 TEST(StartupFailure, ASerialPortWithoutCarrierTellsTheSysopOfFd) {
   DoorFixture f;
-  PrepareDoorSysCall(f);
-  f.environment.tail = "DOOR.CFG";  // no /FD: the door drives COM1 itself
   f.environment.variables["VISTRELS_COM1"] = "/dev/ttyUSB7";
+  PrepareDoorSysCall(f);
+  f.UseCommandLine("DOOR.CFG");  // no /FD: the door drives COM1 itself
   f.line.carrier = false;
   DoorInit(f.door);
   ASSERT_EQ(f.told.size(), 1u);

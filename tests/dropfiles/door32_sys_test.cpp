@@ -105,10 +105,9 @@ TEST(Door32SysTest, ChosenByNameInAnyLetterCaseAndNeverWrittenBack) {
   EXPECT_NE(FormatForPath("/BBS/DOOR.SYS")->code, kDoor32Sys);
   TempDir dir;
   dir.Write("door32.sys", CrLfText(kTelnetCall));
-  MapEnvironment environment;
   CallerRecord caller;
   caller.drop_file_path = "DOOR32.SYS";
-  ReadAs<kDoor32Sys>(caller, DropFileContext{kReadTime, environment});
+  ReadAs<kDoor32Sys>(caller, DropFileContext{kReadTime, ""});
   EXPECT_EQ(caller.user_name, "John Smith");
   caller.time_left = 3;
   EXPECT_TRUE(WriteDropFile(caller, kReadTime));

@@ -110,7 +110,7 @@ class PcboardTest : public ::testing::Test {
   void Read(void (*reader)(CallerRecord&, const DropFileContext&), const char* path) {
     WriteFiles();
     caller.drop_file_path = path;
-    reader(caller, DropFileContext{kReadTime, environment});
+    reader(caller, DropFileContext{kReadTime, pcboard_dat});
   }
   std::string UsersFileRecord(int number) {
     return dir.Read("main/users").substr((number - 1) * kUsersRecordSize, kUsersRecordSize);
@@ -119,7 +119,7 @@ class PcboardTest : public ::testing::Test {
   Failure ReadFailure(void (*reader)(CallerRecord&, const DropFileContext&), const char* path) {
     caller.drop_file_path = path;
     try {
-      reader(caller, DropFileContext{kReadTime, environment});
+      reader(caller, DropFileContext{kReadTime, pcboard_dat});
     } catch (const Failure& failure) {
       return failure;
     }
@@ -127,7 +127,7 @@ class PcboardTest : public ::testing::Test {
   }
 
   TempDir dir;
-  MapEnvironment environment;
+  std::string pcboard_dat;  // PCBDAT
   CallerRecord caller;
   std::string pcboard_sys = PcboardSys();
 };
@@ -274,7 +274,7 @@ TEST_F(PcboardTest, BlankConnectSpeedEndsTheProgramSilently) {
 
 TEST_F(PcboardTest, PcbdatNamesWherePcboardDatIs) {
   dir.Write("elsewhere/pcb.dat", PcboardDat(119));
-  environment.variables["PCBDAT"] = "ELSEWHERE\\PCB.DAT";
+  pcboard_dat = "ELSEWHERE\\PCB.DAT";
   WriteFiles();
   dir.Write("node1/pcboard.dat", "");  // too short: it must not be the one read
   Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");

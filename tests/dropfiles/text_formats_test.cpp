@@ -256,10 +256,9 @@ TEST_P(TextFormatTest, ReadsTheFieldsAndWritesBackTheCall) {
   const TextFormatCase& test = GetParam();
   TempDir dir;
   for (const char* fixture : test.fixtures) dir.Write("bbs/" + Lower(fixture), Fixture(fixture));
-  MapEnvironment environment;
   CallerRecord caller;
   caller.drop_file_path = test.drop_path;
-  test.read(caller, DropFileContext{kReadTime, environment});
+  test.read(caller, DropFileContext{kReadTime, ""});
   ExpectFields(caller, test.fields);
 
   MakeCall(caller);
@@ -278,11 +277,10 @@ using Reader = void (*)(CallerRecord&, const DropFileContext&);
 
 // The location a reader reports a missing drop file at, -1 when it reports none.
 int MissingLocation(Reader read, const char* path) {
-  MapEnvironment environment;
   CallerRecord caller;
   caller.drop_file_path = path;
   try {
-    read(caller, DropFileContext{kReadTime, environment});
+    read(caller, DropFileContext{kReadTime, ""});
   } catch (const DropFileMissing& failure) {
     return failure.location;
   }
@@ -317,10 +315,9 @@ TEST(TextDropFileTest, MissingUserInfoBesideItsDoorSysReportsItsOwnLocation) {
 TEST(TextDropFileTest, WriteBackReplacesTheFileThroughARename) {
   TempDir dir;
   dir.Write("door.sys", Fixture("DOOR.SYS"));
-  MapEnvironment environment;
   CallerRecord caller;
   caller.drop_file_path = "DOOR.SYS";
-  ReadAs<kDoorSys>(caller, DropFileContext{kReadTime, environment});
+  ReadAs<kDoorSys>(caller, DropFileContext{kReadTime, ""});
   // The BBS's file stays reachable under its old name through a link: a
   // rewrite in place would change it, a rename leaves it as it was.
   ASSERT_EQ(link((dir.path() + "/door.sys").c_str(), (dir.path() + "/kept.sys").c_str()), 0);

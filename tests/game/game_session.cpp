@@ -54,7 +54,7 @@ const Puzzle kElvis{"Elvis Presley",
                     {"singer", "born in tupelo", "graceland", "hound dog", "the king"}};
 
 GameSession::GameSession()
-    : game_door(Platform{line, screen, &terminal, clock, hooked_wait, environment}) {
+    : game_door(Platform{line, screen, &terminal, clock, hooked_wait}) {
   hooked_wait.hook = [this] {
     std::string frame;
     for (int row = 1; row <= 23; ++row) frame += ScreenRow(screen, row) + "\n";
@@ -70,12 +70,12 @@ void GameSession::CallRemotely(const std::string& user, const std::vector<std::s
   config.insert(config.end(), game_lines.begin(), game_lines.end());
   dir.Write("DOOR.CFG", CrLfLines(config, 0));
   dir.Write("DOOR.SYS", CrLfLines(DoorSysLines(user), 1));
-  environment.tail = "DOOR.CFG /FD";
+  game_door.settings = SettingsFromCommandLine("DOOR.CFG /FD", environment);
   if (answers_ansi) line.Receive("\x1b[10;1R", 0.5);
 }
 
 void GameSession::CallLocally() {
-  environment.tail = "LOCAL";
+  game_door.settings = SettingsFromCommandLine("LOCAL", environment);
   local_ = true;
 }
 

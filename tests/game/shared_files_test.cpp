@@ -26,8 +26,7 @@ void RunNode(int node) {
   PcScreen screen;
   testing::FakeTerminal terminal{clock};
   testing::FakeInputWait wait{clock, line, terminal};
-  MapEnvironment environment;
-  Door door(Platform{line, screen, &terminal, clock, wait, environment});
+  Door door(Platform{line, screen, &terminal, clock, wait});
   door.identity = {"Vistrels", "Wexlan", " v1.4"};
   for (int round = 0; round < kRounds; ++round) {
     door.caller.user_name = CallerName(node, round);

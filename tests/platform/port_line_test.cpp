@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "descriptor_pairs.h"
-#include "support/map_environment.h"
 
 namespace vistrels {
 namespace {
@@ -16,8 +15,7 @@ using testing::WriteAll;
 
 TEST(PortLine, FossilModeAttachesToTheConnectionAndPassesOnItsEvent) {
   Pipe to_line, from_line;
-  MapEnvironment environment;
-  PortLine line(environment, to_line.read.get(), from_line.write.get());
+  PortLine line(PortLineSettings{}, to_line.read.get(), from_line.write.get());
   EXPECT_EQ(line.Open({.com_port = 1, .fossil = true}), kFossilAnswer);
   line.EnableCarrierEvent(true);
   WriteAll(to_line.write.get(), "k");
@@ -34,33 +32,30 @@ TEST(PortLine, FossilModeAttachesToTheConnectionAndPassesOnItsEvent) {
 
 TEST(PortLine, LeanOutputUnlessTheSettingTurnsItOff) {
   const std::string clear_row = "\x1b[3;1f\x1b[0;30;40m\x1b[0m\x1b[1;37;40m\x1b[0K";
-  for (const char* setting : {"", "off", "OFF "}) {
-    SCOPED_TRACE(setting);
+  for (bool lean : {true, false}) {
+    SCOPED_TRACE(lean);
     Pipe to_line, from_line;
-    MapEnvironment environment;
-    environment.variables["VISTRELS_LEAN_OUTPUT"] = setting;
-    PortLine line(environment, to_line.read.get(), from_line.write.get());
+    PortLineSettings settings;
+    settings.lean_output = lean;
+    PortLine line(settings, to_line.read.get(), from_line.write.get());
     ASSERT_EQ(line.Open({.fossil = true}), kFossilAnswer);
     line.Send(clear_row);
     line.Flush();
-    std::string lean = "\x1b[3H\x1b[0;40m\x1b[K";
-    std::string expected = std::string(setting).empty() ? lean : clear_row;
+    std::string lean_bytes = "\x1b[3H\x1b[0;40m\x1b[K";
+    std::string expected = lean ? lean_bytes : clear_row;
     EXPECT_EQ(ReadFor(from_line.read.get(), expected.size()), expected);
   }
 }
 
 TEST(PortLine, FossilModeWithoutTheConnectionGetsNoAnswer) {
-  MapEnvironment environment;
-  PortLine line(environment, 1000, 1001);  // descriptors that are not open
+  PortLine line(PortLineSettings{}, 1000, 1001);  // descriptors that are not open
   EXPECT_EQ(line.Open({.fossil = true}), 0);
   EXPECT_FALSE(line.IsOpen());
 }
 
 TEST(PortLine, DirectModeDrivesTheComPortsDevice) {
   Pty pty;
-  MapEnvironment environment;
-  environment.variables["VISTRELS_COM3"] = pty.SlavePath();
-  PortLine line(environment);
+  PortLine line(PortLineSettings{.com_devices = {{3, pty.SlavePath()}}});
   EXPECT_EQ(line.Open({.com_port = 3}), 0);
   EXPECT_TRUE(line.IsOpen());
   WriteAll(pty.master.get(), "d");
@@ -72,8 +67,7 @@ TEST(PortLine, DirectModeDrivesTheComPortsDevice) {
 }
 
 TEST(PortLine, NothingHappensWhileClosed) {
-  MapEnvironment environment;
-  PortLine line(environment);
+  PortLine line(PortLineSettings{});
   line.Close();
   EXPECT_FALSE(line.IsOpen());
   EXPECT_FALSE(line.NoCarrier());

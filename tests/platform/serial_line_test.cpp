@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "descriptor_pairs.h"
-#include "support/map_environment.h"
 
 namespace vistrels {
 namespace {
@@ -20,25 +19,20 @@ using testing::SettingsOf;
 using testing::WaitUntil;
 using testing::WriteAll;
 
-TEST(SerialDevicePath, ComPortNamesTtySUnlessTheEnvironmentNamesADevice) {
+TEST(SerialDevicePath, ComPortNamesTtySUnlessADeviceIsNamedForIt) {
   struct Case {
     int port;
-    std::map<std::string, std::string> variables;
+    ComDevices named;
     std::string path;
   } cases[] = {
       {1, {}, "/dev/ttyS0"},
       {4, {}, "/dev/ttyS3"},
-      {2, {{"VISTRELS_COM2", "/dev/ttyUSB0"}}, "/dev/ttyUSB0"},
-      {2, {{"VISTRELS_COM1", "/dev/ttyUSB0"}}, "/dev/ttyS1"},
-      {3, {{"VISTRELS_COM3", ""}}, "/dev/ttyS2"},
+      {2, {{2, "/dev/ttyUSB0"}}, "/dev/ttyUSB0"},
+      {2, {{1, "/dev/ttyUSB0"}}, "/dev/ttyS1"},
       {0, {}, ""},
-      {0, {{"VISTRELS_COM0", "/dev/pts/9"}}, "/dev/pts/9"},
+      {0, {{0, "/dev/pts/9"}}, "/dev/pts/9"},
   };
-  for (const Case& c : cases) {
-    MapEnvironment environment;
-    environment.variables = c.variables;
-    EXPECT_EQ(SerialDevicePath(c.port, environment), c.path) << c.port;
-  }
+  for (const Case& c : cases) EXPECT_EQ(SerialDevicePath(c.port, c.named), c.path) << c.port;
 }
 
 // Two ptys joined by socat, like a null-modem cable: the line opens one end
@@ -63,7 +57,7 @@ class SocatCable : public ::testing::Test {
         << "socat did not make its ptys";
     far_.Reset(open(far_end_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
     ASSERT_NE(far_.get(), -1);
-    environment_.variables["VISTRELS_COM2"] = line_end_;
+    named_[2] = line_end_;
   }
 
   void TearDown() override {
@@ -106,13 +100,13 @@ class SocatCable : public ::testing::Test {
   std::string line_end_, far_end_;
   pid_t socat_ = -1;
   Fd far_;
-  MapEnvironment environment_;
+  ComDevices named_;
 };
 
 constexpr PortSettings kCom2{.com_port = 2};
 
 TEST_F(SocatCable, CarriesBytesBothWaysOnTheNamedDevice) {
-  SerialLine line(environment_);
+  SerialLine line(named_);
   EXPECT_EQ(line.Open(kCom2), 0);
   ASSERT_TRUE(line.IsOpen());
   EXPECT_FALSE(line.NoCarrier());  // a pty has no modem lines: carrier present
@@ -129,7 +123,7 @@ TEST_F(SocatCable, RawWithBothFlowControlsAndNoHangUpOnClose) {
   before.c_cflag |= HUPCL;
   before.c_lflag |= ICANON | ECHO;
   tcsetattr(probe.get(), TCSANOW, &before);
-  SerialLine line(environment_);
+  SerialLine line(named_);
   line.Open(kCom2);
   termios open = SettingsOf(probe.get());
   EXPECT_EQ(open.c_cflag & HUPCL, 0u);
@@ -147,7 +141,7 @@ TEST_F(SocatCable, RawWithBothFlowControlsAndNoHangUpOnClose) {
 }
 
 TEST_F(SocatCable, CloseAndOpenKeepTheCallUp) {
-  SerialLine line(environment_);
+  SerialLine line(named_);
   line.Open(kCom2);
   line.Close();
   EXPECT_FALSE(line.IsOpen());
@@ -162,7 +156,7 @@ TEST_F(SocatCable, CloseAndOpenKeepTheCallUp) {
 }
 
 TEST_F(SocatCable, HangUpIsALostCarrierWithItsEvent) {
-  SerialLine line(environment_);
+  SerialLine line(named_);
   line.Open(kCom2);
   line.EnableCarrierEvent(true);
   StopSocat();
@@ -172,9 +166,7 @@ TEST_F(SocatCable, HangUpIsALostCarrierWithItsEvent) {
 }
 
 TEST(SerialLine, ADeviceThatCannotBeOpenedIsALostCarrier) {
-  MapEnvironment environment;
-  environment.variables["VISTRELS_COM1"] = "/nonexistent/vistrels-port";
-  SerialLine line(environment);
+  SerialLine line(ComDevices{{1, "/nonexistent/vistrels-port"}});
   line.EnableCarrierEvent(true);
   EXPECT_EQ(line.Open({.com_port = 1}), 0);
   EXPECT_TRUE(line.IsOpen());

@@ -10,7 +10,6 @@
 
 #include "platform/poll_input_wait.h"
 #include "platform/port_line.h"
-#include "platform/process_environment.h"
 
 namespace {
 
@@ -26,8 +25,7 @@ void Note(const char* path, const std::string& text) {
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const char* out = argv[1];
-  vistrels::ProcessEnvironment environment(argc, argv);
-  vistrels::PortLine line(environment);
+  vistrels::PortLine line(vistrels::PortLineSettings{});
   vistrels::PortSettings fossil{.fossil = true};
   Note(out, "pid " + std::to_string(getpid()));
   Note(out, "open " + std::to_string(line.Open(fossil)));

@@ -2,9 +2,23 @@
 // directory.
 #include "support/harness.h"
 
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
 namespace vistrels::testing {
 
-DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait, environment}) {
+Settings SettingsFromCommandLine(const std::string& command_line, const Environment& environment) {
+  std::vector<std::string> arguments;
+  std::istringstream words(command_line);
+  for (std::string word; words >> word;) arguments.push_back(word);
+  SettingsRead read = ReadSettings(ParseCommandLine(arguments), environment);
+  EXPECT_EQ(read.fault, "") << command_line;
+  return read.settings;
+}
+
+DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait}) {
   door.report.tell_sysop = [this](const std::string& text) { told.push_back(text); };
 }
 
@@ -15,7 +29,11 @@ void DoorFixture::MakeRemoteCall() {
 
 void DoorFixture::MakeLocalCall() {
   MakeLocalCaller(door.caller);
-  door.config.command_tail = "LOCAL";
+  door.settings.tail.local_game = true;
+}
+
+void DoorFixture::UseCommandLine(const std::string& command_line) {
+  door.settings = SettingsFromCommandLine(command_line, environment);
 }
 
 }  // namespace vistrels::testing

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "door/door.h"
-#include "platform/environment.h"
 #include "support/map_environment.h"
 #include "support/output_fixture.h"
 
 namespace vistrels::testing {
+
+/// The settings a door reads at start from this command line (its arguments
+/// split at blanks) over this environment; a refused setting fails the test.
+Settings SettingsFromCommandLine(const std::string& command_line, const Environment& environment);
 
 /// A Door built on fakes in a temporary directory: the scripted-session
 /// harness. Queue the caller's bytes with line.Receive and the sysop's keys
@@ -25,6 +28,10 @@ struct DoorFixture : FakeDevices {
   void MakeRemoteCall();
   /// A local call (LOCAL option): nothing goes to the line.
   void MakeLocalCall();
+  /// The door's settings from a command line (its arguments split at blanks)
+  /// over `environment`, as the door reads them at start: set the variables
+  /// and write the files the command line names first.
+  void UseCommandLine(const std::string& command_line);
 };
 
 }  // namespace vistrels::testing

@@ -1,9 +1,10 @@
 // An environment held in memory: the test double of the process's
-// environment and command tail.
+// environment.
 #pragma once
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/environment.h"
 
@@ -12,13 +13,16 @@ namespace vistrels {
 /// An environment held in memory.
 class MapEnvironment : public Environment {
  public:
-  std::string tail;
   std::map<std::string, std::string> variables;
-  std::string CommandTail() const override { return tail; }
   std::optional<std::string> Get(const std::string& name) const override {
     auto it = variables.find(name);
     if (it == variables.end()) return std::nullopt;
     return it->second;
+  }
+  std::vector<std::string> Names() const override {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : variables) names.push_back(name);
+    return names;
   }
 };
 

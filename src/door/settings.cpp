@@ -1,0 +1,184 @@
+// The one reader of the door's settings: the command line's options over the
+// environment's VISTRELS_ variables, the old tail's words and the door
+// configuration file, each value checked in one place.
+#include "door/settings.h"
+
+#include <map>
+#include <string_view>
+
+#include "door/drop_file_path.h"
+#include "dropfiles/caller_record.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace vistrels {
+namespace {
+
+// The words of the old tail, as DOS saw them: the arguments joined, split at
+// blanks.
+std::vector<std::string> Words(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words;
+  for (const std::string& argument : arguments) {
+    for (size_t at = 0; at < argument.size();) {
+      size_t blank = argument.find(' ', at);
+      if (blank == std::string::npos) blank = argument.size();
+      if (blank > at) words.push_back(argument.substr(at, blank - at));
+      at = blank + 1;
+    }
+  }
+  return words;
+}
+
+bool HasWord(const std::vector<std::string>& words, size_t from, std::string_view word) {
+  for (size_t i = from; i < words.size(); ++i)
+    if (UpperCase(words[i]) == word) return true;
+  return false;
+}
+
+// The interrupt line of the words after the configuration's: set by a word
+// that begins with "/" or "*"; from the IRQ variable when a word is
+// "%IRQ%", else from the two characters after the first such "/".
+int16_t IrqOf(const std::vector<std::string>& words, const std::string& irq_variable) {
+  const std::string* slash = nullptr;
+  bool set = false;
+  for (size_t i = 1; i < words.size(); ++i) {
+    set |= words[i][0] == '/' || words[i][0] == '*';
+    if (!slash && words[i][0] == '/') slash = &words[i];
+  }
+  if (!set) return 0;
+  if (HasWord(words, 1, "%IRQ%")) return TextToInt16(irq_variable);
+  return slash ? TextToInt16(slash->substr(1, 2)) : 0;
+}
+
+// Each setting's value: the command line's, else the environment's when not
+// empty; nullopt when neither gives one.
+using SettingValues = std::map<std::string, std::string>;
+
+std::string CheckSettings(const CommandLine& command_line, const Environment& environment,
+                          SettingValues& values) {
+  for (const std::string& name : SettingNames()) {
+    auto given = command_line.settings.find(name);
+    if (given != command_line.settings.end()) {
+      values[name] = given->second;
+      continue;
+    }
+    std::string value = environment.GetOr(name);
+    if (value.empty()) continue;
+    if (!CanonicalSetting(name, value)) return RefusedSetting(name, name, value);
+    values[name] = value;
+  }
+  return "";
+}
+
+// VISTRELS_COM<N> for every N the environment names a device for.
+ComDevices ReadComDevices(const Environment& environment) {
+  ComDevices devices;
+  for (const std::string& name : environment.Names()) {
+    if (name.rfind(kComDevicePrefix, 0) != 0) continue;
+    std::string number = name.substr(kComDevicePrefix.size());
+    if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos ||
+        std::to_string(std::stoi(number)) != number)
+      continue;
+    std::string device = environment.GetOr(name);
+    if (!device.empty()) devices[std::stoi(number)] = device;
+  }
+  return devices;
+}
+
+std::string ValueOr(const SettingValues& values, const char* name, const std::string& otherwise) {
+  auto value = values.find(name);
+  return value == values.end() ? otherwise : value->second;
+}
+
+void TakeSettings(const SettingValues& values, Settings& settings) {
+  if (values.count(kNodeSetting)) settings.node = TextToInt16(values.at(kNodeSetting));
+  settings.line.telnet = *ParseYesNo(ValueOr(values, kTelnetSetting, "on"));
+  settings.line.charset = *ParseCharsetSetting(ValueOr(values, kCharsetSetting, "cp437"));
+  settings.trust_graphics = *ParseYesNo(ValueOr(values, kTrustGraphicsSetting, "no"));
+  settings.port.lean_output = *ParseYesNo(ValueOr(values, kLeanOutputSetting, "on"));
+  if (values.count(kAnsiWaitSetting))
+    settings.ansi_reply_wait = std::stod(values.at(kAnsiWaitSetting));
+  settings.sysop_tty = ValueOr(values, kSysopTtySetting, "");
+  settings.run_directory = ValueOr(values, kRunDirSetting, "");
+}
+
+// DOS editors end a text file with Ctrl-Z; nothing after it is the file's.
+std::string_view BeforeEndOfFileMark(std::string_view bytes) {
+  return bytes.substr(0, bytes.find('\x1a'));
+}
+
+// Line 1, or the drop-file setting (--drop-file) in its place. A path from
+// the setting keeps its letter case; only the choice of reader ignores it.
+void TakeDropFilePath(DoorConfigurationFile& file, const std::string& line_1,
+                      const SettingValues& values, const Environment& environment,
+                      const std::string& given) {
+  std::string setting = Trim(ValueOr(values, kDropFileSetting, ""));
+  if (!setting.empty()) {
+    file.drop_file_path = setting;
+    file.drop_file_origin = "--drop-file (VISTRELS_DROP_FILE)";
+    return;
+  }
+  // %NODE% is the node setting when there is one.
+  std::string node = ValueOr(values, kNodeSetting, "");
+  auto variable = [&](const std::string& name) -> std::optional<std::string> {
+    if (name == "NODE" && !node.empty()) return node;
+    return environment.Get(name);
+  };
+  file.drop_file_path =
+      ExpandDropFilePath(UpperCase(Trim(line_1)), variable, file.unset_names);
+  file.drop_file_origin = given + " line 1";
+}
+
+DoorConfigurationFile ReadConfigurationFile(const std::string& given, const SettingValues& values,
+                                            const Environment& environment) {
+  DoorConfigurationFile file;
+  // The name as DOS would have opened it: upper case, found in any case.
+  std::string path = UpperCase(given);
+  try {
+    std::optional<std::string> bytes = ReadFileBytes(path);
+    if (!bytes) throw RuntimeError(MissingFileCode(path));
+    std::vector<std::string> lines = SplitLines(BeforeEndOfFileMark(*bytes));
+    if (lines.size() < 4) {
+      file.failed_at = given + " line " + std::to_string(lines.size() + 1);
+      throw RuntimeError(ErrorNumber::kInputPastEnd);
+    }
+    TakeDropFilePath(file, lines[0], values, environment, given);
+    file.bbs_program_name = Trim(lines[1]);
+    file.sysop_first_name = Trim(lines[2]);
+    file.sysop_last_name = Trim(lines[3]);
+    file.remaining_lines.assign(lines.begin() + 4, lines.end());
+  } catch (const RuntimeError& failure) {
+    file.failure = failure;
+  }
+  return file;
+}
+
+}  // namespace
+
+OldTail ReadOldTail(const std::vector<std::string>& arguments, const std::string& irq_variable) {
+  std::vector<std::string> words = Words(arguments);
+  OldTail tail;
+  if (!words.empty()) tail.config_path = words[0];
+  tail.local_game = HasWord(words, 0, "LOCAL");
+  tail.fossil = HasWord(words, 0, "/FD");
+  tail.irq = IrqOf(words, irq_variable);
+  return tail;
+}
+
+SettingsRead ReadSettings(const CommandLine& command_line, const Environment& environment) {
+  SettingsRead read;
+  SettingValues values;
+  read.fault = CheckSettings(command_line, environment, values);
+  if (!read.fault.empty()) return read;
+  Settings& settings = read.settings;
+  TakeSettings(values, settings);
+  settings.port.com_devices = ReadComDevices(environment);
+  settings.pcboard_dat = environment.GetOr("PCBDAT");
+  settings.tail = ReadOldTail(command_line.old_tail, environment.GetOr("IRQ"));
+  if (!settings.tail.local_game && !settings.tail.config_path.empty())
+    settings.configuration =
+        ReadConfigurationFile(settings.tail.config_path, values, environment);
+  return read;
+}
+
+}  // namespace vistrels

@@ -1,0 +1,89 @@
+// The door's settings, read once at start: the command line over the
+// VISTRELS_ environment over the door configuration file, each value checked
+// here; every other part is handed the fields it needs.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "door/command_line.h"
+#include "platform/environment.h"
+#include "platform/errors.h"
+#include "platform/line_options.h"
+#include "platform/port_line.h"
+
+namespace vistrels {
+
+/// The old DOS command tail, read as words.
+struct OldTail {
+  /// Its first word: the door configuration file, letter case kept.
+  std::string config_path;
+  /// LOCAL: a game at the sysop's keyboard, with no configuration file, no
+  /// drop file and no port.
+  bool local_game = false;
+  /// /FD: the caller is on the BBS's connection, not a COM port.
+  bool fossil = false;
+  int16_t irq = 0;
+};
+
+/// The door configuration file's lines as the door takes them, or why the
+/// file could not be read.
+struct DoorConfigurationFile {
+  /// The file missing or unreadable, or shorter than four lines (then
+  /// `failed_at` names the line that is missing: "door.cfg line 3").
+  std::optional<RuntimeError> failure;
+  std::string failed_at;
+  /// Line 1 with its tokens replaced, or the drop-file setting in its place;
+  /// where it came from, to name it to the sysop ("door.cfg line 1"); the
+  /// %NAME% tokens in it that were not set.
+  std::string drop_file_path;
+  std::string drop_file_origin;
+  std::vector<std::string> unset_names;
+  std::string bbs_program_name;
+  std::string sysop_first_name, sysop_last_name;
+  /// The lines after the door's four, for a drop-file format and the game.
+  std::vector<std::string> remaining_lines;
+};
+
+/// Everything the door is told at start.
+struct Settings {
+  OldTail tail;
+  /// nullopt for a local game or when the tail names no configuration file.
+  std::optional<DoorConfigurationFile> configuration;
+  /// --node: the node of a drop file that names none.
+  std::optional<int16_t> node;
+  LineOptions line;
+  /// --trust-graphics: the drop file's graphics flag instead of the probe.
+  bool trust_graphics = false;
+  /// VISTRELS_LEAN_OUTPUT and the VISTRELS_COM<N> devices.
+  PortLineSettings port;
+  /// VISTRELS_ANSI_WAIT: seconds for the terminal's answer to the ANSI probe.
+  std::optional<double> ansi_reply_wait;
+  /// VISTRELS_SYSOP_TTY: the terminal that shows a remote call; "" none.
+  std::string sysop_tty;
+  /// VISTRELS_RUN_DIR: the monitors' run directory as configured; "" default.
+  std::string run_directory;
+  /// PCBDAT: the PCBOARD.DAT the BBS names; "" for the one beside the drop file.
+  std::string pcboard_dat;
+};
+
+/// The settings, or what is wrong with one of them (`fault`, for the sysop,
+/// in the words the command line's refusals use).
+struct SettingsRead {
+  Settings settings;
+  std::string fault;
+};
+
+/// Reads every setting: each VISTRELS_ one from the command line's options,
+/// else from the environment (an empty variable counts as unset), checked
+/// alike; then the old tail's words and, unless the game is local, the door
+/// configuration file. The file is read only when every setting is sound.
+SettingsRead ReadSettings(const CommandLine& command_line, const Environment& environment);
+
+/// The old tail's words (split at blanks), read as the DOS command line
+/// was: LOCAL and /FD as words anywhere, the configuration as the first
+/// word, the interrupt line from "/n" or, with "%IRQ%", from `irq_variable`.
+OldTail ReadOldTail(const std::vector<std::string>& arguments, const std::string& irq_variable);
+
+}  // namespace vistrels
