@@ -174,6 +174,7 @@ SettingsRead ReadSettings(const CommandLine& command_line, const Environment& en
   TakeSettings(values, settings);
   settings.port.com_devices = ReadComDevices(environment);
   settings.pcboard_dat = environment.GetOr("PCBDAT");
+  settings.shell = environment.GetOr("SHELL");
   settings.tail = ReadOldTail(command_line.old_tail, environment.GetOr("IRQ"));
   if (!settings.tail.local_game && !settings.tail.config_path.empty())
     settings.configuration =

@@ -62,6 +62,8 @@ struct Settings {
   std::optional<double> ansi_reply_wait;
   /// VISTRELS_SYSOP_TTY: the terminal that shows a remote call; "" none.
   std::string sysop_tty;
+  /// SHELL: the sysop's shell; "" for /bin/sh.
+  std::string shell;
   /// VISTRELS_RUN_DIR: the monitors' run directory as configured; "" default.
   std::string run_directory;
   /// PCBDAT: the PCBOARD.DAT the BBS names; "" for the one beside the drop file.

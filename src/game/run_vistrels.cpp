@@ -25,9 +25,14 @@ namespace {
 // A LOCAL game draws on the terminal the door was started from; a remote
 // call only on the terminal VISTRELS_SYSOP_TTY names, else it runs headless.
 std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Settings& settings) {
-  if (settings.tail.local_game) return NcursesTerminal::OpenCurrent();
-  if (!settings.sysop_tty.empty()) return NcursesTerminal::OpenDevice(settings.sysop_tty);
-  return nullptr;
+  std::unique_ptr<NcursesTerminal> terminal;
+  if (settings.tail.local_game) {
+    terminal = NcursesTerminal::OpenCurrent();
+  } else if (!settings.sysop_tty.empty()) {
+    terminal = NcursesTerminal::OpenDevice(settings.sysop_tty);
+  }
+  if (terminal) terminal->UseShell(settings.shell);
+  return terminal;
 }
 
 // The call on the real platform. What the door tells the sysop is kept until
@@ -45,6 +50,7 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
   door.call.end_signalled = CarrierSignalReceived;
   door.call.open_local_terminal = [&]() -> SysopTerminal* {
     terminal = NcursesTerminal::OpenCurrent();
+    if (terminal) terminal->UseShell(settings.shell);
     wait.SetTerminal(terminal.get());
     return terminal.get();
   };

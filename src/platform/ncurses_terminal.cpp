@@ -233,7 +233,7 @@ void NcursesTerminal::Resume() {
 void NcursesTerminal::RunShell() {
   if (hung_up_) return;
   Suspend();
-  RunInteractiveShell(fileno(file_));
+  RunInteractiveShell(fileno(file_), shell_);
   Resume();
 }
 

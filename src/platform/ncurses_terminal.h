@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/descriptor_state.h"
 #include "platform/sysop_terminal.h"
@@ -46,6 +47,8 @@ class NcursesTerminal : public SysopTerminal {
   void Resume() override;
   /// Suspends, runs the sysop's shell on this terminal, and resumes.
   void RunShell() override;
+  /// The sysop's shell ($SHELL); "" or unset: /bin/sh.
+  void UseShell(std::string shell) { shell_ = std::move(shell); }
   /// A line of UTF-8 text shown in reverse below the PC screen, on row 26,
   /// when the terminal has that row ("" shows none): the monitor program's
   /// own line. The sysop's console never has one.
@@ -84,6 +87,7 @@ class NcursesTerminal : public SysopTerminal {
   int bells_rung_ = 0;
   bool suspended_ = false;
   bool hung_up_ = false;
+  std::string shell_;
 };
 
 }  // namespace vistrels

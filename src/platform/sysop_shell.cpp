@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "platform/signals.h"
@@ -23,15 +22,14 @@ using std::chrono::milliseconds;
 constexpr milliseconds kShellCheck{50};
 constexpr milliseconds kHangUpGrace{1000};
 
-[[noreturn]] void ExecShell(int terminal_fd) {
+[[noreturn]] void ExecShell(int terminal_fd, const char* shell) {
   for (int fd = 0; fd <= 2; ++fd) dup2(terminal_fd, fd);
   // Ignored signals stay ignored across exec; the shell gets the defaults.
   signal(SIGPIPE, SIG_DFL);
   signal(SIGXFSZ, SIG_DFL);
   signal(SIGINT, SIG_DFL);
   signal(SIGQUIT, SIG_DFL);
-  const char* shell = std::getenv("SHELL");
-  if (!shell || !*shell) shell = "/bin/sh";
+  if (!*shell) shell = "/bin/sh";
   execl(shell, shell, static_cast<char*>(nullptr));
   execl("/bin/sh", "sh", static_cast<char*>(nullptr));
   _exit(127);
@@ -89,7 +87,7 @@ void WaitForShell(pid_t child) {
 
 }  // namespace
 
-void RunInteractiveShell(int terminal_fd) {
+void RunInteractiveShell(int terminal_fd, const std::string& shell) {
   if (terminal_fd < 0) return;
   struct sigaction ignore {
   }, old_interrupt{}, old_quit{};
@@ -98,7 +96,7 @@ void RunInteractiveShell(int terminal_fd) {
   sigaction(SIGINT, &ignore, &old_interrupt);
   sigaction(SIGQUIT, &ignore, &old_quit);
   pid_t child = fork();
-  if (child == 0) ExecShell(terminal_fd);
+  if (child == 0) ExecShell(terminal_fd, shell.c_str());
   if (child > 0) {
     WaitForShell(child);
     TakeForeground(terminal_fd);

@@ -62,6 +62,31 @@ class CommandLine(unittest.TestCase):
         self.assertEqual(refused.returncode, 2)
         self.assertIn(b"VISTRELS_NODE takes a node number", refused.stderr)
 
+    def test_a_bad_environment_setting_is_refused_as_on_the_command_line(self):
+        for name, option, takes in (("VISTRELS_TELNET", "--telnet", "on or off"),
+                                    ("VISTRELS_CHARSET", "--charset", "cp437, utf8 or auto"),
+                                    ("VISTRELS_LEAN_OUTPUT", None, "on or off"),
+                                    ("VISTRELS_ANSI_WAIT", None, "a number of seconds above 0")):
+            said = ' takes %s, not "bogus"\n' % takes
+            refused = run(["door.cfg", "/FD"], self.game.path, {name: "bogus"})
+            self.assertEqual((refused.returncode, refused.stdout), (2, b""), name)
+            self.assertEqual(refused.stderr.decode(), "vistrels: " + name + said)
+            if option:
+                refused = run(["door.cfg", "/FD", option + "=bogus"], self.game.path)
+                self.assertEqual((refused.returncode, refused.stderr.decode()),
+                                 (2, "vistrels: " + option + said))
+
+    def test_a_configuration_under_a_local_directory_plays_a_remote_call(self):
+        directory = self.game.file("x/local")
+        os.makedirs(directory)
+        write_lines(os.path.join(directory, "DOOR.SYS"), door_sys_lines(name="REMOTE CALLER"), "\n")
+        config = os.path.join(directory, "door.cfg")
+        with open(config, "w", newline="") as f:
+            f.write("%s/DOOR.SYS\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n" % directory)
+        self.quit_at_once(CallerSession(self.game, args=(config, "/FD")))
+        self.assertIn(b"REMOTE CALLER", self.game.read("wexlan.usr"), "the drop file's caller")
+        self.assertNotIn(b"SysOp", self.game.read("wexlan.usr"))
+
     def test_trusted_graphics_flag_lets_in_a_caller_whose_terminal_never_answers(self):
         call = CallerSession(self.game, args=("door.cfg", "/FD", "--trust-graphics"),
                              env={"VISTRELS_ANSI_WAIT": "60"})

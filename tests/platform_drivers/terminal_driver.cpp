@@ -8,6 +8,7 @@
 
 #include "platform/ncurses_terminal.h"
 #include "platform/poll_input_wait.h"
+#include "platform/process_environment.h"
 #include "platform/stdio_line.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   const char* out = argv[1];
   auto terminal = vistrels::NcursesTerminal::OpenCurrent();
   if (!terminal) return 3;
+  terminal->UseShell(vistrels::ProcessEnvironment(argc, argv).GetOr("SHELL"));
   PcScreen screen;
   FillScreen(screen);
   terminal->Render(screen);
