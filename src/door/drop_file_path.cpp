@@ -43,8 +43,8 @@ std::string ExpandDropFilePath(const std::string& path, const PathVariable& vari
                                std::vector<std::string>& unset) {
   std::string kit = path;
   for (std::string_view name : kKitTokens)
-    kit = ReplaceFirst(kit, "%" + std::string(name) + "%",
-                       variable(std::string(name)).value_or(""));
+    kit =
+        ReplaceFirst(kit, "%" + std::string(name) + "%", variable(std::string(name)).value_or(""));
   std::string expanded;
   for (size_t at = 0; at < kit.size();) {
     std::string_view name = kit[at] == '%' ? NameAt(kit, at) : std::string_view{};

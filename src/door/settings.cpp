@@ -76,7 +76,8 @@ ComDevices ReadComDevices(const Environment& environment) {
   for (const std::string& name : environment.Names()) {
     if (name.rfind(kComDevicePrefix, 0) != 0) continue;
     std::string number = name.substr(kComDevicePrefix.size());
-    if (number.empty() || number.size() > 5 || number.find_first_not_of("0123456789") != std::string::npos ||
+    if (number.empty() || number.size() > 5 ||
+        number.find_first_not_of("0123456789") != std::string::npos ||
         std::to_string(std::stoi(number)) != number)
       continue;
     std::string device = environment.GetOr(name);
@@ -124,8 +125,7 @@ void TakeDropFilePath(DoorConfigurationFile& file, const std::string& line_1,
     if (name == "NODE" && !node.empty()) return node;
     return environment.Get(name);
   };
-  file.drop_file_path =
-      ExpandDropFilePath(UpperCase(Trim(line_1)), variable, file.unset_names);
+  file.drop_file_path = ExpandDropFilePath(UpperCase(Trim(line_1)), variable, file.unset_names);
   file.drop_file_origin = given + " line 1";
 }
 
@@ -177,8 +177,7 @@ SettingsRead ReadSettings(const CommandLine& command_line, const Environment& en
   settings.shell = environment.GetOr("SHELL");
   settings.tail = ReadOldTail(command_line.old_tail, environment.GetOr("IRQ"));
   if (!settings.tail.local_game && !settings.tail.config_path.empty())
-    settings.configuration =
-        ReadConfigurationFile(settings.tail.config_path, values, environment);
+    settings.configuration = ReadConfigurationFile(settings.tail.config_path, values, environment);
   return read;
 }
 

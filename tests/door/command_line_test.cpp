@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace vistrels {
 namespace {
 
@@ -85,7 +84,8 @@ TEST(UsageText, NamesEveryOptionAndSetting) {
 TEST(SettingWords, OneYesNoVocabularyAndTheCharsetNames) {
   for (const char* yes : {"yes", "Y", "on", "TRUE", "1", " on "}) EXPECT_EQ(ParseYesNo(yes), true);
   for (const char* no : {"no", "n", "OFF", "false", "0"}) EXPECT_EQ(ParseYesNo(no), false);
-  for (const char* neither : {"", "bogus", "2", "onn"}) EXPECT_EQ(ParseYesNo(neither), std::nullopt);
+  for (const char* neither : {"", "bogus", "2", "onn"})
+    EXPECT_EQ(ParseYesNo(neither), std::nullopt);
   EXPECT_EQ(ParseCharsetSetting("cp437"), CharsetChoice::kCp437);
   EXPECT_EQ(ParseCharsetSetting("utf8"), CharsetChoice::kUtf8);
   EXPECT_EQ(ParseCharsetSetting("UTF-8"), CharsetChoice::kUtf8);

@@ -26,7 +26,7 @@ TEST(ExpandDropFilePath, KitTokensThenAnyVariable) {
       {"%%/%9X%/%lower%", "%%/%9X%/%lower%", {}},
   };
   const std::map<std::string, std::string> variables = {
-      {"PCBDRIVE", "C:"}, {"PCBDIR", "\\PCB\\"},        {"SBBSNNUM", "2"},
+      {"PCBDRIVE", "C:"}, {"PCBDIR", "\\PCB\\"},     {"SBBSNNUM", "2"},
       {"NODE", "3"},      {"HOME_DIR", "/bbs/Home"}, {"VALUE", "%SBBSNNUM%"}};
   auto variable = [&](const std::string& name) -> std::optional<std::string> {
     auto it = variables.find(name);

@@ -105,8 +105,12 @@ TEST(ReadOldTail, LocalAndFdAreWordsNotPartsOfAPath) {
     bool local, fossil;
     int irq;
   } cases[] = {
-      {{"/usr/local/games/vistrels/door.cfg"}, "", "/usr/local/games/vistrels/door.cfg", false,
-       false, 0},
+      {{"/usr/local/games/vistrels/door.cfg"},
+       "",
+       "/usr/local/games/vistrels/door.cfg",
+       false,
+       false,
+       0},
       {{"/srv/fdoors/door.cfg"}, "", "/srv/fdoors/door.cfg", false, false, 0},
       {{"/srv/fdoors/door.cfg", "/10"}, "", "/srv/fdoors/door.cfg", false, false, 10},
       {{"/x/local/door.cfg", "/FD"}, "", "/x/local/door.cfg", false, true, 0},
@@ -171,10 +175,14 @@ TEST_F(ConfigurationSettings, TheDropFilePathFromItsTokensOrTheSetting) {
     std::string path, origin;
   } cases[] = {
       {{"door.cfg"}, {{"NODE", "3"}, {"PCBNODE", "A"}}, "NODE3\\ADOOR.SYS", "door.cfg line 1"},
-      {{"door.cfg"}, {{"NODE", "3"}, {"VISTRELS_NODE", "12"}}, "NODE12\\DOOR.SYS",
+      {{"door.cfg"},
+       {{"NODE", "3"}, {"VISTRELS_NODE", "12"}},
+       "NODE12\\DOOR.SYS",
        "door.cfg line 1"},
       {{"door.cfg", "--node=5"}, {{"VISTRELS_NODE", "12"}}, "NODE5\\DOOR.SYS", "door.cfg line 1"},
-      {{"door.cfg"}, {{"VISTRELS_DROP_FILE", " Node 2/door.sys "}}, "Node 2/door.sys",
+      {{"door.cfg"},
+       {{"VISTRELS_DROP_FILE", " Node 2/door.sys "}},
+       "Node 2/door.sys",
        "--drop-file (VISTRELS_DROP_FILE)"},
   };
   for (const Case& c : cases) {

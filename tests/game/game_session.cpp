@@ -53,8 +53,7 @@ VisibleText Visible(const std::string& sent) {
 const Puzzle kElvis{"Elvis Presley",
                     {"singer", "born in tupelo", "graceland", "hound dog", "the king"}};
 
-GameSession::GameSession()
-    : game_door(Platform{line, screen, &terminal, clock, hooked_wait}) {
+GameSession::GameSession() : game_door(Platform{line, screen, &terminal, clock, hooked_wait}) {
   hooked_wait.hook = [this] {
     std::string frame;
     for (int row = 1; row <= 23; ++row) frame += ScreenRow(screen, row) + "\n";
