@@ -4,6 +4,7 @@
 #include "door/settings.h"
 
 #include <map>
+#include <optional>
 #include <string_view>
 
 #include "door/drop_file_path.h"
@@ -51,7 +52,7 @@ int16_t IrqOf(const std::vector<std::string>& words, const std::string& irq_vari
 }
 
 // Each setting's value: the command line's, else the environment's when not
-// empty; nullopt when neither gives one.
+// empty; absent when neither gives one.
 using SettingValues = std::map<std::string, std::string>;
 
 std::string CheckSettings(const CommandLine& command_line, const Environment& environment,
@@ -70,18 +71,26 @@ std::string CheckSettings(const CommandLine& command_line, const Environment& en
   return "";
 }
 
-// VISTRELS_COM<N> for every N the environment names a device for.
+// The N of a VISTRELS_COM<N> name, written as the door writes numbers (no
+// leading zero); nullopt for any other name.
+std::optional<int> ComPortOf(const std::string& name) {
+  if (name.rfind(kComDevicePrefix, 0) != 0) return std::nullopt;
+  std::string number = name.substr(kComDevicePrefix.size());
+  if (number.empty() || number.size() > 5 ||
+      number.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  int port = std::stoi(number);
+  if (std::to_string(port) != number) return std::nullopt;
+  return port;
+}
+
+// The device of every COM port the environment names one for.
 ComDevices ReadComDevices(const Environment& environment) {
   ComDevices devices;
   for (const std::string& name : environment.Names()) {
-    if (name.rfind(kComDevicePrefix, 0) != 0) continue;
-    std::string number = name.substr(kComDevicePrefix.size());
-    if (number.empty() || number.size() > 5 ||
-        number.find_first_not_of("0123456789") != std::string::npos ||
-        std::to_string(std::stoi(number)) != number)
-      continue;
-    std::string device = environment.GetOr(name);
-    if (!device.empty()) devices[std::stoi(number)] = device;
+    std::optional<int> port = ComPortOf(name);
+    std::string device = port ? environment.GetOr(name) : "";
+    if (!device.empty()) devices[*port] = device;
   }
   return devices;
 }
