@@ -66,28 +66,6 @@ struct CarriedValues {
   // Paths.
   std::string users_file_path;
 
-  // Pass-through lines, named by format and line.
-  std::string callinfo_line10, callinfo_line11;
-  int32_t callinfo_line16 = 0;
-  std::string callinfo_line18, callinfo_line24, callinfo_line27, callinfo_line28, callinfo_line32,
-      callinfo_line33, callinfo_line34, callinfo_line36;
-  std::string doorsys_line40;
-  std::string dorinfo_line6, dorinfo_line13;
-  int32_t sfdoors_line8 = 0;
-  std::string sfdoors_line9;
-  int32_t sfdoors_line16 = 0;
-  std::string sfdoors_line17, sfdoors_line18, sfdoors_line19, sfdoors_line20, sfdoors_line22,
-      sfdoors_line23;
-  int32_t sfdoors_line25 = 0;
-  std::string sfdoors_line33;
-  std::string tribbs_line15;
-  std::string userinfo_line3, userinfo_line6, userinfo_line7, userinfo_line9;
-  int16_t userinfo_line10 = 0, userinfo_line11 = 0;
-  std::string userinfo_line12;
-  int16_t userinfo_line13 = 0;
-  std::string userinfo_line14, userinfo_line16;
-  int32_t userinfo_line17 = 0, userinfo_line18 = 0;
-
   // A text drop file's lines as read (up to its line limit), and the lines
   // past its table for a format that writes them back as read.
   std::vector<std::string> lines_as_read;
