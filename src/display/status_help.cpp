@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/status_rows.h"
+#include "dropfiles/drop_file_registry.h"
 
 namespace vistrels {
 namespace {
@@ -12,8 +13,7 @@ constexpr char kUpArrow = 24, kDownArrow = 25, kRightArrow = 26;
 std::string KeysText(const Output& out) {
   const std::string up(1, kUpArrow), down(1, kDownArrow), right(1, kRightArrow);
   const std::string& left = out.display.escape;  // character 27 is the left arrow
-  const int16_t format = out.caller.drop_file_format;
-  if (format == kPcboardSys || format == kUsersSys) {
+  if (HoldsPcboardSysopFlag(out.caller.drop_file_format)) {
     return "ALT-N = NEXT   ALT-X = DOS    " + up + " = Time+   " + down + " = Time-   " + right +
            " = Level+   " + left + " = Level-";
   }

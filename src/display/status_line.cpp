@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "display/status_rows.h"
+#include "dropfiles/drop_file_registry.h"
 #include "dropfiles/time_counters.h"
 
 namespace vistrels {
@@ -44,7 +45,7 @@ void DrawCallerRow(Output& out) {
   WriteStatusText(screen, 24, title_column, title, kStatusAttribute);
 
   WriteMinutes(screen, 24, caller.minutes_on);
-  if (caller.drop_file_format == kPcboardSys || caller.drop_file_format == kUsersSys)
+  if (HoldsPcboardSysopFlag(caller.drop_file_format))
     WriteStatusText(screen, 24, 74, caller.pcboard_sysop_flag.substr(0, 1), kSysopFlagAttribute);
   WriteStatusText(screen, 24, 75, caller.logon_time, kStatusAttribute);
 }

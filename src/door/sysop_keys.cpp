@@ -4,6 +4,7 @@
 
 #include "display/status_line.h"
 #include "door/sysop_session.h"
+#include "dropfiles/drop_file_registry.h"
 #include "platform/pc_keys.h"
 
 namespace vistrels {
@@ -44,7 +45,7 @@ enum class PcboardSysopFlag : char { kNext = 'N', kDos = 'X' };
 void TogglePcboardFlag(Door& door, PcboardSysopFlag flag) {
   CallerRecord& caller = door.caller;
   const std::string letter(1, static_cast<char>(flag));
-  if (caller.drop_file_format == kPcboardSys || caller.drop_file_format == kUsersSys)
+  if (HoldsPcboardSysopFlag(caller.drop_file_format))
     caller.pcboard_sysop_flag = caller.pcboard_sysop_flag == letter ? " " : letter;
   if (caller.display_flag) DrawStatusLine(door.out);
 }

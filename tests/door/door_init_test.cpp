@@ -68,10 +68,19 @@ TEST(DoorInit, UnknownDropFileNameShowsConfigurationError) {
   f.dir.Write("DOOR.CFG", ConfigFile("C:\\BBS\\EXITINFO.BBS"));
   f.environment.tail = "DOOR.CFG";
   EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
-  bool shown = false;
-  for (int row = 1; row <= 23; ++row)
-    shown |= f.Row(row).find("Configuration error!  You must specify") == 0;
-  EXPECT_TRUE(shown);
+  int first = 1;
+  while (first < 21 && f.Row(first).find("Configuration error!") != 0) ++first;
+  // Every format the door reads, DOOR32.SYS last.
+  const char* kScreen[] = {
+      "Configuration error!  You must specify the path to one of the following:",
+      "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
+      "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS.",
+  };
+  for (int i = 0; i < 3; ++i) {
+    std::string row = f.Row(first + i);
+    EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), kScreen[i]) << "row " << first + i;
+  }
+  EXPECT_EQ(f.Row(first + 3).find_first_not_of(' '), std::string::npos);
 }
 
 TEST(DoorInit, MissingDropFileReportsError53AtTheReadersLocation) {
