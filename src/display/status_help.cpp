@@ -32,9 +32,9 @@ void DrawStatusHelp(Output& out) {
   WriteStatusText(screen, 25, 1,
                   "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
                   kStatusAttribute);
-  WriteStatusText(screen, 25, 12, YesNo(out.caller.printer_flag), kStatusAttribute);
-  WriteStatusText(screen, 25, 24, YesNo(out.caller.page_bell_flag), kStatusAttribute);
-  WriteStatusText(screen, 25, 47, YesNo(out.caller.caller_alarm_flag), kStatusAttribute);
+  WriteStatusText(screen, 25, 12, YesNo(out.live.printer), kStatusAttribute);
+  WriteStatusText(screen, 25, 24, YesNo(out.live.page_bell), kStatusAttribute);
+  WriteStatusText(screen, 25, 47, YesNo(out.live.caller_alarm), kStatusAttribute);
   EndStatusRows(out);
 }
 

@@ -77,11 +77,13 @@ struct CarriedValues {
   std::string users_sys_image;     // 258 bytes
 };
 
-/// The one record of the caller and the call.
+/// The one record of the caller and the call, as read (or made for a local
+/// call) and as it is written back. The values the call changes as it runs
+/// live in CallState; the write-back lays them over the ones marked here.
 struct CallerRecord {
   // The caller.
   std::string user_name, first_name;
-  int32_t security_level = 0;
+  int32_t security_level = 0;  // live
   int16_t times_on = 0;
   std::string last_call_date;
   // The BBS and its sysop.
@@ -92,8 +94,8 @@ struct CallerRecord {
   bool local_flag = false;       // a local call
   int16_t error_correction = 0;  // 1 or -1 by format
   int16_t node_number = 0;
-  bool colour_flag = false;
-  bool ansi_flag = false;
+  bool colour_flag = false;  // live
+  bool ansi_flag = false;    // live
   HandedOverLine handed_over_line = HandedOverLine::kNone;
   /// The descriptor number the BBS handed over the call on; -1 for none (the
   /// call is then on standard input and output).
@@ -102,13 +104,13 @@ struct CallerRecord {
   int16_t time_allowed = 0;
   int16_t logon_minute = 0;
   std::string logon_time;
-  int16_t minutes_on = 0;
-  int16_t time_left = 0;
+  int16_t minutes_on = 0;  // live
+  int16_t time_left = 0;   // live
   int16_t door_start_minute = 0;
-  int16_t time_adjustment = 0;
+  int16_t time_adjustment = 0;  // live
   // Transfers.
   int32_t uploads = 0, downloads = 0;
-  // Sysop console and PCBoard values.
+  // Sysop console and PCBoard values, all live.
   bool display_flag = false, printer_flag = false, page_bell_flag = false,
        caller_alarm_flag = false;
   std::string pcboard_sysop_flag;

@@ -113,10 +113,11 @@ std::string SerialiseDropFile(const CallerRecord& caller, const LocalTime& now) 
   return format.functions.serialise(format, caller, now);
 }
 
-bool WriteDropFile(const CallerRecord& caller, const LocalTime& now) {
+bool WriteDropFile(const CallerRecord& caller, const CallState& live, const LocalTime& now) {
   const DropFileFormatRow* format = FormatOfCode(caller.drop_file_format);
   if (!format) return false;
-  if (format->functions.write) format->functions.write(*format, caller, now);
+  if (format->functions.write)
+    format->functions.write(*format, RecordToWriteBack(caller, live), now);
   return true;
 }
 

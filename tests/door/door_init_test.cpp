@@ -114,7 +114,7 @@ TEST(DoorInit, UserInfoReadsTheDoorSysBesideItFirst) {
   DoorInit(f.door);
   EXPECT_EQ(f.door.caller.drop_file_format, kUserInfo);
   EXPECT_EQ(f.door.caller.user_name, "MARY JONES");
-  EXPECT_EQ(f.door.caller.security_level, 50) << "kept from DOOR.SYS";
+  EXPECT_EQ(f.door.live.security_level, 50) << "kept from DOOR.SYS";
   EXPECT_EQ(f.door.caller.drop_file_path, "BBS\\USERINFO.DAT");
 }
 
@@ -253,7 +253,7 @@ class DetectAnsiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     f.MakeRemoteCall();
-    f.door.caller.ansi_flag = false;
+    f.door.live.ansi = false;
   }
   DoorFixture f;
 };
@@ -262,7 +262,7 @@ TEST_F(DetectAnsiTest, ReplyArrivingLateIsWaitedFor) {
   f.line.Receive("\x1b[24;80R", 0.7);
   f.line.Receive("P");
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag);
+  EXPECT_TRUE(f.door.live.ansi);
   EXPECT_EQ(f.line.sent, " \x1b[6n");
   EXPECT_LT(f.clock.Elapsed(), 1.0) << "ends as soon as the reply came";
   EXPECT_FALSE(f.line.CharWaiting()) << "the rest of the reply is not left as typing";
@@ -270,19 +270,19 @@ TEST_F(DetectAnsiTest, ReplyArrivingLateIsWaitedFor) {
 
 TEST_F(DetectAnsiTest, NoReplyGivesUpAfterABoundedWaitAndKeepsTheFlag) {
   DetectAnsi(f.door);
-  EXPECT_FALSE(f.door.caller.ansi_flag);
+  EXPECT_FALSE(f.door.live.ansi);
   EXPECT_GE(f.clock.Elapsed(), 1.99);
   EXPECT_LT(f.clock.Elapsed(), 2.5);
-  f.door.caller.ansi_flag = true;
+  f.door.live.ansi = true;
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag) << "never cleared";
+  EXPECT_TRUE(f.door.live.ansi) << "never cleared";
 }
 
 TEST_F(DetectAnsiTest, JunkBeforeTheReplyIsSkipped) {
   f.line.Receive("typed before the question");  // purged first
   f.line.Receive("xyz\x1b[1;1R", 0.1);
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag);
+  EXPECT_TRUE(f.door.live.ansi);
 }
 
 struct CharsetCase {
@@ -314,11 +314,11 @@ TEST_F(DetectAnsiTest, AutomaticCharsetFromWhereTheCursorLanded) {
 TEST_F(DetectAnsiTest, TrustedGraphicsFlagIsTakenWithoutAsking) {
   f.door.config.trust_graphics = true;
   for (bool colour : {true, false}) {
-    f.door.caller.colour_flag = colour;
-    f.door.caller.ansi_flag = false;
+    f.door.live.colour = colour;
+    f.door.live.ansi = false;
     f.line.Receive("\x1b[24;80R");
     DetectAnsi(f.door);
-    EXPECT_EQ(f.door.caller.ansi_flag, colour);
+    EXPECT_EQ(f.door.live.ansi, colour);
     EXPECT_EQ(f.line.sent, "") << "no probe";
     EXPECT_EQ(f.clock.Elapsed(), 0) << "no wait";
   }
@@ -327,10 +327,10 @@ TEST_F(DetectAnsiTest, TrustedGraphicsFlagIsTakenWithoutAsking) {
 TEST_F(DetectAnsiTest, TrustedGraphicsStillAsksForAnAutomaticCharset) {
   f.door.config.trust_graphics = true;
   f.door.config.line.charset = CharsetChoice::kAuto;
-  f.door.caller.colour_flag = true;
+  f.door.live.colour = true;
   f.line.Receive("\x1b[5;2R", 0.1);
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag);
+  EXPECT_TRUE(f.door.live.ansi);
   EXPECT_EQ(f.line.sent, "\r\xc3\xa9\x1b[6n");
   EXPECT_EQ(f.line.charset, CallerCharset::kUtf8);
 }
@@ -338,9 +338,9 @@ TEST_F(DetectAnsiTest, TrustedGraphicsStillAsksForAnAutomaticCharset) {
 TEST(DetectAnsi, LocalCallIsAnsiWithoutAsking) {
   DoorFixture f;
   f.MakeLocalCall();
-  f.door.caller.ansi_flag = false;
+  f.door.live.ansi = false;
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag);
+  EXPECT_TRUE(f.door.live.ansi);
   EXPECT_EQ(f.line.sent, "");
 }
 

@@ -25,14 +25,15 @@ struct TextFormatCase {
 };
 
 // Seven minutes of a door run that began with 30 left, and the sysop at work.
-void MakeCall(CallerRecord& caller) {
-  caller.time_left = 23;
-  caller.minutes_on = 7;
-  caller.security_level = 120;
-  caller.display_flag = false;
-  caller.printer_flag = true;
-  caller.page_bell_flag = false;
-  caller.caller_alarm_flag = true;
+CallState MakeCall(const CallerRecord& caller) {
+  CallState live = StartingCallState(caller);
+  live.last_counted = {.minutes_on = 7, .time_left = 23};
+  live.security_level = 120;
+  live.local_display = false;
+  live.printer = true;
+  live.page_bell = false;
+  live.caller_alarm = true;
+  return live;
 }
 
 std::string Lower(std::string text) {
@@ -255,8 +256,7 @@ TEST_P(TextFormatTest, ReadsTheFieldsAndWritesBackTheCall) {
   test.read(caller, DropFileContext{kReadTime, environment});
   ExpectFields(caller, test.fields);
 
-  MakeCall(caller);
-  ASSERT_TRUE(WriteDropFile(caller, kReadTime));
+  ASSERT_TRUE(WriteDropFile(caller, MakeCall(caller), kReadTime));
   std::vector<std::string> expected = LinesOf(Fixture(test.fixtures.back()));
   for (const auto& [line, text] : test.written) expected[line - 1] = text;
   EXPECT_EQ(dir.Read("bbs/" + Lower(test.fixtures.back())), CrLfText(expected));
@@ -317,15 +317,14 @@ TEST(TextDropFileTest, WriteBackReplacesTheFileThroughARename) {
   // The BBS's file stays reachable under its old name through a link: a
   // rewrite in place would change it, a rename leaves it as it was.
   ASSERT_EQ(link((dir.path() + "/door.sys").c_str(), (dir.path() + "/kept.sys").c_str()), 0);
-  MakeCall(caller);
-  WriteDropFile(caller, kReadTime);
+  WriteDropFile(caller, MakeCall(caller), kReadTime);
   EXPECT_EQ(dir.Read("kept.sys"), Fixture("DOOR.SYS"));
   EXPECT_NE(dir.Read("door.sys"), Fixture("DOOR.SYS"));
 }
 
 TEST(TextDropFileTest, WriteDropFileWithoutAFormatWritesNothing) {
   CallerRecord caller;
-  EXPECT_FALSE(WriteDropFile(caller, kReadTime));
+  EXPECT_FALSE(WriteDropFile(caller, StartingCallState(caller), kReadTime));
 }
 
 }  // namespace
