@@ -11,22 +11,23 @@
 
 namespace vistrels {
 
+/// What the call changes as it runs, each field written by one part of the
+/// door (named beside it); the rest of the call is the record as read.
 struct CallState {
   /// Minutes on and time left as last counted (CountTimeNow: the status
   /// line's bookkeeping, the time limit); what the write-back reports.
   TimeCounters last_counted;
-  // The sysop keys: the arrows, F3, F4, F7, Alt-N and Alt-X.
-  int32_t security_level = 0;
-  int16_t time_adjustment = 0;  // minutes taken from the caller (positive) or given
-  bool printer = false;
-  bool page_bell = false;
-  bool caller_alarm = false;
-  std::string pcboard_sysop_flag;  // "N", "X", or blank or empty for neither
-  /// The output is also shown on the sysop's screen: F9, and for the time of
-  /// a chat or shell.
-  bool local_display = false;
-  bool colour = false;  // the caller gets colour: the game's colour toggle
-  bool ansi = false;    // the caller's terminal handles ANSI: DetectAnsi's answer
+  // The sysop's keys, chat and shell.
+  int32_t security_level = 0;   // the right and left arrows
+  int16_t time_adjustment = 0;  // minutes taken (positive) by the arrows; a chat gives its own back
+  bool printer = false;         // F3
+  bool page_bell = false;       // F4
+  bool caller_alarm = false;    // F7
+  std::string pcboard_sysop_flag;  // Alt-N and Alt-X: "N", "X", or blank or empty for neither
+  bool local_display = false;      // output shown on the sysop's screen too: F9, on during a chat
+  // The game's colour toggle, and DetectAnsi's answer.
+  bool colour = false;  // the caller gets colour
+  bool ansi = false;    // the caller's terminal handles ANSI
 };
 
 /// The state a call starts with: the record's values once start-up has
