@@ -18,10 +18,10 @@ struct LineReadContext {
 };
 
 /// One field of the record and its conversion. `read` stores the line (its
-/// blanks trimmed unless the format keeps them; nullptr for a line kept in
-/// no field); `write`, when the field is
-/// written back, gives the line from the record, `as_read` being what the
-/// line held when it was read (empty when the file lacked it).
+/// blanks trimmed unless the format keeps them; nullptr for a line kept in no
+/// field); `write`, when the field is written back, gives the line from the
+/// record, `as_read` being what the line held when it was read (empty when
+/// the file lacked it).
 struct FieldRule {
   void (*read)(const std::string& line, CallerRecord& caller, const LineReadContext& context);
   std::string (*write)(const CallerRecord& caller, const std::string& as_read);

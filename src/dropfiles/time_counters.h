@@ -1,6 +1,6 @@
 // The call's time counters (minutes on, time left) as a pure function of the
-// caller record and the clock, so the status line, the time-limit check and
-// the drop-file write-back all see the same values at the same moment.
+// caller record, the sysop's adjustment and the clock, so the status line and
+// the time-limit check count alike.
 #pragma once
 #include <cstdint>
 
