@@ -7,7 +7,7 @@ namespace vistrels {
 void ClrEol(Output& out, int row, int column, int background) {
   if (row < 1 || row > 23 || column < 1 || column > 80) return;
   const std::string clear = ColourPrefix(out, 15, background) + out.display.escape + "[0K";
-  if (out.caller.display_flag) {
+  if (out.live.local_display) {
     out.screen.MoveCursor(row, column);
     out.console.Write(clear + out.display.line_end);
   }

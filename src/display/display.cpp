@@ -23,11 +23,11 @@ int CentredColumn(size_t length, int column) {
 }
 
 std::string OutputString(const Output& out, const MarkedCopies& copies) {
-  const CallerRecord& caller = out.caller;
-  if (!caller.ansi_flag) return copies.plain;
+  const CallState& live = out.live;
+  if (!live.ansi) return copies.plain;
   return out.display.escape + "[" + std::to_string(out.display.row) + ";" +
-         std::to_string(out.display.column) + "f" +
-         (caller.colour_flag ? copies.coloured : copies.plain) + out.display.escape + "[0m";
+         std::to_string(out.display.column) + "f" + (live.colour ? copies.coloured : copies.plain) +
+         out.display.escape + "[0m";
 }
 
 void WriteToConsole(Output& out, int row, int column, std::string_view bytes) {
@@ -56,7 +56,7 @@ void Display(Output& out, std::string_view text_in, const DisplayOptions& option
   state.column = static_cast<int16_t>(column);
 
   std::string output = OutputString(out, copies);
-  if (out.caller.display_flag) WriteToConsole(out, row, column, output);
+  if (out.live.local_display) WriteToConsole(out, row, column, output);
   if (!out.caller.local_flag) {
     if (options.beep) output += '\a';
     out.SendToCaller(output);
@@ -79,8 +79,8 @@ int ClearScreen(Output& out, int background) {
   }
 
   const std::string clear = ColourPrefix(out, 15, background) + out.display.escape + "[2J";
-  if (!out.caller.local_flag) out.SendToCaller(out.caller.ansi_flag ? clear : "\f");
-  if (out.caller.display_flag) {
+  if (!out.caller.local_flag) out.SendToCaller(out.live.ansi ? clear : "\f");
+  if (out.live.local_display) {
     WriteToConsole(out, 1, 1, clear + out.display.line_end);
     DrawStatusLine(out);
   }
@@ -92,7 +92,7 @@ void NewLines(Output& out, int count) {
   DisplayState& state = out.display;
   for (int i = 0; i < count; ++i) {
     if (!out.caller.local_flag) out.SendToCaller(state.line_end);
-    if (out.caller.display_flag) out.screen.Write(state.line_end.c_str());
+    if (out.live.local_display) out.screen.Write(state.line_end.c_str());
     if (++state.row > kLastTextRow) {
       // The caller's screen scrolls once more, except after an input of a lone CR.
       if (!state.lone_cr_input) out.SendToCaller(state.line_end);

@@ -86,7 +86,7 @@ int MarkerColour(char marker) {
 }
 
 AnsiColour BuildAnsiColour(const Output& out, int foreground, int background) {
-  if (!out.caller.colour_flag) return {out.display.escape + "[1;37;", "40m"};
+  if (!out.live.colour) return {out.display.escape + "[1;37;", "40m"};
   const bool known_foreground = foreground >= 0 && foreground <= 15;
   const bool known_background = background >= 0 && background <= 7;
   return {out.display.escape + std::string(kForegroundParts[known_foreground ? foreground : 15]),

@@ -4,13 +4,15 @@
 
 namespace vistrels {
 
-Output::Output(OutputDevices devices, CallerRecord& caller, const DoorIdentity& identity)
+Output::Output(OutputDevices devices, const CallerRecord& caller, CallState& live,
+               const DoorIdentity& identity)
     : line(devices.line),
       screen(devices.screen),
       terminal(devices.terminal),
       clock(devices.clock),
       monitor(devices.monitor),
       caller(caller),
+      live(live),
       identity(identity),
       console(devices.screen) {
   caller_view.SetWindow(1, kCallerRows);
@@ -31,7 +33,7 @@ CallSummary Output::Summary() const {
   int32_t idle = SecondsBetween(note.last_key_time, SecondsSinceMidnight(clock));
   return {.node = caller.node_number,
           .caller = caller.user_name,
-          .time_left = caller.time_left,
+          .time_left = live.last_counted.time_left,
           .activity = note.chatting ? "Chatting with the sysop" : note.activity,
           .idle_seconds = idle};
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "dropfiles/call_state.h"
 #include "dropfiles/caller_record.h"
 #include "platform/clock.h"
 #include "platform/console_device.h"
@@ -59,7 +60,8 @@ struct CallNote {
 
 /// The output side of one door run.
 struct Output {
-  Output(OutputDevices devices, CallerRecord& caller, const DoorIdentity& identity);
+  Output(OutputDevices devices, const CallerRecord& caller, CallState& live,
+         const DoorIdentity& identity);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
@@ -71,9 +73,11 @@ struct Output {
   SysopTerminal* terminal;
   Clock& clock;
   SysopMonitor* monitor;
-  /// The flags drawing goes by; the status line also stores the time
-  /// counters it shows, which the drop-file write-back reports.
-  CallerRecord& caller;
+  /// The caller as read: name, speed, node, the local flag.
+  const CallerRecord& caller;
+  /// The call's live state: the flags drawing goes by, the time counters the
+  /// status line counts and shows.
+  CallState& live;
   const DoorIdentity& identity;
   ConsoleDevice console;  // "CONS:", the local ANSI console device
   /// What the caller's terminal shows, kept from every byte sent to it, so

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/status_rows.h"
+#include "dropfiles/drop_file_registry.h"
 
 namespace vistrels {
 namespace {
@@ -12,8 +13,7 @@ constexpr char kUpArrow = 24, kDownArrow = 25, kRightArrow = 26;
 std::string KeysText(const Output& out) {
   const std::string up(1, kUpArrow), down(1, kDownArrow), right(1, kRightArrow);
   const std::string& left = out.display.escape;  // character 27 is the left arrow
-  const int16_t format = out.caller.drop_file_format;
-  if (format == kPcboardSys || format == kUsersSys) {
+  if (HoldsPcboardSysopFlag(out.caller.drop_file_format)) {
     return "ALT-N = NEXT   ALT-X = DOS    " + up + " = Time+   " + down + " = Time-   " + right +
            " = Level+   " + left + " = Level-";
   }
@@ -32,9 +32,9 @@ void DrawStatusHelp(Output& out) {
   WriteStatusText(screen, 25, 1,
                   "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
                   kStatusAttribute);
-  WriteStatusText(screen, 25, 12, YesNo(out.caller.printer_flag), kStatusAttribute);
-  WriteStatusText(screen, 25, 24, YesNo(out.caller.page_bell_flag), kStatusAttribute);
-  WriteStatusText(screen, 25, 47, YesNo(out.caller.caller_alarm_flag), kStatusAttribute);
+  WriteStatusText(screen, 25, 12, YesNo(out.live.printer), kStatusAttribute);
+  WriteStatusText(screen, 25, 24, YesNo(out.live.page_bell), kStatusAttribute);
+  WriteStatusText(screen, 25, 47, YesNo(out.live.caller_alarm), kStatusAttribute);
   EndStatusRows(out);
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "display/status_rows.h"
-#include "dropfiles/time_counters.h"
+#include "dropfiles/drop_file_registry.h"
 
 namespace vistrels {
 namespace {
@@ -31,7 +31,7 @@ std::string TimesOnText(int times_on) {
   return PrintNumber(times_on);
 }
 
-void DrawCallerRow(Output& out) {
+void DrawCallerRow(Output& out, const TimeCounters& counted) {
   PcScreen& screen = out.screen;
   const CallerRecord& caller = out.caller;
   const bool corrected = !caller.local_flag && caller.error_correction != 0;
@@ -43,37 +43,38 @@ void DrawCallerRow(Output& out) {
   if (after_name > title_column) title_column = after_name + 2;
   WriteStatusText(screen, 24, title_column, title, kStatusAttribute);
 
-  WriteMinutes(screen, 24, caller.minutes_on);
-  if (caller.drop_file_format == kPcboardSys || caller.drop_file_format == kUsersSys)
-    WriteStatusText(screen, 24, 74, caller.pcboard_sysop_flag.substr(0, 1), kSysopFlagAttribute);
+  WriteMinutes(screen, 24, counted.minutes_on);
+  if (HoldsPcboardSysopFlag(caller.drop_file_format))
+    WriteStatusText(screen, 24, 74, out.live.pcboard_sysop_flag.substr(0, 1), kSysopFlagAttribute);
   WriteStatusText(screen, 24, 75, caller.logon_time, kStatusAttribute);
 }
 
-void DrawCallRow(Output& out) {
+void DrawCallRow(Output& out, const TimeCounters& counted) {
   PcScreen& screen = out.screen;
   const CallerRecord& caller = out.caller;
-  WriteStatusText(screen, 25, 1, caller.ansi_flag ? "G" : "A", kStatusAttribute);
+  WriteStatusText(screen, 25, 1, out.live.ansi ? "G" : "A", kStatusAttribute);
   WriteStatusText(screen, 25, 3, "(" + caller.last_call_date + ")  ", kStatusAttribute);
   // The layout reserves the number after "Sec("; nothing gives it a meaning.
-  WriteStatusText(screen, 25, 15, "Sec(0)=" + NumberText(caller.security_level), kStatusAttribute);
+  WriteStatusText(screen, 25, 15, "Sec(0)=" + NumberText(out.live.security_level),
+                  kStatusAttribute);
   const std::string activity = "Times On=" + TimesOnText(caller.times_on) +
                                "  Up:Dn=" + NumberText(caller.uploads) + ":" +
                                NumberText(caller.downloads);
   WriteStatusText(screen, 25, 27, activity, kStatusAttribute);
   WriteStatusText(screen, 25, 60, "HOME=Help", kStatusAttribute);
-  WriteMinutes(screen, 25, caller.time_left);
+  WriteMinutes(screen, 25, counted.time_left);
   WriteStatusText(screen, 25, 75, TimeText(out.clock.Now()).substr(0, 5), kStatusAttribute);
 }
 
 }  // namespace
 
 void DrawStatusLine(Output& out) {
-  UpdateTimeCounters(out.caller, out.clock.Now());
-  if (!out.caller.display_flag) return;
+  const TimeCounters& counted = CountTimeNow(out.live, out.caller, out.clock.Now());
+  if (!out.live.local_display) return;
   out.display.status_page = StatusPage::kCall;
   BeginStatusRows(out);
-  DrawCallerRow(out);
-  DrawCallRow(out);
+  DrawCallerRow(out, counted);
+  DrawCallRow(out, counted);
   EndStatusRows(out);
 }
 
@@ -82,13 +83,13 @@ void ToggleStatusHelp(Output& out) {
     ShowStatusHelp(out);
   } else {
     out.display.status_page = StatusPage::kCall;
-    if (out.caller.display_flag) DrawStatusLine(out);
+    if (out.live.local_display) DrawStatusLine(out);
   }
 }
 
 void ShowStatusHelp(Output& out) {
   out.display.status_page = StatusPage::kHelp;
-  if (out.caller.display_flag) DrawStatusHelp(out);
+  if (out.live.local_display) DrawStatusHelp(out);
 }
 
 }  // namespace vistrels

@@ -5,8 +5,8 @@
 
 namespace vistrels {
 
-/// Recomputes minutes on and time left; draws the normal page on rows 24-25
-/// when the local display is on.
+/// Counts minutes on and time left (kept as the last count); draws the
+/// normal page on rows 24-25 when the local display is on.
 void DrawStatusLine(Output& out);
 
 /// Switches the status line between its help page and its normal page.

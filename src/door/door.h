@@ -1,7 +1,7 @@
-// The state of one door run, held as the parts their areas own (the caller
-// record, the output side, the error report, the input side, the
-// configuration, the sysop's switches), the settings it was started with and
-// the platform services.
+// One door run: the parts their areas own (the caller record, the call's live
+// state, the output side, the error report, the input side, the configuration,
+// the sysop's switches), the settings it was started with and the platform
+// services.
 #pragma once
 #include <string>
 
@@ -30,12 +30,13 @@ struct Platform {
 struct Door {
   explicit Door(Platform platform)
       : out({platform.line, platform.screen, platform.terminal, platform.clock, platform.monitor},
-            caller, identity),
+            caller, live, identity),
         wait(platform.wait) {}
   Door(const Door&) = delete;
   Door& operator=(const Door&) = delete;
 
   CallerRecord caller;
+  CallState live;
   DoorIdentity identity;
   Output out;
   ExitReport report;

@@ -22,7 +22,7 @@ std::string GoodbyeIndent(const std::string& t) {
 }
 
 void ShowGoodbye(Door& door) {
-  bool ansi = door.caller.ansi_flag;
+  bool ansi = door.live.ansi;
   const std::string& title = door.identity.title;
   std::string bbs = Trim(door.config.bbs_program_name);
   NewLines(door.out, 1);
@@ -44,7 +44,7 @@ void ShowWriteBackFailure(Door& door) {
 
 void WriteBack(Door& door) {
   try {
-    if (!WriteDropFile(door.caller, door.clock().Now())) ShowWriteBackFailure(door);
+    if (!WriteDropFile(door.caller, door.live, door.clock().Now())) ShowWriteBackFailure(door);
   } catch (const RuntimeError& failure) {
     ReportError(door.out, door.report, failure.code, failure.line);
   }

@@ -113,6 +113,7 @@ void StartDoor(Door& door) {
   }
   DeriveFirstName(door.caller);
   door.caller.local_flag = IsLocalCall(door.settings, door.caller);
+  door.live = StartingCallState(door.caller);
   DrawStatusLine(door.out);
   door.out.display.row = static_cast<int16_t>(door.screen().CursorRow());
   door.out.display.column = static_cast<int16_t>(door.screen().CursorColumn());
@@ -120,9 +121,7 @@ void StartDoor(Door& door) {
 
 // A BBS that knows its caller's terminal says so in the drop file's graphics
 // flag (the colour flag the readers fill; a few formats give ANSI itself).
-void TakeDropFileGraphicsFlag(CallerRecord& caller) {
-  caller.ansi_flag = caller.ansi_flag || caller.colour_flag;
-}
+void TakeDropFileGraphicsFlag(CallState& live) { live.ansi = live.ansi || live.colour; }
 
 // Reads the rest of the terminal's cursor report after its "[", so that
 // none of it arrives later as the caller's typing; returns it without the
@@ -179,12 +178,12 @@ void DoorInit(Door& door) {
 
 void DetectAnsi(Door& door) {
   if (door.caller.local_flag) {
-    door.caller.ansi_flag = true;
+    door.live.ansi = true;
     return;
   }
   bool ask_charset = door.config.line.charset == CharsetChoice::kAuto;
   if (door.config.trust_graphics) {
-    TakeDropFileGraphicsFlag(door.caller);
+    TakeDropFileGraphicsFlag(door.live);
     if (!ask_charset) return;  // an automatic character set still asks the terminal
   }
   Line& line = door.line();
@@ -197,7 +196,7 @@ void DetectAnsi(Door& door) {
   for (;;) {
     while (line.CharWaiting()) {
       if (line.ReadChar() != '[') continue;
-      door.caller.ansi_flag = true;
+      door.live.ansi = true;
       std::string report = ReadReplyRest(door, TimeOfDay(door.clock()) + 0.5);
       line.PurgeInput();
       if (ask_charset) SettleCharset(door, CharsetFromReport(report));

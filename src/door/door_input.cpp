@@ -196,7 +196,7 @@ void InputSession::RejoinWrappedLine() {
 void InputSession::Backspace() {
   InputState& input = door_.input;
   if (!input.text.empty()) {
-    if (door_.caller.display_flag) {
+    if (door_.live.local_display) {
       ScreenPosition blanked = LocalBackspace(door_.out);
       door_.out.display.row = static_cast<int16_t>(blanked.row);
       door_.out.display.column = static_cast<int16_t>(blanked.column);
@@ -388,7 +388,7 @@ void PressEnter(Door& door) {
     ClrEol(door.out, 23, 1, 0);
   }
   int16_t saved_row = display.row, saved_column = display.column;
-  if (door.caller.ansi_flag) {
+  if (door.live.ansi) {
     Display(door.out, " Press (%}ENTER}) to Continue ",
             {.fg = 12, .row = 23, .column = 1, .centre = true, .markup = true});
   } else {
@@ -399,7 +399,7 @@ void PressEnter(Door& door) {
   InputOptions any_key{
       .max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11, .echo = false};
   DoorInput(door, any_key);
-  if (door.caller.ansi_flag) {
+  if (door.live.ansi) {
     ClrEol(door.out, 23, 1, 0);
     display.row = saved_row;
     display.column = saved_column;

@@ -29,13 +29,28 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
   return subject;
 }
 
+// The names the door knows, as the screen of an unknown drop file lists
+// them: the first five on a line, the others on the next, the last after "or".
+std::string KnownNamesText() {
+  constexpr size_t kNamesOnFirstLine = 5;
+  const std::vector<std::string_view> names = NamesAsListed();
+  std::string text;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const bool last = i + 1 == names.size();
+    if (last) text += "or ";
+    text += names[i];
+    text += last ? ".\r\n" : i + 1 == kNamesOnFirstLine ? ",\r\n" : ", ";
+  }
+  return text;
+}
+
 [[noreturn]] void UnknownDropFile(Door& door) {
   PcScreen& screen = door.screen();
   screen.Bell();
-  screen.Write(
-      "\r\nConfiguration error!  You must specify the path to one of the following:\r\n"
-      "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,\r\n"
-      "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS.\r\n");
+  const std::string text =
+      "\r\nConfiguration error!  You must specify the path to one of the following:\r\n" +
+      KnownNamesText();
+  screen.Write(text.c_str());
   door.Delay(3);
   door.Present();
   EndFailedStartup(door.clock(), door.report, LoggedNumber(ErrorNumber::kBadFileName),

@@ -4,6 +4,7 @@
 
 #include "display/status_line.h"
 #include "door/sysop_session.h"
+#include "dropfiles/drop_file_registry.h"
 #include "platform/pc_keys.h"
 
 namespace vistrels {
@@ -42,20 +43,20 @@ void ToggleSwitch(Door& door, bool& flag) {
 enum class PcboardSysopFlag : char { kNext = 'N', kDos = 'X' };
 
 void TogglePcboardFlag(Door& door, PcboardSysopFlag flag) {
-  CallerRecord& caller = door.caller;
+  std::string& sysop_flag = door.live.pcboard_sysop_flag;
   const std::string letter(1, static_cast<char>(flag));
-  if (caller.drop_file_format == kPcboardSys || caller.drop_file_format == kUsersSys)
-    caller.pcboard_sysop_flag = caller.pcboard_sysop_flag == letter ? " " : letter;
-  if (caller.display_flag) DrawStatusLine(door.out);
+  if (HoldsPcboardSysopFlag(door.caller.drop_file_format))
+    sysop_flag = sysop_flag == letter ? " " : letter;
+  if (door.live.local_display) DrawStatusLine(door.out);
 }
 
 void ChangeTime(Door& door, int minutes_taken) {
-  door.caller.time_adjustment = static_cast<int16_t>(door.caller.time_adjustment + minutes_taken);
+  door.live.time_adjustment = static_cast<int16_t>(door.live.time_adjustment + minutes_taken);
   DrawStatusLine(door.out);
 }
 
 void ChangeLevel(Door& door, int change) {
-  door.caller.security_level += change;
+  door.live.security_level += change;
   DrawStatusLine(door.out);
 }
 
@@ -72,10 +73,10 @@ constexpr SysopKey kSysopKeys[] = {
     {kRight, [](Door& d) { ChangeLevel(d, 1); }, kNone},
     {kLeft, [](Door& d) { ChangeLevel(d, -1); }, kNone},
     {kHome, [](Door& d) { ToggleStatusHelp(d.out); }, kNone},  // the help page or the normal page
-    {kF3, [](Door& d) { ToggleSwitch(d, d.caller.printer_flag); }, kNone},
-    {kF4, [](Door& d) { ToggleSwitch(d, d.caller.page_bell_flag); }, kNone},
+    {kF3, [](Door& d) { ToggleSwitch(d, d.live.printer); }, kNone},
+    {kF4, [](Door& d) { ToggleSwitch(d, d.live.page_bell); }, kNone},
     {kF5, nullptr, kShell},
-    {kF7, [](Door& d) { ToggleSwitch(d, d.caller.caller_alarm_flag); }, kNone},
+    {kF7, [](Door& d) { ToggleSwitch(d, d.live.caller_alarm); }, kNone},
     {kF8, nullptr, kExit},
     {kF9, ToggleLocalDisplay, kNone},
     {kF10, nullptr, kChat},

@@ -29,9 +29,9 @@ void BlankLocalScreen(PcScreen& screen) {
 }  // namespace
 
 SysopChat BeginSysopChat(Door& door) {
-  CallerRecord& caller = door.caller;
-  bool display_before = caller.display_flag;
-  caller.display_flag = true;
+  CallState& live = door.live;
+  bool display_before = live.local_display;
+  live.local_display = true;
   InterruptedInput interrupted = Interrupt(door, display_before);
   ClearScreen(door.out);
   Display(door.out, "Sysop CHAT active at " + HoursAndMinutes(door),
@@ -45,24 +45,25 @@ SysopChat BeginSysopChat(Door& door) {
 }
 
 void EndSysopChat(Door& door, const SysopChat& chat) {
-  CallerRecord& caller = door.caller;
+  CallState& live = door.live;
   door.input.text.clear();
   NewLines(door.out, 2);
   Display(door.out, "Sysop CHAT ended at " + HoursAndMinutes(door),
           {.row = door.out.display.row, .column = door.out.display.column, .newline = true});
   int end_minute = MinuteOfDay(door.clock().Now());
   if (end_minute < chat.start_minute) end_minute += 1440;  // the chat passed midnight
-  caller.time_adjustment =
-      static_cast<int16_t>(caller.time_adjustment - (end_minute - chat.start_minute));
+  // The chat's minutes are given back to the caller.
+  live.time_adjustment =
+      static_cast<int16_t>(live.time_adjustment - (end_minute - chat.start_minute));
   DrawStatusLine(door.out);
   door.sysop.chat = false;
   door.out.note.chatting = false;
-  caller.display_flag = chat.display_before;
-  if (!caller.display_flag) BlankLocalScreen(door.screen());
+  live.local_display = chat.display_before;
+  if (!live.local_display) BlankLocalScreen(door.screen());
 }
 
 InterruptedInput SysopShell(Door& door) {
-  InterruptedInput interrupted = Interrupt(door, door.caller.display_flag);
+  InterruptedInput interrupted = Interrupt(door, door.live.local_display);
   NewLines(door.out, 1);
   Display(door.out, "Sysop has exited to DOS ...", {.fg = 12, .newline = true});
   NewLines(door.out, 1);
@@ -88,10 +89,10 @@ void ResumeInput(Door& door, const InterruptedInput& interrupted) {
 }
 
 void ToggleLocalDisplay(Door& door) {
-  CallerRecord& caller = door.caller;
+  bool& local_display = door.live.local_display;
   PcScreen& screen = door.screen();
-  if (!caller.display_flag) {
-    caller.display_flag = true;
+  if (!local_display) {
+    local_display = true;
     screen.SetWindow(1, 25);
     screen.MoveCursor(24, 1);
     screen.ShowCursor(true);
@@ -104,7 +105,7 @@ void ToggleLocalDisplay(Door& door) {
     screen.ShowCursor(true);
     DrawStatusLine(door.out);
   } else {
-    caller.display_flag = false;
+    local_display = false;
     screen.SetWindow(1, 25);
     screen.SetTextAttribute(kLightGreyOnBlack);
     screen.MoveCursor(1, 1);

@@ -7,7 +7,7 @@
 #include "display/display.h"
 #include "door/door_exit.h"
 #include "door/idle_reopen.h"
-#include "dropfiles/time_counters.h"
+#include "dropfiles/call_state.h"
 
 namespace vistrels {
 namespace {
@@ -36,8 +36,8 @@ void CheckTimeLimits(Door& door) {
   }
   // The time left at this moment, however long ago the status line was drawn;
   // the drop file then gets the value the caller was thrown out on.
-  if (CountTime(door.caller, moment).time_left < 2) {
-    UpdateTimeCounters(door.caller, moment);
+  if (CountTime(door.caller, door.live.time_adjustment, moment).time_left < 2) {
+    CountTimeNow(door.live, door.caller, moment);
     NewLines(door.out, 1);
     Display(door.out, "Sorry, but your time has expired!",
             {.fg = 12, .beep = true, .newline = true, .centre = true});
@@ -49,7 +49,7 @@ void CheckTimeLimits(Door& door) {
 }
 
 void CarrierLost(Door& door) {
-  if (door.caller.display_flag) {
+  if (door.live.local_display) {
     ClearScreen(door.out);
     PcScreen& screen = door.screen();
     screen.MoveCursor(10, 20);

@@ -66,28 +66,6 @@ struct CarriedValues {
   // Paths.
   std::string users_file_path;
 
-  // Pass-through lines, named by format and line.
-  std::string callinfo_line10, callinfo_line11;
-  int32_t callinfo_line16 = 0;
-  std::string callinfo_line18, callinfo_line24, callinfo_line27, callinfo_line28, callinfo_line32,
-      callinfo_line33, callinfo_line34, callinfo_line36;
-  std::string doorsys_line40;
-  std::string dorinfo_line6, dorinfo_line13;
-  int32_t sfdoors_line8 = 0;
-  std::string sfdoors_line9;
-  int32_t sfdoors_line16 = 0;
-  std::string sfdoors_line17, sfdoors_line18, sfdoors_line19, sfdoors_line20, sfdoors_line22,
-      sfdoors_line23;
-  int32_t sfdoors_line25 = 0;
-  std::string sfdoors_line33;
-  std::string tribbs_line15;
-  std::string userinfo_line3, userinfo_line6, userinfo_line7, userinfo_line9;
-  int16_t userinfo_line10 = 0, userinfo_line11 = 0;
-  std::string userinfo_line12;
-  int16_t userinfo_line13 = 0;
-  std::string userinfo_line14, userinfo_line16;
-  int32_t userinfo_line17 = 0, userinfo_line18 = 0;
-
   // A text drop file's lines as read (up to its line limit), and the lines
   // past its table for a format that writes them back as read.
   std::vector<std::string> lines_as_read;
@@ -99,11 +77,13 @@ struct CarriedValues {
   std::string users_sys_image;     // 258 bytes
 };
 
-/// The one record of the caller and the call.
+/// The one record of the caller and the call, as read (or made for a local
+/// call) and as it is written back. The values the call changes as it runs
+/// live in CallState; the write-back lays them over the ones marked here.
 struct CallerRecord {
   // The caller.
   std::string user_name, first_name;
-  int32_t security_level = 0;
+  int32_t security_level = 0;  // live
   int16_t times_on = 0;
   std::string last_call_date;
   // The BBS and its sysop.
@@ -114,8 +94,8 @@ struct CallerRecord {
   bool local_flag = false;       // a local call
   int16_t error_correction = 0;  // 1 or -1 by format
   int16_t node_number = 0;
-  bool colour_flag = false;
-  bool ansi_flag = false;
+  bool colour_flag = false;  // live
+  bool ansi_flag = false;    // live
   HandedOverLine handed_over_line = HandedOverLine::kNone;
   /// The descriptor number the BBS handed over the call on; -1 for none (the
   /// call is then on standard input and output).
@@ -124,13 +104,13 @@ struct CallerRecord {
   int16_t time_allowed = 0;
   int16_t logon_minute = 0;
   std::string logon_time;
-  int16_t minutes_on = 0;
-  int16_t time_left = 0;
+  int16_t minutes_on = 0;  // live
+  int16_t time_left = 0;   // live
   int16_t door_start_minute = 0;
-  int16_t time_adjustment = 0;
+  int16_t time_adjustment = 0;  // live
   // Transfers.
   int32_t uploads = 0, downloads = 0;
-  // Sysop console and PCBoard values.
+  // Sysop console and PCBoard values, all live.
   bool display_flag = false, printer_flag = false, page_bell_flag = false,
        caller_alarm_flag = false;
   std::string pcboard_sysop_flag;

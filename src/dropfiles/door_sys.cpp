@@ -70,7 +70,7 @@ constexpr LineRow kRows[] = {
     {37, kEventTime},
     {38, kErrorCorrection},
     {39, kAnsiText},
-    {40, kDoorSysLine40},
+    {40, kAsRead},
     {41, kDefaultColour},
     {42, kTimeCredits},
     {43, kLastScanDate},

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dropfiles/call_state.h"
 #include "dropfiles/caller_record.h"
 #include "platform/clock.h"
 
@@ -34,10 +35,12 @@ struct DropFileEndsProgram {
   double pause_seconds = 0;
 };
 
-/// Writes the record back with the writer of its format. Returns false when
+/// Writes the record back with the writer of its format, the call's live
+/// state (the counters as last counted, the sysop's switches, the colour and
+/// ANSI flags) over the values read. Returns false when
 /// the format code names no drop file (nothing read); formats without a
 /// writer (CHAIN.TXT, GTUSER.BBS, DOOR32.SYS) return true and write nothing.
 /// Throws RuntimeError on a file error or a value that does not fit.
-bool WriteDropFile(const CallerRecord& caller, const LocalTime& now);
+bool WriteDropFile(const CallerRecord& caller, const CallState& live, const LocalTime& now);
 
 }  // namespace vistrels

@@ -1,6 +1,8 @@
 // The table of drop-file formats and the lookups over it.
 #include "dropfiles/drop_file_registry.h"
 
+#include <algorithm>
+
 #include "platform/errors.h"
 #include "platform/text.h"
 
@@ -11,20 +13,34 @@ using enum NameMatch;
 using enum NodeSource;
 
 // Tested in this order; the first name that matches selects the format.
+// clang-format off
 const DropFileFormatRow kFormats[] = {
-    // code, key, name, check location, line table, functions, where the node number is if not in it
-    {kPcboardSys, "pcboard_sys", {"PCBOARD.SYS", kEnd}, 50, nullptr, kPcboardSysFunctions},
-    {kUsersSys, "users_sys", {"USERS.SYS", kEnd}, 0, nullptr, kUsersSysFunctions},
-    {kDoorSys, "door_sys", {"DOOR.SYS", kEnd}, 30, &kDoorSysLayout, kTextWrittenBack},
-    {kCallInfo, "callinfo", {"CALLINFO.BBS", kEnd}, 20, &kCallInfoLayout, kTextWrittenBack},
-    {kChainTxt, "chain_txt", {"CHAIN.TXT", kEnd}, 130, &kChainTxtLayout, kTextReadOnly, kNoNode},
-    {kDorInfo, "dorinfo", {"DORINFO", kInLast12}, 40, &kDorInfoLayout, kTextWrittenBack},
-    {kSfDoors, "sfdoors", {"SFDOORS.DAT", kEnd}, 120, &kSfDoorsLayout, kTextWrittenBack},
-    {kUserInfo, "userinfo", {"USERINFO.DAT", kEnd}, 75, &kUserInfoLayout, kUserInfoFunctions},
-    {kGtUser, "gtuser", {"GTUSER.BBS", kEnd}, 45, nullptr, kGtUserFunctions, kNodeInConfiguration},
-    {kTriBbs, "tribbs", {"TRIBBS.SYS", kEnd}, 73, &kTriBbsLayout, kTextWrittenBack},
-    {kDoor32Sys, "door32_sys", {"DOOR32.SYS", kEnd}, 32, &kDoor32SysLayout, kTextReadOnly},
+    // code, key, name, as the error screen lists it, check location, line table, functions,
+    // where the node number is if not in it, the PCBoard sysop flag
+    {kPcboardSys, "pcboard_sys", {"PCBOARD.SYS", kEnd}, {"PCBOARD.SYS", 2}, 50, nullptr,
+     kPcboardSysFunctions, kNodeInFile, SysopFlag::kPcboard},
+    {kUsersSys, "users_sys", {"USERS.SYS", kEnd}, {"USERS.SYS", 1}, 0, nullptr,
+     kUsersSysFunctions, kNodeInFile, SysopFlag::kPcboard},
+    {kDoorSys, "door_sys", {"DOOR.SYS", kEnd}, {"DOOR.SYS", 3}, 30, &kDoorSysLayout,
+     kTextWrittenBack},
+    {kCallInfo, "callinfo", {"CALLINFO.BBS", kEnd}, {"CALLINFO.BBS", 4}, 20, &kCallInfoLayout,
+     kTextWrittenBack},
+    {kChainTxt, "chain_txt", {"CHAIN.TXT", kEnd}, {"CHAIN.TXT", 8}, 130, &kChainTxtLayout,
+     kTextReadOnly, kNoNode},
+    {kDorInfo, "dorinfo", {"DORINFO", kInLast12}, {"DORINFOx.DEF", 6}, 40, &kDorInfoLayout,
+     kTextWrittenBack},
+    {kSfDoors, "sfdoors", {"SFDOORS.DAT", kEnd}, {"SFDOORS.DAT", 7}, 120, &kSfDoorsLayout,
+     kTextWrittenBack},
+    {kUserInfo, "userinfo", {"USERINFO.DAT", kEnd}, {"USERINFO.DAT", 5}, 75, &kUserInfoLayout,
+     kUserInfoFunctions},
+    {kGtUser, "gtuser", {"GTUSER.BBS", kEnd}, {"GTUSER.BBS", 9}, 45, nullptr,
+     kGtUserFunctions, kNodeInConfiguration},
+    {kTriBbs, "tribbs", {"TRIBBS.SYS", kEnd}, {"TRIBBS.SYS", 10}, 73, &kTriBbsLayout,
+     kTextWrittenBack},
+    {kDoor32Sys, "door32_sys", {"DOOR32.SYS", kEnd}, {"DOOR32.SYS", 11}, 32, &kDoor32SysLayout,
+     kTextReadOnly},
 };
+// clang-format on
 
 bool NameMatches(const DropFileName& name, std::string_view upper_path) {
   if (name.match == kEnd) return EndsWith(upper_path, name.text);
@@ -55,6 +71,21 @@ const DropFileFormatRow* FormatOfCode(int code) {
   return nullptr;
 }
 
+std::vector<std::string_view> NamesAsListed() {
+  std::vector<const DropFileFormatRow*> listed;
+  for (const DropFileFormatRow& format : kFormats) listed.push_back(&format);
+  std::ranges::sort(listed, {},
+                    [](const DropFileFormatRow* format) { return format->listed.place; });
+  std::vector<std::string_view> names;
+  for (const DropFileFormatRow* format : listed) names.emplace_back(format->listed.text);
+  return names;
+}
+
+bool HoldsPcboardSysopFlag(int code) {
+  const DropFileFormatRow* format = FormatOfCode(code);
+  return format && format->sysop_flag == SysopFlag::kPcboard;
+}
+
 bool GivesNode(const DropFileFormatRow& format,
                const std::vector<std::string>* configuration_lines) {
   switch (format.node) {
@@ -82,10 +113,11 @@ std::string SerialiseDropFile(const CallerRecord& caller, const LocalTime& now) 
   return format.functions.serialise(format, caller, now);
 }
 
-bool WriteDropFile(const CallerRecord& caller, const LocalTime& now) {
+bool WriteDropFile(const CallerRecord& caller, const CallState& live, const LocalTime& now) {
   const DropFileFormatRow* format = FormatOfCode(caller.drop_file_format);
   if (!format) return false;
-  if (format->functions.write) format->functions.write(*format, caller, now);
+  if (format->functions.write)
+    format->functions.write(*format, RecordToWriteBack(caller, live), now);
   return true;
 }
 

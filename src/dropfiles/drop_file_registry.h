@@ -26,6 +26,17 @@ struct DropFileName {
   NameMatch match;
 };
 
+/// How the screen of an unknown drop file lists a format: the name as sysops
+/// know it and its place in the list.
+struct ListedName {
+  const char* text;
+  int place;
+};
+
+/// Whether a format holds PCBoard's sysop flag (PCBOARD.SYS byte 8), which
+/// the sysop's Alt-N and Alt-X set and the status line shows.
+enum class SysopFlag { kNone, kPcboard };
+
 /// Where the caller's node number comes from. A format that names none
 /// leaves it to the door's node setting.
 enum class NodeSource {
@@ -53,10 +64,12 @@ struct DropFileFormatRow {
   DropFileFormat code;
   const char* key;  // lower-case short name: the fuzz target's and its corpus's
   DropFileName name;
+  ListedName listed;
   int check_location;        // also the line of the reader's run-time errors
   const TextLayout* layout;  // a text format's line table; nullptr for the others
   const DropFileFunctions& functions;
   NodeSource node = NodeSource::kNodeInFile;
+  SysopFlag sysop_flag = SysopFlag::kNone;
 };
 
 /// Every format, in the order the drop-file path is tested against them.
@@ -67,6 +80,13 @@ const DropFileFormatRow* FormatForPath(std::string_view path);
 
 /// The format of a code, or nullptr (kNoDropFile and unknown codes).
 const DropFileFormatRow* FormatOfCode(int code);
+
+/// The names of every format in the order the unknown drop file's screen
+/// lists them.
+std::vector<std::string_view> NamesAsListed();
+
+/// True when the format of a code holds PCBoard's sysop flag.
+bool HoldsPcboardSysopFlag(int code);
 
 /// True when reading the format will give the caller's node number, given
 /// the configuration lines after the door's four (nullptr when none).

@@ -74,45 +74,11 @@ inline constexpr FieldRule kConference = Text<&CarriedValues::conference>();
 inline constexpr FieldRule kConferenceNumber = Number<&CarriedValues::conference_number>();
 inline constexpr FieldRule kMainDirectory = Text<&CarriedValues::main_directory>();
 inline constexpr FieldRule kGenDirectory = Text<&CarriedValues::gen_directory>();
-// Lines carried through, named by format and line.
-inline constexpr FieldRule kCallInfoLine10 = Text<&CarriedValues::callinfo_line10>();
-inline constexpr FieldRule kCallInfoLine11 = Text<&CarriedValues::callinfo_line11>();
-inline constexpr FieldRule kCallInfoLine16 = Number<&CarriedValues::callinfo_line16>();
-inline constexpr FieldRule kCallInfoLine18 = Text<&CarriedValues::callinfo_line18>();
-inline constexpr FieldRule kCallInfoLine24 = Text<&CarriedValues::callinfo_line24>();
-inline constexpr FieldRule kCallInfoLine27 = Text<&CarriedValues::callinfo_line27>();
-inline constexpr FieldRule kCallInfoLine28 = Text<&CarriedValues::callinfo_line28>();
-inline constexpr FieldRule kCallInfoLine32 = Text<&CarriedValues::callinfo_line32>();
-inline constexpr FieldRule kCallInfoLine33 = Text<&CarriedValues::callinfo_line33>();
-inline constexpr FieldRule kCallInfoLine34 = Text<&CarriedValues::callinfo_line34>();
-inline constexpr FieldRule kCallInfoLine36 = Text<&CarriedValues::callinfo_line36>();
-inline constexpr FieldRule kDoorSysLine40 = Text<&CarriedValues::doorsys_line40>();
-inline constexpr FieldRule kDorInfoLine6 = Text<&CarriedValues::dorinfo_line6>();
-inline constexpr FieldRule kDorInfoLine13 = Text<&CarriedValues::dorinfo_line13>();
-inline constexpr FieldRule kSfDoorsLine8 = Number<&CarriedValues::sfdoors_line8>();
-inline constexpr FieldRule kSfDoorsLine9 = Text<&CarriedValues::sfdoors_line9>();
-inline constexpr FieldRule kSfDoorsLine16 = Number<&CarriedValues::sfdoors_line16>();
-inline constexpr FieldRule kSfDoorsLine17 = Text<&CarriedValues::sfdoors_line17>();
-inline constexpr FieldRule kSfDoorsLine18 = Text<&CarriedValues::sfdoors_line18>();
-inline constexpr FieldRule kSfDoorsLine19 = Text<&CarriedValues::sfdoors_line19>();
-inline constexpr FieldRule kSfDoorsLine20 = Text<&CarriedValues::sfdoors_line20>();
-inline constexpr FieldRule kSfDoorsLine22 = Text<&CarriedValues::sfdoors_line22>();
-inline constexpr FieldRule kSfDoorsLine23 = Text<&CarriedValues::sfdoors_line23>();
-inline constexpr FieldRule kSfDoorsLine25 = Number<&CarriedValues::sfdoors_line25>();
-inline constexpr FieldRule kSfDoorsLine33 = Text<&CarriedValues::sfdoors_line33>();
-inline constexpr FieldRule kTriBbsLine15 = Text<&CarriedValues::tribbs_line15>();
-inline constexpr FieldRule kUserInfoLine3 = Text<&CarriedValues::userinfo_line3>();
-inline constexpr FieldRule kUserInfoLine6 = Text<&CarriedValues::userinfo_line6>();
-inline constexpr FieldRule kUserInfoLine7 = Text<&CarriedValues::userinfo_line7>();
-inline constexpr FieldRule kUserInfoLine9 = Text<&CarriedValues::userinfo_line9>();
-inline constexpr FieldRule kUserInfoLine10 = Number<&CarriedValues::userinfo_line10>();
-inline constexpr FieldRule kUserInfoLine11 = Number<&CarriedValues::userinfo_line11>();
-inline constexpr FieldRule kUserInfoLine12 = Text<&CarriedValues::userinfo_line12>();
-inline constexpr FieldRule kUserInfoLine13 = Number<&CarriedValues::userinfo_line13>();
-inline constexpr FieldRule kUserInfoLine14 = Text<&CarriedValues::userinfo_line14>();
-inline constexpr FieldRule kUserInfoLine16 = Text<&CarriedValues::userinfo_line16>();
-inline constexpr FieldRule kUserInfoLine17 = Number<&CarriedValues::userinfo_line17>();
-inline constexpr FieldRule kUserInfoLine18 = Number<&CarriedValues::userinfo_line18>();
+// Lines the door does not use, written back as read (a number line as the
+// number it holds, in the width the format gives it).
+inline constexpr FieldRule kAsRead = AsRead();
+inline constexpr FieldRule kNumber16AsRead = NumberAsRead<int16_t>();
+inline constexpr FieldRule kNumber32AsRead = NumberAsRead<int32_t>();
 
 // Rules of more than one format that set the record from no line, or set a
 // further field from a line another rule stores.

@@ -18,9 +18,10 @@ struct LineReadContext {
 };
 
 /// One field of the record and its conversion. `read` stores the line (its
-/// blanks trimmed unless the format keeps them); `write`, when the field is
-/// written back, gives the line from the record, `as_read` being what the
-/// line held when it was read (empty when the file lacked it).
+/// blanks trimmed unless the format keeps them; nullptr for a line kept in no
+/// field); `write`, when the field is written back, gives the line from the
+/// record, `as_read` being what the line held when it was read (empty when
+/// the file lacked it).
 struct FieldRule {
   void (*read)(const std::string& line, CallerRecord& caller, const LineReadContext& context);
   std::string (*write)(const CallerRecord& caller, const std::string& as_read);
@@ -105,6 +106,21 @@ constexpr FieldRule YesFlag() {
           },
           [](const CallerRecord& caller, const std::string&) -> std::string {
             return FieldOf<Member>(caller) == on ? "Y" : "N";
+          }};
+}
+
+/// A line kept in no field: written back as it was read.
+constexpr FieldRule AsRead() {
+  return {nullptr, [](const CallerRecord&, const std::string& as_read) { return as_read; }};
+}
+
+/// A number line kept in no field: written back as the number it holds in
+/// the type's width, as a Number rule of that type would write it back.
+template <typename Int>
+constexpr FieldRule NumberAsRead() {
+  return {nullptr, [](const CallerRecord&, const std::string& as_read) {
+            if (ClampedOnReading<Int>(as_read)) return as_read;
+            return NumberText(TextToNumber<Int>(as_read));
           }};
 }
 

@@ -16,21 +16,15 @@ int16_t ToInt16(int value) {
 
 }  // namespace
 
-TimeCounters CountTime(const CallerRecord& caller, const LocalTime& now) {
+TimeCounters CountTime(const CallerRecord& caller, int16_t time_adjustment, const LocalTime& now) {
   int minute = now.hour * 60 + now.minute;
   if (caller.door_start_minute > minute) minute += kMinutesPerDay;  // the call passed midnight
   const int minutes_in_door = minute - caller.door_start_minute;
   int minutes_on = minute - caller.logon_minute;
   if (minutes_on < 0) minutes_on += kMinutesPerDay;
-  int time_left = caller.time_allowed - caller.time_adjustment - minutes_in_door;
+  int time_left = caller.time_allowed - time_adjustment - minutes_in_door;
   if (time_left < 1) time_left = 0;
   return {ToInt16(minutes_on), ToInt16(time_left)};
-}
-
-void UpdateTimeCounters(CallerRecord& caller, const LocalTime& now) {
-  TimeCounters counters = CountTime(caller, now);
-  caller.minutes_on = counters.minutes_on;
-  caller.time_left = counters.time_left;
 }
 
 }  // namespace vistrels

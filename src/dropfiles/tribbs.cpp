@@ -58,7 +58,7 @@ constexpr LineRow kRows[] = {
     {12, kComPort},
     {13, kSpeedOrLocal},
     {14, kPortSpeedOrCallSpeed},
-    {15, kTriBbsLine15},
+    {15, kAsRead},
     {16, kMnpFlag},
     {17, kBbsName},
     {18, kTrimmedSysopName},

@@ -6,11 +6,26 @@ namespace vistrels {
 namespace {
 
 constexpr LineRow kRows[] = {
-    {1, kUserName},        {2, kBaudRate},        {3, kUserInfoLine3},      {4, kAnsiText},
-    {5, kErrorCorrection}, {6, kUserInfoLine6},   {6, kLogonTimeFromStart}, {7, kUserInfoLine7},
-    {8, kTimeAllowedLeft}, {9, kUserInfoLine9},   {10, kUserInfoLine10},    {11, kUserInfoLine11},
-    {12, kUserInfoLine12}, {13, kUserInfoLine13}, {14, kUserInfoLine14},    {15, kAlias},
-    {16, kUserInfoLine16}, {17, kUserInfoLine17}, {18, kUserInfoLine18},    {19, kLastScanDate},
+    {1, kUserName},
+    {2, kBaudRate},
+    {3, kAsRead},
+    {4, kAnsiText},
+    {5, kErrorCorrection},
+    {6, kAsRead},
+    {6, kLogonTimeFromStart},
+    {7, kAsRead},
+    {8, kTimeAllowedLeft},
+    {9, kAsRead},
+    {10, kNumber16AsRead},
+    {11, kNumber16AsRead},
+    {12, kAsRead},
+    {13, kNumber16AsRead},
+    {14, kAsRead},
+    {15, kAlias},
+    {16, kAsRead},
+    {17, kNumber32AsRead},
+    {18, kNumber32AsRead},
+    {19, kLastScanDate},
 };
 
 }  // namespace

@@ -67,7 +67,7 @@ void LoadScoreRecord(Door& door, GameState& game) {
     LoadScoreRecord(door, game);
     door.report.startup.reset();
     game.guesses_left = kGuessAllowance;
-    if (!door.caller.ansi_flag) TurnAwayWithoutAnsi(door, game);
+    if (!door.live.ansi) TurnAwayWithoutAnsi(door, game);
     RunMainMenu(door, game);
   } catch (const RuntimeError& failure) {
     ReportError(door.out, door.report, failure.code, failure.line);

@@ -42,7 +42,7 @@ void ShowBulletin(Door& door, GameState& game) {
 }
 
 void ToggleColour(Door& door) {
-  door.caller.colour_flag = !door.caller.colour_flag;
+  door.live.colour = !door.live.colour;
   ClearScreen(door.out);
 }
 

@@ -53,7 +53,7 @@ TEST(ClrEol, PositionsOutsideTheTextAreaDoNothing) {
 
 TEST(ClrEol, LocalCallClearsOnlyTheLocalScreen) {
   OutputFixture f;
-  testing::MakeLocalCaller(f.caller);
+  testing::MakeLocalCaller(f.caller, f.live);
   f.screen.Put(3, 70, {'x', 0x02});
   ClrEol(f.out, 3, 60, 1);
   EXPECT_EQ(f.TakeSent(), "");

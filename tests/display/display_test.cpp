@@ -65,14 +65,14 @@ TEST_F(DisplayTest, ColumnStopsAt80WithoutWrapping) {
 }
 
 TEST_F(DisplayTest, WithoutAnsiTheCallerGetsThePlainCopyOnly) {
-  f.caller.ansi_flag = false;
+  f.live.ansi = false;
   Display(f.out, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = true});
   EXPECT_EQ(f.TakeSent(), "Hello");
   EXPECT_EQ(f.Row(6).substr(19, 6), "Hello ");  // the local screen still places it
 }
 
 TEST_F(DisplayTest, WithoutColourTheCallerGetsPositionAndPlainCopy) {
-  f.caller.colour_flag = false;
+  f.live.colour = false;
   Display(f.out, "He^ll^o", {.fg = 3, .row = 6, .column = 20, .markup = true});
   EXPECT_EQ(f.TakeSent(), E + "[6;20fHello" + E + "[0m");
 }
@@ -90,7 +90,7 @@ TEST_F(DisplayTest, LocalCallSendsNothingAndHiddenDisplayDrawsNothing) {
   EXPECT_EQ(f.Row(2).substr(0, 5), "local");
 
   f.caller.local_flag = false;
-  f.caller.display_flag = false;
+  f.live.local_display = false;
   Display(f.out, "remote", {.row = 3, .column = 1});
   EXPECT_NE(f.TakeSent(), "");
   EXPECT_EQ(f.Row(3).substr(0, 6), std::string(6, ' '));
@@ -135,7 +135,7 @@ TEST_F(DisplayTest, ClearScreenReducesTheBackground) {
 }
 
 TEST_F(DisplayTest, ClearScreenSendsFormFeedWithoutAnsi) {
-  f.caller.ansi_flag = false;
+  f.live.ansi = false;
   ClearScreen(f.out);
   EXPECT_EQ(f.TakeSent(), "\f");
 }

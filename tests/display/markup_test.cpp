@@ -36,7 +36,7 @@ TEST(BuildAnsiColour, GivesTheTablePartsAndFallsBackForOddValues) {
 TEST(BuildAnsiColour, WithoutColourAlwaysBrightWhiteOnBlack) {
   OutputFixture f;
   f.MakeRemoteCall();
-  f.caller.colour_flag = false;
+  f.live.colour = false;
   EXPECT_EQ(ColourPrefix(f.out, 4, 1), E + "[1;37;40m");
 }
 
@@ -120,9 +120,9 @@ TEST_F(MarkupDisplay, MarkerWithoutPartnerIsShownAsItIs) {
 }
 
 TEST_F(MarkupDisplay, PrefixBeforeUnpairedMarkerLeavesOnlyThePlainCopy) {
-  f.caller.colour_flag = false;  // the caller gets the plain copy
+  f.live.colour = false;  // the caller gets the plain copy
   EXPECT_EQ(Show("5*@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1f5" + E + "[0m");
-  f.caller.colour_flag = true;
+  f.live.colour = true;
   EXPECT_EQ(Show("5*@", {.fg = 7, .row = 1, .column = 1}),
             E + "[1;1f" + E + "[0;37;40m5*@" + E + "[0m");
   EXPECT_EQ(f.out.display.column, 2);
@@ -141,7 +141,7 @@ TEST_F(MarkupDisplay, PairsDoNotNest) {
 
 TEST_F(MarkupDisplay, SuppressFlagSkipsPairsButStillStripsAndIsCleared) {
   f.out.display.markup_suppress = true;
-  f.caller.colour_flag = false;
+  f.live.colour = false;
   EXPECT_EQ(Show("a*@b@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1fab@" + E + "[0m");
   EXPECT_FALSE(f.out.display.markup_suppress);
   EXPECT_EQ(Show("a@b@", {.fg = 7, .row = 1, .column = 1}), E + "[1;1fab" + E + "[0m");

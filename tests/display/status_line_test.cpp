@@ -36,7 +36,7 @@ class StatusLineTest : public ::testing::Test {
     c.logon_minute = 590;
     c.logon_time = "09:50";
     c.last_call_date = "02-28-96";
-    c.security_level = 100;
+    f.live.security_level = 100;
     c.times_on = 5;
     c.uploads = 3;
     c.downloads = 7;
@@ -98,20 +98,20 @@ TEST_F(StatusLineTest, TimeCountersAcrossMidnightAndLimits) {
     caller.door_start_minute = static_cast<int16_t>(c.start);
     caller.logon_minute = static_cast<int16_t>(c.logon);
     caller.time_allowed = static_cast<int16_t>(c.allowed);
-    caller.time_adjustment = static_cast<int16_t>(c.adjustment);
+    f.live.time_adjustment = static_cast<int16_t>(c.adjustment);
     DrawStatusLine(f.out);
-    EXPECT_EQ(caller.minutes_on, c.minutes_on) << c.hour << ":" << c.minute;
-    EXPECT_EQ(caller.time_left, c.time_left) << c.hour << ":" << c.minute;
+    EXPECT_EQ(f.live.last_counted.minutes_on, c.minutes_on) << c.hour << ":" << c.minute;
+    EXPECT_EQ(f.live.last_counted.time_left, c.time_left) << c.hour << ":" << c.minute;
   }
 }
 
 TEST_F(StatusLineTest, HiddenDisplayStillCountsButDrawsNothing) {
-  f.caller.display_flag = false;
+  f.live.local_display = false;
   f.clock.Set(10, 30, 0);
   const PcScreen before = f.screen;
   DrawStatusLine(f.out);
-  EXPECT_EQ(f.caller.minutes_on, 40);
-  EXPECT_EQ(f.caller.time_left, 30);
+  EXPECT_EQ(f.live.last_counted.minutes_on, 40);
+  EXPECT_EQ(f.live.last_counted.time_left, 30);
   EXPECT_EQ(f.screen, before);
 }
 
@@ -159,7 +159,7 @@ TEST_F(StatusLineTest, NodeNumberTakesTwoColumns) {
 TEST_F(StatusLineTest, ErrorCorrectionAndPcboardSysopFlag) {
   f.caller.error_correction = 1;
   f.caller.drop_file_format = kPcboardSys;
-  f.caller.pcboard_sysop_flag = "X";
+  f.live.pcboard_sysop_flag = "X";
   DrawStatusLine(f.out);
   EXPECT_EQ(f.Row(24).substr(0, 10), "1 (2400E) ");
   EXPECT_EQ(f.screen.At(24, 74), (Cell{'X', 0xF0}));
@@ -182,8 +182,8 @@ TEST_F(StatusLineTest, LongUserNamesPushTheTitleAndAreClipped) {
 }
 
 TEST_F(StatusLineTest, HelpPageForOtherFormats) {
-  f.caller.printer_flag = true;
-  f.caller.caller_alarm_flag = true;
+  f.live.printer = true;
+  f.live.caller_alarm = true;
   ToggleStatusHelp(f.out);
   EXPECT_EQ(f.out.display.status_page, StatusPage::kHelp);
   const std::string keys =
@@ -204,7 +204,7 @@ TEST_F(StatusLineTest, HelpPageForOtherFormats) {
 
 TEST_F(StatusLineTest, HelpPageForPcboardFormats) {
   f.caller.drop_file_format = kUsersSys;
-  f.caller.page_bell_flag = true;
+  f.live.page_bell = true;
   ToggleStatusHelp(f.out);
   const std::string keys =
       "1 ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-";
@@ -214,7 +214,7 @@ TEST_F(StatusLineTest, HelpPageForPcboardFormats) {
 }
 
 TEST_F(StatusLineTest, HelpToggleWithHiddenDisplayOnlyFlips) {
-  f.caller.display_flag = false;
+  f.live.local_display = false;
   const PcScreen before = f.screen;
   ToggleStatusHelp(f.out);
   EXPECT_EQ(f.out.display.status_page, StatusPage::kHelp);

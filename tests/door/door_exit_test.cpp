@@ -54,7 +54,7 @@ TEST_F(DoorExitTest, GoodbyeIndentWithoutAnsiFollowsTheTitleLength) {
   for (const Case& c : cases) {
     DoorFixture g;
     g.MakeRemoteCall();
-    g.door.caller.ansi_flag = false;
+    g.door.live.ansi = false;
     g.door.caller.drop_file_format = kChainTxt;
     g.door.identity.title = c.title;
     g.door.config.bbs_program_name = std::string(70, 'B');

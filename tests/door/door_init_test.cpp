@@ -84,10 +84,19 @@ TEST(DoorInit, UnknownDropFileNameShowsConfigurationError) {
   f.dir.Write("DOOR.CFG", ConfigFile("C:\\BBS\\EXITINFO.BBS"));
   f.UseCommandLine("DOOR.CFG");
   EXPECT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
-  bool shown = false;
-  for (int row = 1; row <= 23; ++row)
-    shown |= f.Row(row).find("Configuration error!  You must specify") == 0;
-  EXPECT_TRUE(shown);
+  int first = 1;
+  while (first < 21 && f.Row(first).find("Configuration error!") != 0) ++first;
+  // Every format the door reads, DOOR32.SYS last.
+  const char* kScreen[] = {
+      "Configuration error!  You must specify the path to one of the following:",
+      "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
+      "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, TRIBBS.SYS, or DOOR32.SYS.",
+  };
+  for (int i = 0; i < 3; ++i) {
+    std::string row = f.Row(first + i);
+    EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), kScreen[i]) << "row " << first + i;
+  }
+  EXPECT_EQ(f.Row(first + 3).find_first_not_of(' '), std::string::npos);
 }
 
 TEST(DoorInit, MissingDropFileReportsError53AtTheReadersLocation) {
@@ -121,7 +130,7 @@ TEST(DoorInit, UserInfoReadsTheDoorSysBesideItFirst) {
   DoorInit(f.door);
   EXPECT_EQ(f.door.caller.drop_file_format, kUserInfo);
   EXPECT_EQ(f.door.caller.user_name, "MARY JONES");
-  EXPECT_EQ(f.door.caller.security_level, 50) << "kept from DOOR.SYS";
+  EXPECT_EQ(f.door.live.security_level, 50) << "kept from DOOR.SYS";
   EXPECT_EQ(f.door.caller.drop_file_path, "BBS\\USERINFO.DAT");
 }
 
@@ -260,7 +269,7 @@ class DetectAnsiTest : public ::testing::Test {
  protected:
   void SetUp() override {
     f.MakeRemoteCall();
-    f.door.caller.ansi_flag = false;
+    f.door.live.ansi = false;
   }
   DoorFixture f;
 };
@@ -269,7 +278,7 @@ TEST_F(DetectAnsiTest, ReplyArrivingLateIsWaitedFor) {
   f.line.Receive("\x1b[24;80R", 0.7);
   f.line.Receive("P");
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag);
+  EXPECT_TRUE(f.door.live.ansi);
   EXPECT_EQ(f.line.sent, " \x1b[6n");
   EXPECT_LT(f.clock.Elapsed(), 1.0) << "ends as soon as the reply came";
   EXPECT_FALSE(f.line.CharWaiting()) << "the rest of the reply is not left as typing";
@@ -277,19 +286,19 @@ TEST_F(DetectAnsiTest, ReplyArrivingLateIsWaitedFor) {
 
 TEST_F(DetectAnsiTest, NoReplyGivesUpAfterABoundedWaitAndKeepsTheFlag) {
   DetectAnsi(f.door);
-  EXPECT_FALSE(f.door.caller.ansi_flag);
+  EXPECT_FALSE(f.door.live.ansi);
   EXPECT_GE(f.clock.Elapsed(), 1.99);
   EXPECT_LT(f.clock.Elapsed(), 2.5);
-  f.door.caller.ansi_flag = true;
+  f.door.live.ansi = true;
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag) << "never cleared";
+  EXPECT_TRUE(f.door.live.ansi) << "never cleared";
 }
 
 TEST_F(DetectAnsiTest, JunkBeforeTheReplyIsSkipped) {
   f.line.Receive("typed before the question");  // purged first
   f.line.Receive("xyz\x1b[1;1R", 0.1);
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag);
+  EXPECT_TRUE(f.door.live.ansi);
 }
 
 struct CharsetCase {
@@ -321,11 +330,11 @@ TEST_F(DetectAnsiTest, AutomaticCharsetFromWhereTheCursorLanded) {
 TEST_F(DetectAnsiTest, TrustedGraphicsFlagIsTakenWithoutAsking) {
   f.door.config.trust_graphics = true;
   for (bool colour : {true, false}) {
-    f.door.caller.colour_flag = colour;
-    f.door.caller.ansi_flag = false;
+    f.door.live.colour = colour;
+    f.door.live.ansi = false;
     f.line.Receive("\x1b[24;80R");
     DetectAnsi(f.door);
-    EXPECT_EQ(f.door.caller.ansi_flag, colour);
+    EXPECT_EQ(f.door.live.ansi, colour);
     EXPECT_EQ(f.line.sent, "") << "no probe";
     EXPECT_EQ(f.clock.Elapsed(), 0) << "no wait";
   }
@@ -334,10 +343,10 @@ TEST_F(DetectAnsiTest, TrustedGraphicsFlagIsTakenWithoutAsking) {
 TEST_F(DetectAnsiTest, TrustedGraphicsStillAsksForAnAutomaticCharset) {
   f.door.config.trust_graphics = true;
   f.door.config.line.charset = CharsetChoice::kAuto;
-  f.door.caller.colour_flag = true;
+  f.door.live.colour = true;
   f.line.Receive("\x1b[5;2R", 0.1);
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag);
+  EXPECT_TRUE(f.door.live.ansi);
   EXPECT_EQ(f.line.sent, "\r\xc3\xa9\x1b[6n");
   EXPECT_EQ(f.line.charset, CallerCharset::kUtf8);
 }
@@ -345,9 +354,9 @@ TEST_F(DetectAnsiTest, TrustedGraphicsStillAsksForAnAutomaticCharset) {
 TEST(DetectAnsi, LocalCallIsAnsiWithoutAsking) {
   DoorFixture f;
   f.MakeLocalCall();
-  f.door.caller.ansi_flag = false;
+  f.door.live.ansi = false;
   DetectAnsi(f.door);
-  EXPECT_TRUE(f.door.caller.ansi_flag);
+  EXPECT_TRUE(f.door.live.ansi);
   EXPECT_EQ(f.line.sent, "");
 }
 

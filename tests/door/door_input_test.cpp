@@ -15,7 +15,7 @@ class DoorInputTest : public ::testing::Test {
   void SetUp() override {
     f.MakeRemoteCall();
     f.door.caller.door_start_minute = 600;  // the clock starts at 10:00
-    f.door.caller.time_left = 60;
+    f.door.live.last_counted.time_left = 60;
     f.screen.SetWindow(1, 23);
   }
   std::string Input(const InputOptions& options) { return DoorInput(f.door, options); }
@@ -181,13 +181,13 @@ TEST_F(DoorInputTest, TimeLeftTwoKeepsTheCallerInOneEndsIt) {
 TEST_F(DoorInputTest, TheTimeLimitCountsTheClockNotTheLastDrawing) {
   f.door.caller.time_allowed = 30;
   DrawStatusLine(f.door.out);
-  ASSERT_EQ(f.door.caller.time_left, 30);
+  ASSERT_EQ(f.door.live.last_counted.time_left, 30);
   f.clock.Set(10, 29, 10);
   double at = f.clock.Elapsed();
   f.line.Receive("\r", 25);
   EXPECT_TRUE(f.RunToEnd([&] { Input(MenuInput()); }));
   EXPECT_LT(f.clock.Elapsed() - at, 10.0) << "not at the next 30-second refresh, 20 s on";
-  EXPECT_EQ(f.door.caller.time_left, 1) << "what the drop file gets";
+  EXPECT_EQ(f.door.live.last_counted.time_left, 1) << "what the drop file gets";
 }
 
 TEST_F(DoorInputTest, IdlePortIsReopenedInBothWindowsOfARemoteCallOnly) {
@@ -203,7 +203,7 @@ TEST_F(DoorInputTest, IdlePortIsReopenedInBothWindowsOfARemoteCallOnly) {
   DoorFixture local;
   local.MakeLocalCall();
   local.door.caller.door_start_minute = 600;
-  local.door.caller.time_left = 999;
+  local.door.live.last_counted.time_left = 999;
   local.terminal.Press("\r", 120);
   DoorInput(local.door, MenuInput());
   EXPECT_EQ(local.line.opens, 0);

@@ -49,7 +49,7 @@ TEST_F(MonitorLinkTest, TheMonitorSeesTheSysopScreenAndTheCallsSummary) {
   EXPECT_EQ(watcher.summary.node, 1);
   EXPECT_EQ(watcher.summary.caller, "JOHN SMITH");
   EXPECT_EQ(watcher.summary.activity, "Main menu");
-  EXPECT_EQ(watcher.summary.time_left, f.door.caller.time_left);
+  EXPECT_EQ(watcher.summary.time_left, f.door.live.last_counted.time_left);
   f.clock.Advance(42);
   f.door.Present();
   Pump(*server, {&watcher});
@@ -61,7 +61,7 @@ TEST_F(MonitorLinkTest, MonitorKeysReachTheSysopKeysInsideAnInput) {
   Press(kUp);
   f.line.Receive("\r", 1);
   DoorInput(f.door, MenuInput());
-  EXPECT_EQ(f.door.caller.time_adjustment, -5);
+  EXPECT_EQ(f.door.live.time_adjustment, -5);
   Pump(*server, {&watcher});
   EXPECT_EQ(TimeLeftOnStatusRow(), before + 5) << "the monitor's status row";
 }

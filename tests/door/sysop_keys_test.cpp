@@ -44,28 +44,28 @@ class SysopKeysTest : public ::testing::Test {
 TEST_F(SysopKeysTest, UpThreeTimesGivesFifteenMinutes) {
   int before = TimeLeftShown();
   for (int i = 0; i < 3; ++i) Key(kUp);
-  EXPECT_EQ(f.door.caller.time_adjustment, -15);
+  EXPECT_EQ(f.door.live.time_adjustment, -15);
   EXPECT_EQ(TimeLeftShown(), before + 15);
 }
 
 TEST_F(SysopKeysTest, LeftHasNoLowerBound) {
-  f.door.caller.security_level = 0;
+  f.door.live.security_level = 0;
   Key(kLeft);
-  EXPECT_EQ(f.door.caller.security_level, -1);
+  EXPECT_EQ(f.door.live.security_level, -1);
 }
 
 TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpPageBrackets) {
   struct Case {
     int key;
     int column;
-    bool CallerRecord::*flag;
-  } cases[] = {{kF3, 12, &CallerRecord::printer_flag},
-               {kF4, 24, &CallerRecord::page_bell_flag},
-               {kF7, 47, &CallerRecord::caller_alarm_flag}};
+    bool CallState::*flag;
+  } cases[] = {{kF3, 12, &CallState::printer},
+               {kF4, 24, &CallState::page_bell},
+               {kF7, 47, &CallState::caller_alarm}};
   for (const Case& c : cases) {
-    f.door.caller.*c.flag = true;
+    f.door.live.*c.flag = true;
     Key(c.key);
-    EXPECT_FALSE(f.door.caller.*c.flag);
+    EXPECT_FALSE(f.door.live.*c.flag);
     EXPECT_EQ(f.screen.At(25, c.column).ch, 'N');
     Key(c.key);
     EXPECT_EQ(f.screen.At(25, c.column).ch, 'Y');
@@ -78,16 +78,16 @@ TEST_F(SysopKeysTest, SwitchKeysToggleAndShowTheHelpPageBrackets) {
 TEST_F(SysopKeysTest, AltXAndAltNChangeThePcboardFlagOnlyForPcboardFormats) {
   f.door.caller.drop_file_format = kDoorSys;
   Key(kAltX);
-  EXPECT_EQ(f.door.caller.pcboard_sysop_flag, "");
+  EXPECT_EQ(f.door.live.pcboard_sysop_flag, "");
   f.door.caller.drop_file_format = kPcboardSys;
-  f.door.caller.pcboard_sysop_flag = " ";
+  f.door.live.pcboard_sysop_flag = " ";
   Key(kAltX);
-  EXPECT_EQ(f.door.caller.pcboard_sysop_flag, "X");
+  EXPECT_EQ(f.door.live.pcboard_sysop_flag, "X");
   EXPECT_EQ(f.screen.At(24, 74).ch, 'X');
   Key(kAltN);
-  EXPECT_EQ(f.door.caller.pcboard_sysop_flag, "N") << "ALT-N after ALT-X";
+  EXPECT_EQ(f.door.live.pcboard_sysop_flag, "N") << "ALT-N after ALT-X";
   Key(kAltN);
-  EXPECT_EQ(f.door.caller.pcboard_sysop_flag, " ");
+  EXPECT_EQ(f.door.live.pcboard_sysop_flag, " ");
 }
 
 TEST_F(SysopKeysTest, EachKeyAsksTheInputForItsAction) {
@@ -109,11 +109,11 @@ TEST_F(SysopKeysTest, EachKeyAsksTheInputForItsAction) {
 TEST_F(SysopKeysTest, F9TwiceBlanksThenBringsBackAFreshStatusLine) {
   f.screen.Put(5, 5, Cell{'Q', 0x07});
   Key(kF9);
-  EXPECT_FALSE(f.door.caller.display_flag);
+  EXPECT_FALSE(f.door.live.local_display);
   EXPECT_EQ(f.Row(5), std::string(80, ' '));
   EXPECT_EQ(f.Row(25), std::string(80, ' '));
   Key(kF9);
-  EXPECT_TRUE(f.door.caller.display_flag);
+  EXPECT_TRUE(f.door.live.local_display);
   EXPECT_NE(f.Row(24).find("John Smith"), std::string::npos);
   EXPECT_EQ(f.screen.WindowBottom(), 23);
 }
@@ -155,7 +155,7 @@ TEST_P(ChatMinutesTest, ChatMinutesAreGivenBackByTheClockMinute) {
   f.clock.Set(c.start_h, c.start_m, c.start_s);
   f.door.caller.door_start_minute = static_cast<int16_t>(c.start_h * 60 + c.start_m);
   ChatInMenuInput(f, c.seconds);
-  EXPECT_EQ(f.door.caller.time_adjustment, -c.minutes_given);
+  EXPECT_EQ(f.door.live.time_adjustment, -c.minutes_given);
   EXPECT_FALSE(f.door.sysop.chat);
 }
 
@@ -245,7 +245,7 @@ TEST_F(SysopKeysTest, F10DuringChatDoesNothing) {
 }
 
 TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
-  f.door.caller.display_flag = false;
+  f.door.live.local_display = false;
   bool shown_during_chat = false;
   f.terminal.on_read = [&] {
     if (f.door.sysop.chat)
@@ -253,7 +253,7 @@ TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
   };
   ChatInMenuInput(f, 1);
   EXPECT_TRUE(shown_during_chat);
-  EXPECT_FALSE(f.door.caller.display_flag);
+  EXPECT_FALSE(f.door.live.local_display);
   for (int row = 1; row <= 23; ++row) EXPECT_EQ(f.Row(row), std::string(80, ' ')) << row;
 }
 
@@ -289,7 +289,7 @@ TEST_F(SysopKeysTest, ChatOrShellWithTheDisplayOffGivesTheCallerItsScreenBack) {
     Display(g.door.out, "The Vistrel Name is: > ***** *****", {.fg = 11, .row = 5, .column = 10});
     Display(g.door.out, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
     HandleSysopKey(g.door, kF9);
-    ASSERT_FALSE(g.door.caller.display_flag);
+    ASSERT_FALSE(g.door.live.local_display);
     if (chat) {
       ChatInMenuInput(g, 1);
     } else {

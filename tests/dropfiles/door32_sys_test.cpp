@@ -109,8 +109,9 @@ TEST(Door32SysTest, ChosenByNameInAnyLetterCaseAndNeverWrittenBack) {
   caller.drop_file_path = "DOOR32.SYS";
   ReadAs<kDoor32Sys>(caller, DropFileContext{kReadTime, ""});
   EXPECT_EQ(caller.user_name, "John Smith");
-  caller.time_left = 3;
-  EXPECT_TRUE(WriteDropFile(caller, kReadTime));
+  CallState live = StartingCallState(caller);
+  live.last_counted.time_left = 3;
+  EXPECT_TRUE(WriteDropFile(caller, live, kReadTime));
   EXPECT_EQ(dir.Read("door32.sys"), CrLfText(kTelnetCall));
 }
 

@@ -179,13 +179,14 @@ TEST_F(PcboardTest, PcboardSysGivesTheCallAndTheUsersRecord) {
 
 TEST_F(PcboardTest, PcboardSysWrittenBackAfterTheCall) {
   Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
-  caller.time_left = 23;
-  caller.minutes_on = 7;
-  caller.security_level = 120;
-  caller.display_flag = false;
-  caller.printer_flag = true;
-  caller.pcboard_sysop_flag = "X";
-  ASSERT_TRUE(WriteDropFile(caller, kReadTime));
+  CallState live = StartingCallState(caller);
+  live.last_counted.time_left = 23;
+  live.last_counted.minutes_on = 7;
+  live.security_level = 120;
+  live.local_display = false;
+  live.printer = true;
+  live.pcboard_sysop_flag = "X";
+  ASSERT_TRUE(WriteDropFile(caller, live, kReadTime));
 
   std::string expected = PcboardSys();
   Put(expected, 0, " 0-1");
@@ -203,8 +204,9 @@ TEST_F(PcboardTest, PcboardSysWrittenBackAfterTheCall) {
 TEST_F(PcboardTest, RoundTripKeepsTheImagesByteForByte) {
   Put(pcboard_sys, 80, "12  ");
   Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
-  caller.time_left = caller.time_allowed;
-  ASSERT_TRUE(WriteDropFile(caller, kReadTime));
+  CallState live = StartingCallState(caller);
+  live.last_counted.time_left = caller.time_allowed;
+  ASSERT_TRUE(WriteDropFile(caller, live, kReadTime));
   EXPECT_EQ(dir.Read("node1/pcboard.sys"), pcboard_sys);
   EXPECT_EQ(dir.Read("main/users"), Patterned(kUsersRecordSize) + UsersRecord());
 }
@@ -217,8 +219,9 @@ TEST_F(PcboardTest, SysopSwitchesRoundTripEachWay) {
                         {"printer_flag", "true"},
                         {"page_bell_flag", "false"},
                         {"caller_alarm_flag", "true"}});
-  caller.time_left = caller.time_allowed;
-  ASSERT_TRUE(WriteDropFile(caller, kReadTime));
+  CallState live = StartingCallState(caller);
+  live.last_counted.time_left = caller.time_allowed;
+  ASSERT_TRUE(WriteDropFile(caller, live, kReadTime));
   EXPECT_EQ(dir.Read("node1/pcboard.sys"), pcboard_sys);
 }
 
@@ -230,8 +233,9 @@ TEST_F(PcboardTest, ShortPcboardSysIsReadAsFarAsItGoesAndWrittenWhole) {
                         {"node_number", "0"},
                         {"com_port", "0"},
                         {"baud_rate", "2400"}});
-  caller.time_left = 9;
-  WriteDropFile(caller, kReadTime);
+  CallState live = StartingCallState(caller);
+  live.last_counted.time_left = 9;
+  WriteDropFile(caller, live, kReadTime);
   std::string written = dir.Read("node1/pcboard.sys");
   ASSERT_EQ(written.size(), kPcboardSysSize);
   EXPECT_EQ(written.substr(84, 16), pcboard_sys.substr(84, 16));
@@ -345,11 +349,12 @@ TEST_F(PcboardTest, UsersSysWithoutAWholePcboardSysEndsWithAMessage) {
 
 TEST_F(PcboardTest, UsersSysWriteBackCountsTheMinutesGiven) {
   Read(ReadAs<kUsersSys>, "NODE1\\USERS.SYS");
-  caller.time_adjustment = -5;  // the sysop gave five minutes
-  caller.time_left = 40;
-  caller.security_level = 120;
+  CallState live = StartingCallState(caller);
+  live.time_adjustment = -5;  // the sysop gave five minutes
+  live.last_counted.time_left = 40;
+  live.security_level = 120;
   caller.uploads = 6;
-  ASSERT_TRUE(WriteDropFile(caller, kReadTime));
+  ASSERT_TRUE(WriteDropFile(caller, live, kReadTime));
   std::string users_sys = dir.Read("node1/users.sys");
   std::string expected = UsersSys();
   expected[39] = 1;
@@ -383,11 +388,12 @@ TEST_F(PcboardTest, ByteFieldsThatDoNotFitFailBeforeAnythingIsWritten) {
           std::pair<Reader, const char*>{ReadAs<kUsersSys>, "NODE1\\USERS.SYS"}}) {
       caller = CallerRecord{};
       Read(reader, path);
-      caller.security_level = test.security_level;
+      CallState live = StartingCallState(caller);
+      live.security_level = test.security_level;
       caller.carried.page_length = test.page_length;
-      caller.time_left = 1;
+      live.last_counted.time_left = 1;
       try {
-        WriteDropFile(caller, kReadTime);
+        WriteDropFile(caller, live, kReadTime);
         ADD_FAILURE() << "no error for " << path;
       } catch (const RuntimeError& error) {
         EXPECT_EQ(error.code, 5);
@@ -403,7 +409,7 @@ TEST_F(PcboardTest, UsersFileGoneAtExitIsAFileError) {
   Read(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS");
   RemoveFileAt(dir, "main/users");
   try {
-    WriteDropFile(caller, kReadTime);
+    WriteDropFile(caller, StartingCallState(caller), kReadTime);
     ADD_FAILURE() << "no error";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, 53);

@@ -86,7 +86,6 @@ const EdgeCase kEdgeCases[] = {
      {{"carried.port_rate", ""},
       {"node_number", "1"},
       {"error_correction", "0"},
-      {"carried.callinfo_line36", ""},
       {"com_port", "2"}}},
     {"CallInfoNodeBelow1", {kCallInfo, "CALLINFO.BBS", {{35, "0"}}}, {{"node_number", "1"}}},
     {"ChainTxt5400Seconds", {kChainTxt, "CHAIN.TXT", {{16, "5400"}}}, {{"time_allowed", "90"}}},

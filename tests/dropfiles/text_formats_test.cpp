@@ -25,14 +25,15 @@ struct TextFormatCase {
 };
 
 // Seven minutes of a door run that began with 30 left, and the sysop at work.
-void MakeCall(CallerRecord& caller) {
-  caller.time_left = 23;
-  caller.minutes_on = 7;
-  caller.security_level = 120;
-  caller.display_flag = false;
-  caller.printer_flag = true;
-  caller.page_bell_flag = false;
-  caller.caller_alarm_flag = true;
+CallState MakeCall(const CallerRecord& caller) {
+  CallState live = StartingCallState(caller);
+  live.last_counted = {.minutes_on = 7, .time_left = 23};
+  live.security_level = 120;
+  live.local_display = false;
+  live.printer = true;
+  live.page_bell = false;
+  live.caller_alarm = true;
+  return live;
 }
 
 std::string Lower(std::string text) {
@@ -91,7 +92,6 @@ const TextFormatCase kCases[] = {
       {"minutes_on", "5"},
       {"logon_time", "10:02"},
       {"logon_minute", "602"},
-      {"carried.callinfo_line16", "2048"},
       {"last_call_date", "01-15-94"},
       {"times_on", "42"},
       {"com_port", "2"},
@@ -154,7 +154,6 @@ const TextFormatCase kCases[] = {
       {"logon_minute", "605"},
       {"times_on", "1"},
       {"last_call_date", "01-01-80"},
-      {"carried.dorinfo_line13", "-1"},
       {"display_flag", "true"}},
      {{11, " 120"}, {12, " 23"}}},
     {"SfDoors",
@@ -169,7 +168,6 @@ const TextFormatCase kCases[] = {
       {"baud_rate", "19200"},
       {"com_port", "2"},
       {"time_allowed", "60"},
-      {"carried.sfdoors_line8", "1200"},
       {"ansi_flag", "true"},
       {"colour_flag", "true"},
       {"security_level", "110"},
@@ -181,8 +179,7 @@ const TextFormatCase kCases[] = {
       {"times_on", "1"},
       {"error_correction", "1"},
       {"node_number", "3"},
-      {"carried.city", "SPRINGFIELD, IL"},
-      {"carried.sfdoors_line33", "X"}},
+      {"carried.city", "SPRINGFIELD, IL"}},
      {{7, "23"}, {11, "120"}}},
     {"UserInfo",
      {"DOOR.SYS", "USERINFO.DAT"},
@@ -196,10 +193,7 @@ const TextFormatCase kCases[] = {
       {"logon_time", "10:02"},
       {"logon_minute", "602"},
       {"time_allowed", "55"},
-      {"carried.userinfo_line10", "1"},
-      {"carried.userinfo_line13", "42"},
       {"carried.alias", "JD"},
-      {"carried.userinfo_line17", "2048"},
       {"carried.last_scan_date", "01/14/94"},
       {"security_level", "110"},
       {"com_port", "2"}},
@@ -261,8 +255,7 @@ TEST_P(TextFormatTest, ReadsTheFieldsAndWritesBackTheCall) {
   test.read(caller, DropFileContext{kReadTime, ""});
   ExpectFields(caller, test.fields);
 
-  MakeCall(caller);
-  ASSERT_TRUE(WriteDropFile(caller, kReadTime));
+  ASSERT_TRUE(WriteDropFile(caller, MakeCall(caller), kReadTime));
   std::vector<std::string> expected = LinesOf(Fixture(test.fixtures.back()));
   for (const auto& [line, text] : test.written) expected[line - 1] = text;
   EXPECT_EQ(dir.Read("bbs/" + Lower(test.fixtures.back())), CrLfText(expected));
@@ -321,15 +314,14 @@ TEST(TextDropFileTest, WriteBackReplacesTheFileThroughARename) {
   // The BBS's file stays reachable under its old name through a link: a
   // rewrite in place would change it, a rename leaves it as it was.
   ASSERT_EQ(link((dir.path() + "/door.sys").c_str(), (dir.path() + "/kept.sys").c_str()), 0);
-  MakeCall(caller);
-  WriteDropFile(caller, kReadTime);
+  WriteDropFile(caller, MakeCall(caller), kReadTime);
   EXPECT_EQ(dir.Read("kept.sys"), Fixture("DOOR.SYS"));
   EXPECT_NE(dir.Read("door.sys"), Fixture("DOOR.SYS"));
 }
 
 TEST(TextDropFileTest, WriteDropFileWithoutAFormatWritesNothing) {
   CallerRecord caller;
-  EXPECT_FALSE(WriteDropFile(caller, kReadTime));
+  EXPECT_FALSE(WriteDropFile(caller, StartingCallState(caller), kReadTime));
 }
 
 }  // namespace

@@ -109,6 +109,18 @@ const WriterRuleCase kCases[] = {
      {{2, "14400"}},
      [](CallerRecord&) {},
      {{2, "14400"}}},
+    // Lines kept in no field: text as read, numbers as the number they hold
+    // in their width, a number too wide for it as read.
+    {"SfDoorsLinesKeptAsRead",
+     "SFDOORS.DAT",
+     {{8, "1200 BAUD"}, {9, "C:\\SF\\DOORS\\"}, {16, "4294967295"}, {25, " 7.5"}},
+     [](CallerRecord&) {},
+     {{8, "1200"}, {9, "C:\\SF\\DOORS\\"}, {16, "4294967295"}, {25, "8"}}},
+    {"UserInfoLineWidths",
+     "USERINFO.DAT",
+     {{10, "2.5"}, {13, "40000X"}, {17, "40000X"}, {12, "ANY TEXT"}},
+     [](CallerRecord&) {},
+     {{10, "2"}, {13, "40000X"}, {17, "40000"}, {12, "ANY TEXT"}}},
 };
 
 class WriterRuleTest : public ::testing::TestWithParam<WriterRuleCase> {};

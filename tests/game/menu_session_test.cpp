@@ -52,7 +52,7 @@ TEST(MenuSession, ColorTwiceReturnsToTheCallersOwnSetting) {
   session.CallRemotely("ANN LEE");
   session.Type("C\rC\rQ\rn");
   ASSERT_TRUE(session.Play());
-  EXPECT_TRUE(session.game_door.caller.colour_flag);
+  EXPECT_TRUE(session.game_door.live.colour);
   // Between the two choices the menu went out without colours.
   TerminalScreen plain = session.CallerScreenAfter("uit - Your Choice? > ", 2);
   EXPECT_EQ(plain.At(20, plain.RowText(20).find('[') + 2).fg, "default");

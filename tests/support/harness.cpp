@@ -23,12 +23,12 @@ DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait}
 }
 
 void DoorFixture::MakeRemoteCall() {
-  MakeRemoteCaller(door.caller);
+  MakeRemoteCaller(door.caller, door.live);
   OpenLine();
 }
 
 void DoorFixture::MakeLocalCall() {
-  MakeLocalCaller(door.caller);
+  MakeLocalCaller(door.caller, door.live);
   door.settings.tail.local_game = true;
 }
 

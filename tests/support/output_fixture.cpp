@@ -55,20 +55,22 @@ void MakeAnsiCaller(CallerRecord& c, bool local) {
 
 }  // namespace
 
-void MakeRemoteCaller(CallerRecord& c) {
+void MakeRemoteCaller(CallerRecord& c, CallState& live) {
   MakeAnsiCaller(c, false);
   c.user_name = "John Smith";
   c.first_name = "John";
   c.baud_rate = "2400";
   c.time_allowed = 60;
   c.drop_file_format = kDoorSys;
+  live = StartingCallState(c);
 }
 
-void MakeLocalCaller(CallerRecord& c) {
+void MakeLocalCaller(CallerRecord& c, CallState& live) {
   MakeAnsiCaller(c, true);
   c.user_name = c.first_name = "SysOp";
   c.baud_rate = "LOCAL";
   c.time_allowed = 999;
+  live = StartingCallState(c);
 }
 
 void FakeDevices::OpenLine() {
@@ -90,7 +92,7 @@ OutputFixture::OutputFixture() {
 }
 
 void OutputFixture::MakeRemoteCall() {
-  MakeRemoteCaller(caller);
+  MakeRemoteCaller(caller, live);
   OpenLine();
 }
 

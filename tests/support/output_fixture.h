@@ -51,10 +51,11 @@ struct FakeDevices {
   void OpenLine();
 };
 
-/// A remote ANSI colour call's caller, the local screen on.
-void MakeRemoteCaller(CallerRecord& caller);
-/// A local call's caller: nothing goes to the line.
-void MakeLocalCaller(CallerRecord& caller);
+/// A remote ANSI colour call's caller, the local screen on, and the live
+/// state the call starts with.
+void MakeRemoteCaller(CallerRecord& caller, CallState& live);
+/// A local call's caller (nothing goes to the line) and its starting state.
+void MakeLocalCaller(CallerRecord& caller, CallState& live);
 
 /// The output side alone on fakes, with the error reporter's part: what the
 /// display and bulletin tests draw on.
@@ -62,8 +63,9 @@ struct OutputFixture : FakeDevices {
   OutputFixture();
 
   CallerRecord caller;
+  CallState live;
   DoorIdentity identity;
-  Output out{{line, screen, &terminal, clock}, caller, identity};
+  Output out{{line, screen, &terminal, clock}, caller, live, identity};
   ExitReport report;
 
   /// A remote ANSI colour call with the line open and the local screen on.
