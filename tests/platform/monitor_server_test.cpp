@@ -196,6 +196,22 @@ TEST_F(MonitorServerTest, AMonitorThatStopsReadingIsDroppedNotWaitedFor) {
   EXPECT_TRUE(fresh.holds_keyboard);
 }
 
+// A sysop types a few keys a second; a monitor flooding small frames is
+// broken or hostile, and must not keep the door busy reading them.
+TEST_F(MonitorServerTest, AMonitorFloodingFramesIsDroppedOneTypingIsNot) {
+  ASSERT_TRUE(server->Offer(1));
+  Watcher typing, flooding;
+  Attach(typing);
+  Attach(flooding);
+  for (int key = 0; key < 20; ++key) typing.connection.Send(FrameType::kKey, "k");
+  for (int frame = 0; frame < 20000; ++frame) flooding.connection.Send(FrameType::kWatch);
+  for (int round = 0; round < 50 && server->MonitorCount() > 1; ++round) Pump({&typing, &flooding});
+  EXPECT_EQ(server->MonitorCount(), 1u);
+  EXPECT_TRUE(flooding.connection.Closed());
+  EXPECT_FALSE(typing.connection.Closed());
+  EXPECT_EQ(server->ReadKey(), "k") << "the typing monitor still holds the keyboard";
+}
+
 TEST_F(MonitorServerTest, NothingWakesTheDoorWhileNoMonitorIsBusy) {
   ASSERT_TRUE(server->Offer(1));
   EXPECT_FALSE(Readable(server->PollFd()));
