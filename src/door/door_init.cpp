@@ -157,6 +157,10 @@ void TakeDropFileGraphicsFlag(CallerRecord& caller) {
   caller.ansi_flag = caller.ansi_flag || caller.colour_flag;
 }
 
+// "row;column" of a cursor report, with room to spare: a longer reply is no
+// cursor report, and is read no further.
+constexpr size_t kLongestReport = 32;
+
 // Reads the rest of the terminal's cursor report after its "[", so that
 // none of it arrives later as the caller's typing; returns it without the
 // final "R" ("row;column").
@@ -166,7 +170,7 @@ std::string ReadReplyRest(Door& door, double deadline) {
   while (TimeOfDay(door.clock()) < deadline) {
     while (line.CharWaiting()) {
       int byte = line.ReadChar();
-      if (byte == 'R') return rest;
+      if (byte == 'R' || rest.size() == kLongestReport) return rest;
       rest += static_cast<char>(byte);
     }
     door.wait.WaitForInput(0.05);
