@@ -33,7 +33,7 @@ install(TARGETS vistrels cluetool vistrels-monitor RUNTIME DESTINATION ${CMAKE_I
 install(FILES data/clues.csv data/door.cfg ${vistrels_sample_clues}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/sysop-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/sysop-guide.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cpack -G DEB` in the build directory makes vistrels_VERSION_ARCH.deb (scripts/package.sh).
 # It packs what is built: the tests need not be.

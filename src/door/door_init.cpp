@@ -123,6 +123,10 @@ void StartDoor(Door& door) {
 // flag (the colour flag the readers fill; a few formats give ANSI itself).
 void TakeDropFileGraphicsFlag(CallState& live) { live.ansi = live.ansi || live.colour; }
 
+// "row;column" of a cursor report, with room to spare: a longer reply is no
+// cursor report, and is read no further.
+constexpr size_t kLongestReport = 32;
+
 // Reads the rest of the terminal's cursor report after its "[", so that
 // none of it arrives later as the caller's typing; returns it without the
 // final "R" ("row;column").
@@ -132,7 +136,7 @@ std::string ReadReplyRest(Door& door, double deadline) {
   while (TimeOfDay(door.clock()) < deadline) {
     while (line.CharWaiting()) {
       int byte = line.ReadChar();
-      if (byte == 'R') return rest;
+      if (byte == 'R' || rest.size() == kLongestReport) return rest;
       rest += static_cast<char>(byte);
     }
     door.wait.WaitForInput(0.05);

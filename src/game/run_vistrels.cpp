@@ -22,6 +22,9 @@
 namespace vistrels {
 namespace {
 
+constexpr const char* kLicenceLine =
+    "Copyright (c) 2026 The Vistrels developers. Released under the MIT licence.\n";
+
 // A LOCAL game draws on the terminal the door was started from; a remote
 // call only on the terminal VISTRELS_SYSOP_TTY names, else it runs headless.
 std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Settings& settings) {
@@ -93,7 +96,7 @@ int RunVistrels(int argc, char** argv) {
   }
   if (command_line.version) {
     DoorIdentity identity = GameIdentity();
-    WriteStandardOutput(identity.title + identity.version + "\n");
+    WriteStandardOutput(identity.title + identity.version + "\n" + kLicenceLine);
     return kExitCallRan;
   }
   SettingsRead read = ReadSettings(command_line, process);

@@ -61,7 +61,7 @@ int32_t AddClamped(int32_t total, int64_t points) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-ScoreFile::ScoreFile() : file_(kScoreFileName, LockedFile::Access::kReadWrite) {
+ScoreFile::ScoreFile() : file_(kScoreFileName, LockedFile::Access::kRecordWrites) {
   ClearAbandonedTemporaries(kScoreFileName);
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/errors.h"
 #include "platform/file_internals.h"
+#include "platform/write_intent.h"
 
 namespace vistrels {
 
@@ -50,26 +51,29 @@ void CopyContents(int from, int to) {
 }  // namespace
 
 LockedFile::LockedFile(std::string_view dos_path, Access access) : path_(ResolveDosPath(dos_path)) {
-  int flags = (access == Access::kReadWrite ? O_RDWR : O_RDONLY) | O_CREAT | O_CLOEXEC;
+  bool writes = access != Access::kLockOnly;
+  int flags = (writes ? O_RDWR : O_RDONLY) | O_CREAT | O_CLOEXEC;
   for (;;) {
     fd_ = open(path_.c_str(), flags, 0644);
     if (fd_ < 0) FailCreating();
     struct stat opened, named;
     if (fstat(fd_, &opened) != 0) FailWithErrno();
-    if (access == Access::kReadWrite) CheckMayWrite(path_, opened);
+    if (writes) CheckMayWrite(path_, opened);
     if (HeldHere(opened)) {
       nested_ = true;
-      return;
+      break;
     }
     while (flock(fd_, LOCK_EX) != 0)
       if (errno != EINTR) FailWithErrno();
     if (stat(path_.c_str(), &named) == 0 && SameFile(opened, named)) break;
     close(fd_);  // replaced or removed while we waited: lock the one there now
   }
-  Hold();
+  if (!nested_) Hold();
+  if (access == Access::kRecordWrites) OpenIntentRecord();
 }
 
 LockedFile::~LockedFile() {
+  if (intent_fd_ >= 0) close(intent_fd_);
   if (nested_) return;
   struct stat held;
   held.st_dev = static_cast<dev_t>(device_);
@@ -86,17 +90,79 @@ void LockedFile::Hold() {
 }
 
 void LockedFile::WriteAt(int64_t offset, std::string_view bytes) {
-  if (bytes.size() <= kSmallWrite && WithinOnePage(offset, bytes.size())) {
+  static_assert(kSmallWrite <= kLongestIntent);
+  if (bytes.size() > kSmallWrite) {
+    RewriteThroughCopy(offset, bytes);
+  } else if (WithinOnePage(offset, bytes.size()) || intent_fd_ < 0) {
+    // Without an intent record the disk had no room for one, and so none for
+    // a copy either: the bytes go over the old ones.
     WriteInPlace(offset, bytes);
   } else {
-    RewriteThroughCopy(offset, bytes);
+    WriteThroughIntent(offset, bytes);
   }
 }
 
-// One pwrite into one page: the kernel copies it into the page cache in one
-// step (the source lies in one page too, so it cannot fault half-way), and a
-// fatal signal is only acted on before or after that copy. A write that a
-// file-size limit cuts short is undone, so a failure leaves the old bytes.
+// The intent record is made while the disk has room and kept; a door that
+// cannot make it writes across pages through a copy of the file instead.
+void LockedFile::OpenIntentRecord() {
+  std::string intent_path = FollowLinks(path_) + ".intent";
+  int fd = open(intent_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  struct stat info;
+  bool whole = fstat(fd, &info) == 0 && info.st_size >= static_cast<off_t>(kIntentFileSize);
+  if (!whole) {
+    try {
+      WriteAllAt(fd, 0, ClearedIntent());
+      Sync(fd);
+    } catch (const RuntimeError&) {
+      close(fd);
+      return;
+    }
+  }
+  intent_fd_ = fd;
+  FinishLeftIntent();
+}
+
+// A door killed between recording its intent and clearing it may have left
+// the write half done: the bytes are written again, whole.
+void LockedFile::FinishLeftIntent() {
+  char record[kIntentFileSize];
+  size_t got = ReadAllAt(intent_fd_, 0, record, sizeof record);
+  std::optional<WriteIntent> left = DecodeIntent(std::string_view(record, got));
+  if (!left) return;
+  WriteAllAt(fd_, static_cast<off_t>(left->offset), left->bytes);
+  Sync(fd_);
+  ClearIntent();
+}
+
+void LockedFile::ClearIntent() {
+  WriteAllAt(intent_fd_, 0, ClearedIntent());
+  Sync(intent_fd_);
+}
+
+// A write the kernel might split between its pages: recorded first, so that
+// a kill part-way leaves the next door what it needs to finish it.
+void LockedFile::WriteThroughIntent(int64_t offset, std::string_view bytes) {
+  int64_t old_size = Size();
+  std::string old_bytes = ReadAt(offset, bytes.size());
+  WriteAllAt(intent_fd_, 0, EncodeIntent({offset, std::string(bytes)}));
+  Sync(intent_fd_);
+  try {
+    WriteAllAt(fd_, static_cast<off_t>(offset), bytes);
+    Sync(fd_);
+  } catch (const RuntimeError&) {
+    PutBack(fd_, offset, old_bytes, old_size);
+    ClearIntent();
+    throw;
+  }
+  ClearIntent();
+}
+
+// One pwrite: inside one page the kernel copies it into the page cache in
+// one step (the source lies in one page too, so it cannot fault half-way),
+// and a fatal signal is only acted on before or after that copy. A write
+// that a file-size limit cuts short is undone, so a failure leaves the old
+// bytes.
 void LockedFile::WriteInPlace(int64_t offset, std::string_view bytes) {
   alignas(kSmallWrite) char source[kSmallWrite];
   std::memcpy(source, bytes.data(), bytes.size());

@@ -83,13 +83,20 @@ std::string EncodeFrame(FrameType type, std::string_view payload) {
   return frame;
 }
 
+void FrameReader::Feed(std::string_view bytes) {
+  buffer_.erase(0, read_);
+  read_ = 0;
+  buffer_.append(bytes);
+}
+
 std::optional<Frame> FrameReader::Next() {
-  if (buffer_.size() < kFrameHeaderSize) return std::nullopt;
+  if (Pending() < kFrameHeaderSize) return std::nullopt;
+  const char* header = buffer_.data() + read_;
   size_t length =
-      static_cast<size_t>(static_cast<uint8_t>(buffer_[1]) << 8 | static_cast<uint8_t>(buffer_[2]));
-  if (buffer_.size() < kFrameHeaderSize + length) return std::nullopt;
-  Frame frame{buffer_[0], buffer_.substr(kFrameHeaderSize, length)};
-  buffer_.erase(0, kFrameHeaderSize + length);
+      static_cast<size_t>(static_cast<uint8_t>(header[1]) << 8 | static_cast<uint8_t>(header[2]));
+  if (Pending() < kFrameHeaderSize + length) return std::nullopt;
+  Frame frame{header[0], buffer_.substr(read_ + kFrameHeaderSize, length)};
+  read_ += kFrameHeaderSize + length;
   return frame;
 }
 

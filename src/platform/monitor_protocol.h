@@ -44,14 +44,16 @@ std::string EncodeFrame(FrameType type, std::string_view payload);
 /// across reads), then take the whole frames.
 class FrameReader {
  public:
-  void Feed(std::string_view bytes) { buffer_.append(bytes); }
-  /// The next whole frame, or nullopt until more bytes come.
+  void Feed(std::string_view bytes);
+  /// The next whole frame, or nullopt until more bytes come. Its cost does
+  /// not grow with what is still held.
   std::optional<Frame> Next();
   /// Bytes held that do not yet make a whole frame.
-  size_t Pending() const { return buffer_.size(); }
+  size_t Pending() const { return buffer_.size() - read_; }
 
  private:
   std::string buffer_;
+  size_t read_ = 0;  // bytes at the front of buffer_ already handed out
 };
 
 /// What a monitor shows about a call in its list of nodes.

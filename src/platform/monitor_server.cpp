@@ -163,8 +163,23 @@ void MonitorServer::ReadFrom(Monitor& monitor) {
   std::string bytes;
   bool open = ReceiveAvailable(monitor.fd.get(), bytes);
   monitor.reader.Feed(bytes);
-  while (std::optional<Frame> frame = monitor.reader.Next()) Handle(monitor, *frame);
+  while (std::optional<Frame> frame = monitor.reader.Next()) {
+    if (!WithinFrameRate(monitor)) {
+      monitor.dropped = true;
+      return;
+    }
+    Handle(monitor, *frame);
+  }
   if (!open || monitor.reader.Pending() > kMaxQueued) monitor.dropped = true;
+}
+
+bool MonitorServer::WithinFrameRate(Monitor& monitor) {
+  auto now = std::chrono::steady_clock::now();
+  if (now - monitor.second_began >= std::chrono::seconds(1)) {
+    monitor.second_began = now;
+    monitor.frames_this_second = 0;
+  }
+  return ++monitor.frames_this_second <= kMaxFramesPerSecond;
 }
 
 void MonitorServer::Handle(Monitor& monitor, const Frame& frame) {

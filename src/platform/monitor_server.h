@@ -1,6 +1,7 @@
 // The door's side of the sysop's monitors: a Unix socket per node in the run
 // directory, the monitors connected to it, and the screen stream they get.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -25,6 +26,9 @@ class MonitorServer : public SysopMonitor {
   /// Output a monitor may have waiting before it counts as fallen behind.
   static constexpr size_t kMaxQueued = 64 * 1024;
   static constexpr size_t kMaxMonitors = 16;
+  /// More frames in a second than any sysop types (auto-repeat included):
+  /// a monitor that sends them is broken or hostile, and is dropped.
+  static constexpr int kMaxFramesPerSecond = 500;
 
   explicit MonitorServer(std::string run_directory) : run_directory_(std::move(run_directory)) {}
   ~MonitorServer() override;
@@ -53,6 +57,8 @@ class MonitorServer : public SysopMonitor {
     bool wants_output_events = false;
     std::string queued;
     FrameReader reader;
+    std::chrono::steady_clock::time_point second_began{};
+    int frames_this_second = 0;
   };
 
   bool Fail(const std::string& reason);
@@ -61,6 +67,7 @@ class MonitorServer : public SysopMonitor {
   void AcceptAll();
   void Admit(OwnedFd fd);
   void ReadFrom(Monitor& monitor);
+  bool WithinFrameRate(Monitor& monitor);
   void Handle(Monitor& monitor, const Frame& frame);
   void StartWatching(Monitor& monitor);
   void Send(Monitor& monitor, FrameType type, std::string_view payload);

@@ -92,7 +92,8 @@ std::vector<int> ListNodeSockets(const std::string& run_directory, std::string* 
 }
 
 bool PrepareRunDirectory(const std::string& path, std::string& reason) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+  bool made = mkdir(path.c_str(), 0700) == 0;
+  if (!made && errno != EEXIST) {
     reason = "cannot make " + path + ": " + std::strerror(errno);
     return false;
   }
@@ -106,7 +107,13 @@ bool PrepareRunDirectory(const std::string& path, std::string& reason) {
     reason = path + " belongs to another user";
     return false;
   }
-  if ((status.st_mode & 0777) != 0700 && fchmod(directory.get(), 0700) != 0) {
+  // A directory the sysop made is theirs (a shared 1777 one too): used as it
+  // is, unless anyone could replace the door's sockets in it.
+  if (!made && (status.st_mode & (S_IWGRP | S_IWOTH)) && !(status.st_mode & S_ISVTX)) {
+    reason = path + " is writable by other users and not sticky";
+    return false;
+  }
+  if (made && (status.st_mode & 0777) != 0700 && fchmod(directory.get(), 0700) != 0) {
     reason = "cannot restrict " + path + ": " + std::strerror(errno);
     return false;
   }

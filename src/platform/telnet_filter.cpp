@@ -30,6 +30,10 @@ constexpr Offer kOffers[] = {
     {TELNET_DO, TELNET_TELOPT_BINARY},
 };
 
+// No subnegotiation is for the door, and libtelnet reads the rest of one
+// longer than its buffer as data: the door passes it only this much.
+constexpr size_t kLongestSubnegotiation = 1024;
+
 }  // namespace
 
 TelnetFilter::TelnetFilter() : telnet_(telnet_init(kOptions, &OnEvent, 0, this)) {
@@ -76,9 +80,57 @@ void TelnetFilter::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
   }
 }
 
+// The received bytes with every subnegotiation cut to its first
+// kLongestSubnegotiation bytes and its IAC SE, so that libtelnet never
+// gives one up half read.
+std::string TelnetFilter::ShortenSubnegotiations(std::string_view bytes) {
+  std::string kept;
+  kept.reserve(bytes.size());
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    switch (scan_) {
+      case Scan::kData:
+        if (byte == TELNET_IAC) scan_ = Scan::kCommand;
+        break;
+      case Scan::kCommand:
+        if (byte == TELNET_SB) {
+          scan_ = Scan::kSubnegotiation;
+          subnegotiation_length_ = 0;
+        } else {
+          scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
+        }
+        break;
+      case Scan::kOption: scan_ = Scan::kData; break;
+      case Scan::kSubnegotiation:
+        if (byte == TELNET_IAC) {
+          scan_ = Scan::kSubnegotiationCommand;
+          continue;  // kept with the byte after it
+        }
+        if (subnegotiation_length_++ >= kLongestSubnegotiation) continue;
+        break;
+      case Scan::kSubnegotiationCommand:
+        if (byte == TELNET_IAC) {
+          scan_ = Scan::kSubnegotiation;
+          if (subnegotiation_length_++ >= kLongestSubnegotiation) continue;
+        } else {
+          // IAC SE ends it; any other command ends it too, as libtelnet reads it.
+          scan_ = byte == TELNET_SB                            ? Scan::kSubnegotiation
+                  : byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption
+                                                               : Scan::kData;
+          subnegotiation_length_ = 0;
+        }
+        kept += static_cast<char>(TELNET_IAC);
+        break;
+    }
+    kept += c;
+  }
+  return kept;
+}
+
 std::string TelnetFilter::Receive(std::string_view bytes) {
   data_.clear();
-  telnet_recv(telnet_, bytes.data(), bytes.size());
+  std::string shortened = ShortenSubnegotiations(bytes);
+  telnet_recv(telnet_, shortened.data(), shortened.size());
   return std::move(data_);
 }
 

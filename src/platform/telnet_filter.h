@@ -31,7 +31,8 @@ class TelnetFilter {
   bool AwaitingAnswers() const { return unanswered_ != 0; }
 
   /// The data bytes among the received bytes: every command and
-  /// subnegotiation removed, IAC IAC read as one 0xFF, the end of a line
+  /// subnegotiation removed (one of any length, to its IAC SE), IAC IAC read
+  /// as one 0xFF, the end of a line
   /// (CR LF, CR NUL or CR alone) as one CR, the Erase Character command as a
   /// backspace. A sequence split between two calls is resumed by the second.
   std::string Receive(std::string_view bytes);
@@ -42,7 +43,11 @@ class TelnetFilter {
   std::string Escape(std::string_view bytes);
 
  private:
+  // Where the received stream is, as far as keeping a subnegotiation short.
+  enum class Scan { kData, kCommand, kOption, kSubnegotiation, kSubnegotiationCommand };
+
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
+  std::string ShortenSubnegotiations(std::string_view bytes);
   void KeepData(std::string_view bytes);
   void NoteAnswer(unsigned char answered_command, unsigned char option);
 
@@ -51,7 +56,9 @@ class TelnetFilter {
   std::string replies_;
   std::string* sink_ = &replies_;  // where bytes for the peer go
   bool after_cr_ = false;          // the last data byte was a CR
-  uint8_t unanswered_ = 0;         // one bit per offer not yet accepted
+  Scan scan_ = Scan::kData;
+  size_t subnegotiation_length_ = 0;
+  uint8_t unanswered_ = 0;  // one bit per offer not yet accepted
 };
 
 }  // namespace vistrels

@@ -301,6 +301,20 @@ TEST_F(DetectAnsiTest, JunkBeforeTheReplyIsSkipped) {
   EXPECT_TRUE(f.door.live.ansi);
 }
 
+// A reply that never ends (ESC [ and digits for ever) is not a cursor
+// report: the door stops reading it at once instead of holding it all.
+TEST_F(DetectAnsiTest, AnEndlessReplyIsNotHeldWhole) {
+  f.door.config.line.charset = CharsetChoice::kAuto;
+  f.line.Receive("\x1b[", 0.1);
+  for (int chunk = 0; chunk < 1000; ++chunk)
+    f.line.Receive(std::string(1000, '1'), 0.1 + chunk * 0.001);
+  DetectAnsi(f.door);
+  EXPECT_TRUE(f.door.caller.ansi_flag);
+  EXPECT_EQ(f.line.charset, CallerCharset::kCp437);
+  EXPECT_LT(f.line.chars_read, 100u);
+  EXPECT_LT(f.clock.Elapsed(), 1.0);
+}
+
 struct CharsetCase {
   const char* reply;  // "" for none
   CallerCharset charset;

@@ -49,7 +49,9 @@ class CommandLine(unittest.TestCase):
         self.assertIn(b"--charset=cp437|utf8|auto", shown.stdout)
         self.assertEqual(shown.stderr, b"")
         version = run(["door.cfg", "--version"], self.game.path)
-        self.assertEqual((version.returncode, version.stdout), (0, b"Vistrels v1.4\n"))
+        self.assertEqual((version.returncode, version.stdout),
+                         (0, b"Vistrels v1.4\nCopyright (c) 2026 The Vistrels developers."
+                             b" Released under the MIT licence.\n"))
         self.assertFalse(os.path.exists(self.game.file("TREVANE.ERR")))
 
     def test_an_option_it_cannot_follow_is_named(self):

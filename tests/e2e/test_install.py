@@ -3,6 +3,7 @@ directory made by the installed `vistrels-clues setup`, and one whole call of th
 door on a pty in that directory; the installed man pages render without warnings."""
 import csv
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -11,9 +12,11 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import BINARY_DIR, CallerSession, door_sys_lines, write_lines  # noqa: E402
+from session import (BINARY_DIR, SOURCE_DIR, CallerSession, door_sys_lines,  # noqa: E402
+                     write_lines)
 
 INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-monitor",
+             "usr/share/doc/vistrels/README.md",
              "usr/share/doc/vistrels/changelog.gz", "usr/share/doc/vistrels/copyright",
              "usr/share/doc/vistrels/sysop-guide.md",
              "usr/share/man/man1/vistrels-clues.1.gz", "usr/share/man/man1/vistrels-monitor.1.gz",
@@ -70,6 +73,25 @@ class InstalledDoor(unittest.TestCase):
         self.assertNotIn("libstdc++", linked, "the door carries its own C++ run-time")
         self.assertNotIn("libm.so", linked, "the door needs no maths library "
                          "(platform/rounding.h rounds; libm would cost a tenth of its memory)")
+
+    def test_the_licence_is_stated_machine_readably(self):
+        with open(os.path.join(self.root, "usr/share/doc/vistrels/copyright")) as f:
+            paragraphs = f.read().split("\n\n")
+        header, files, licence = paragraphs
+        self.assertTrue(header.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("Files: *\n", files + "\n")
+        self.assertIn("License: Expat", files)
+        with open(os.path.join(SOURCE_DIR, "LICENSE")) as f:
+            permission = f.read().split("\n\n", 2)[2]  # after the title and the copyright line
+        stated = "\n".join(line[1:] if line != " ." else ""
+                           for line in licence.splitlines()[1:])
+        self.assertEqual(" ".join(stated.split()), " ".join(permission.split()))
+        for page in MAN_PAGES:
+            shown = subprocess.run(["man", "-l", "-Tutf8", os.path.join(self.root, page)],
+                                   capture_output=True, text=True,
+                                   env=dict(os.environ, MANWIDTH="80")).stdout
+            self.assertIn("MIT licence", " ".join(re.sub(".\x08", "", shown).split()), page)
 
     def test_man_pages_render_without_warnings(self):
         for page in MAN_PAGES:

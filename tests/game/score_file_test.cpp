@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/write_intent.h"
 #include "support/harness.h"
 
 namespace vistrels {
@@ -102,8 +103,10 @@ TEST_F(ScoreFileTest, APointsSaveFindsTheRecordWhereItIsNow) {
 }
 
 // Record k's score field starts at (k - 1) * 29 + 25; find one that crosses
-// a page boundary, where a single write could be split by a kill.
-TEST_F(ScoreFileTest, AScoreAcrossAPageBoundaryIsWrittenThroughACopy) {
+// a page boundary, where a single write could be split by a kill. It is
+// written in place, through the intent record beside the score file, so it
+// needs no room for a copy of the file.
+TEST_F(ScoreFileTest, AScoreAcrossAPageBoundaryIsWrittenThroughTheIntentRecord) {
   int64_t straddling = 1;
   while (((straddling - 1) * 29 + 25) % 4096 <= 4092) ++straddling;
   std::string bytes;
@@ -120,11 +123,12 @@ TEST_F(ScoreFileTest, AScoreAcrossAPageBoundaryIsWrittenThroughACopy) {
   EXPECT_EQ(dir.Read("wexlan.usr"), expected);
   struct stat after;
   ASSERT_EQ(stat("wexlan.usr", &after), 0);
-  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "no copy";
   EXPECT_EQ(after.st_mode, before.st_mode);
+  EXPECT_EQ(dir.Read("wexlan.usr.intent"), ClearedIntent());
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.exists();
-  EXPECT_EQ(files, 1) << "no temporary file left";
+  EXPECT_EQ(files, 2) << "the score file and its intent record, no temporary file";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/errors.h"
 #include "platform/file_rewrite.h"
+#include "platform/write_intent.h"
 #include "support/harness.h"
 
 namespace vistrels {
@@ -125,6 +126,73 @@ TEST(LockedFile, AWriteCutShortByASizeLimitLeavesTheOldBytes) {
   waitpid(pid, &status, 0);
   EXPECT_EQ(WEXITSTATUS(status), 61);
   EXPECT_EQ(dir.Read("wexlan.usr"), std::string(29, 'r'));
+}
+
+// A score field across a 4096-byte page: 4 bytes at 4094.
+constexpr int64_t kAcrossAPage = 4094;
+const std::string kNewScore("\x64\0\0\0", 4);
+
+// Runs the write in a child whose file-size limit leaves no room for a copy
+// of the file (as a full disk): returns the error number, 0 for success.
+int WriteWithNoRoomForACopy(int64_t offset, const std::string& bytes, size_t file_size) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {file_size, file_size};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      LockedFile("wexlan.usr", LockedFile::Access::kRecordWrites).WriteAt(offset, bytes);
+    } catch (const RuntimeError& failure) {
+      _exit(failure.code);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WEXITSTATUS(status);
+}
+
+TEST(LockedFile, AWriteAcrossAPageNeedsNoRoomForACopy) {
+  testing::TempDir dir;
+  std::string before(8192, 'r');
+  dir.Write("wexlan.usr", before);
+  // The intent record is made on the first opening for record writes.
+  LockedFile("wexlan.usr", LockedFile::Access::kRecordWrites);
+  ASSERT_EQ(WriteWithNoRoomForACopy(kAcrossAPage, kNewScore, before.size()), 0);
+  EXPECT_EQ(dir.Read("wexlan.usr"), std::string(before).replace(kAcrossAPage, 4, kNewScore));
+  EXPECT_EQ(dir.Read("wexlan.usr.intent"), ClearedIntent());
+}
+
+// What a kill can leave at each step of a write across a page, and what the
+// next door to open the file makes of it: the intent record is written in
+// one step, so it is either cleared or whole.
+TEST(LockedFile, AWriteAcrossAPageLeftByAKilledDoorIsFinishedByTheNext) {
+  const std::string before(8192, 'r');
+  const std::string after = std::string(before).replace(kAcrossAPage, 4, kNewScore);
+  std::string torn = before;
+  torn.replace(kAcrossAPage, 2, kNewScore.substr(0, 2));  // the first page's part only
+  struct Case {
+    const char* step;
+    std::string file;
+    std::string intent;
+    std::string result;
+  };
+  const std::string recorded = EncodeIntent({kAcrossAPage, kNewScore});
+  const Case cases[] = {
+      {"killed before the intent", before, ClearedIntent(), before},
+      {"killed after the intent", before, recorded, after},
+      {"killed between the two pages", torn, recorded, after},
+      {"killed after the write", after, recorded, after},
+      {"killed after the intent was cleared", after, ClearedIntent(), after},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    dir.Write("wexlan.usr", c.file);
+    dir.Write("wexlan.usr.intent", c.intent);
+    LockedFile("wexlan.usr", LockedFile::Access::kRecordWrites);
+    EXPECT_EQ(dir.Read("wexlan.usr"), c.result) << c.step;
+    EXPECT_EQ(dir.Read("wexlan.usr.intent"), ClearedIntent()) << c.step;
+  }
 }
 
 }  // namespace

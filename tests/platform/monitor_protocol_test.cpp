@@ -46,6 +46,20 @@ TEST(MonitorFrames, ReadBackWhetherTheyArriveWholeTogetherOrByteByByte) {
   }
 }
 
+TEST(MonitorFrames, ManySmallFramesFedAtOnceAreReadEveryOne) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += EncodeFrame(FrameType::kKey, i % 2 ? "a" : "b");
+  FrameReader reader;
+  reader.Feed(std::string_view(bytes).substr(0, bytes.size() - 1));
+  int frames = 0;
+  while (auto frame = reader.Next()) frames += frame->payload == (frames % 2 ? "a" : "b");
+  EXPECT_EQ(frames, 99999);
+  EXPECT_EQ(reader.Pending(), 3u) << "the last frame's header and payload less one byte";
+  reader.Feed(std::string_view(bytes).substr(bytes.size() - 1));
+  EXPECT_EQ(reader.Next()->payload, "a");
+  EXPECT_EQ(reader.Pending(), 0u);
+}
+
 TEST(MonitorFrames, HeaderIsTypeThenLengthHighByteFirst) {
   EXPECT_EQ(EncodeFrame(FrameType::kInfo, std::string(258, 'a')).substr(0, 3),
             std::string("I\x01\x02", 3));

@@ -54,11 +54,29 @@ TEST_F(MonitorServerTest, OffersANodeSocketOnlyItsUserCanReach) {
   EXPECT_FALSE(dir.Exists("run/node3.sock")) << "the socket goes with the call";
 }
 
-TEST_F(MonitorServerTest, TightensItsOwnRunDirectoryAndRefusesALinkOrAnotherUsersOne) {
-  ASSERT_EQ(mkdir(run.c_str(), 0755), 0);
-  ASSERT_TRUE(server->Offer(1));
-  EXPECT_EQ(ModeOf(run) & 0777, 0700u);
+// The door sets only the mode of a run directory it made itself (0700, the
+// first test); one the sysop made keeps its mode, a shared one included.
+TEST_F(MonitorServerTest, KeepsTheModeOfARunDirectoryItFinds) {
+  struct Case {
+    mode_t mode;
+    bool offered;
+  };
+  for (Case c : {Case{0755, true}, Case{0700, true}, Case{01777, true}, Case{0777, false},
+                 Case{0770, false}}) {
+    TempDir found;
+    std::string path = found.path() + "/run";
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    MonitorServer in_found(path);
+    EXPECT_EQ(in_found.Offer(1), c.offered) << std::oct << c.mode;
+    EXPECT_EQ(ModeOf(path) & 07777, c.mode) << std::oct << c.mode;
+    if (!c.offered) {
+      EXPECT_NE(in_found.FailureReason().find("writable by other users"), std::string::npos);
+    }
+  }
+}
 
+TEST_F(MonitorServerTest, RefusesALinkOrAnotherUsersRunDirectory) {
   std::string elsewhere = dir.path() + "/elsewhere", link = dir.path() + "/link";
   ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
   ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
@@ -176,6 +194,22 @@ TEST_F(MonitorServerTest, AMonitorThatStopsReadingIsDroppedNotWaitedFor) {
   Watcher fresh;
   Attach(fresh);
   EXPECT_TRUE(fresh.holds_keyboard);
+}
+
+// A sysop types a few keys a second; a monitor flooding small frames is
+// broken or hostile, and must not keep the door busy reading them.
+TEST_F(MonitorServerTest, AMonitorFloodingFramesIsDroppedOneTypingIsNot) {
+  ASSERT_TRUE(server->Offer(1));
+  Watcher typing, flooding;
+  Attach(typing);
+  Attach(flooding);
+  for (int key = 0; key < 20; ++key) typing.connection.Send(FrameType::kKey, "k");
+  for (int frame = 0; frame < 20000; ++frame) flooding.connection.Send(FrameType::kWatch);
+  for (int round = 0; round < 50 && server->MonitorCount() > 1; ++round) Pump({&typing, &flooding});
+  EXPECT_EQ(server->MonitorCount(), 1u);
+  EXPECT_TRUE(flooding.connection.Closed());
+  EXPECT_FALSE(typing.connection.Closed());
+  EXPECT_EQ(server->ReadKey(), "k") << "the typing monitor still holds the keyboard";
 }
 
 TEST_F(MonitorServerTest, NothingWakesTheDoorWhileNoMonitorIsBusy) {

@@ -54,6 +54,25 @@ TEST(TelnetFilter, ReceiveKeepsOnlyTheCallersData) {
   }
 }
 
+// A client's broken or endless subnegotiation never turns into keys, however
+// long it is and however it arrives; the data after its IAC SE does.
+TEST(TelnetFilter, NoByteOfALongSubnegotiationIsData) {
+  for (size_t length : {16383u, 16384u, 16385u, 16390u, 20000u, 100000u}) {
+    const std::string body(length, 'A');
+    const std::string stream = "x" + IAC + SB + kTtype + body + IAC + SE + "y";
+    for (size_t piece : {stream.size(), size_t{4096}, size_t{1}}) {
+      if (piece == 1 && length > 20000) continue;
+      TelnetFilter filter;
+      std::string data;
+      for (size_t at = 0; at < stream.size(); at += piece)
+        data += filter.Receive(stream.substr(at, piece));
+      EXPECT_EQ(data, "xy") << length << " bytes in pieces of " << piece;
+    }
+  }
+  TelnetFilter unended;
+  EXPECT_EQ(unended.Receive(IAC + SB + kTtype + std::string(20000, 'B') + "\r"), "");
+}
+
 TEST(TelnetFilter, SequenceSplitBetweenReadsIsResumed) {
   const std::string stream =
       "a" + IAC + IAC + "b" + IAC + DO + kTtype + "c" + kNawsReport + "d\r\0e\r\nf"s;

@@ -72,6 +72,7 @@ int FakeLine::ReadChar() {
   if (!open_ || !Available()) return 0;
   Scheduled& front = incoming_.front();
   int byte = static_cast<unsigned char>(front.bytes[0]);
+  ++chars_read;
   front.bytes.erase(0, 1);
   if (front.bytes.empty()) incoming_.pop_front();
   return byte;

@@ -75,6 +75,7 @@ class FakeLine : public Line {
   bool fossil_answers = true;
   bool buffers_input = false;
   int opens = 0, closes_seen = 0;
+  size_t chars_read = 0;  // by ReadChar
   PortSettings last_settings;
   CallerCharset charset = CallerCharset::kCp437;
 
