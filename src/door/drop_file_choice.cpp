@@ -7,6 +7,7 @@
 #include "display/error_reporter.h"
 #include "door/handed_over_line.h"
 #include "dropfiles/drop_file_registry.h"
+#include "dropfiles/name_rules.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -104,6 +105,7 @@ void ReadChosenDropFile(Door& door) {
   } catch (const RuntimeError& failure) {
     ReportError(door.out, door.report, failure.code, failure.line);
   }
+  KeepPrintableNames(caller);
   TakeNodeSetting(door, node_given);
   TakeHandedOverLine(door);
 }

@@ -30,6 +30,27 @@ TEST(PlaySession, ANewCallerWinsAfterTheFirstClue) {
   EXPECT_EQ(session.TopTen().scores[0], 100);
 }
 
+// A name is shown to every other caller: the control bytes of one a drop
+// file gives never reach their terminals, nor the files the BBS shows.
+TEST(PlaySession, AControlByteInTheCallersNameReachesNoOtherCaller) {
+  GameSession session;
+  session.CallRemotely("EVIL\x1b[2JX\a SMITH");
+  session.Type("P\rC\rG\relvis presley\r\r");
+  session.Type("Q\rQ\ry\r");
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(session.game_door.caller.user_name, "EVIL[2JX SMITH");
+  EXPECT_EQ(session.StoredScore("EVIL[2JX SMITH"), 100);
+  EXPECT_EQ(session.TopTen().names[0], "Evil[2Jx Smith");
+  for (const char* file : {"Wexlan.BUL", "Wexlan.BLT", "WexlanG.BLT"}) {
+    std::string bytes = session.dir.Read(file);
+    EXPECT_NE(bytes.find("Evil[2Jx Smith"), std::string::npos) << file;
+    EXPECT_EQ(bytes.find("Evil\x1b"), std::string::npos) << file;
+    EXPECT_EQ(bytes.find('\a'), std::string::npos) << file;
+  }
+  EXPECT_EQ(session.line.sent.find("Evil\x1b"), std::string::npos) << "the top ten as shown";
+  EXPECT_GT(session.TimesSent("Evil[2Jx Smith"), 0);
+}
+
 TEST(PlaySession, AReturningCallerWinsTwentyAfterTheFifthClue) {
   GameSession session;
   session.dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("ANN LEE"), 500}));
