@@ -6,11 +6,10 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import BINARY_DIR, CallerSession, GameDirectory  # noqa: E402
+from session import BINARY_DIR, CallerSession, DoorTest, GameDirectory, chat  # noqa: E402
 from tmux_session import Tmux  # noqa: E402
 
 MONITOR = os.path.join(BINARY_DIR, "vistrels-monitor")
@@ -19,23 +18,20 @@ CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "Coil named after him,An electric car brand\n")
 
 
-class MonitoredCall(unittest.TestCase):
+class MonitoredCall(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
+        self.addCleanup(self.game.cleanup)
         self.drop_file_inode = os.stat(self.game.file("door.sys")).st_ino
-        self.call = CallerSession(self.game)
+        # The monitor's pane, 80 x 26: the PC screen and its own line.
+        self.tmux = Tmux(80, 26)
+        self.addCleanup(self.tmux.kill)
+        self.call = CallerSession(self.game, sysop=self.tmux)
+        self.addCleanup(self.call.close)
         self.call.wait_for("Your Choice? >", row=20)
-        self.tmux = None
-
-    def tearDown(self):
-        self.call.close()
-        if self.tmux:
-            self.tmux.kill()
-        self.game.cleanup()
 
     def start_monitor(self, *args):
-        """vistrels-monitor in an 80 x 26 tmux pane: the PC screen and its own line."""
-        self.tmux = Tmux(80, 26)
+        """vistrels-monitor in the pane."""
         self.tmux.start(" ".join([MONITOR, *args]), cwd=self.game.path,
                         env={"TERM": "screen-256color"})
         return self.tmux
@@ -43,17 +39,12 @@ class MonitoredCall(unittest.TestCase):
     def row(self, row):
         return self.tmux.rows()[row - 1]
 
-    def wait_row(self, row, text, timeout=10.0):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if text in self.row(row):
-                return
-            time.sleep(0.1)
-        raise AssertionError("row %d never showed %r:\n%s" % (row, text, self.tmux.capture()))
+    def wait_row(self, row, text):
+        self.tmux.wait_row(row, text)
 
     def assert_drop_file_written_back(self, carrier_lost=False):
         if carrier_lost:
-            self.assertEqual(self.call.process.wait(timeout=10), 0)
+            self.assertEqual(self.call.wait_end(), 0)
         else:
             self.assertEqual(self.call.wait_exit(), 0)
         self.assertNotEqual(os.stat(self.game.file("door.sys")).st_ino, self.drop_file_inode,
@@ -87,19 +78,7 @@ class MonitoredCall(unittest.TestCase):
         t.keys("Home")
         self.wait_row(25, "HOME=Help")
 
-        t.keys("F10")
-        call.wait_for("Sysop CHAT active at", row=1)
-        t.wait_for("Sysop CHAT active at")
-        call.send("hello sysop\r")
-        call.wait_for("hello sysop")
-        t.wait_for("hello sysop")
-        t.text("hi caller")
-        t.keys("Enter")
-        call.wait_for("hi caller")
-        t.wait_for("hi caller")
-        t.keys("Escape")
-        call.wait_for("Sysop CHAT ended at")
-        t.wait_for("Sysop CHAT ended at")
+        chat(call, t)
         call.send("\r")  # the continue prompt after the chat
         call.wait_for("Your Choice? >", row=20)
 
@@ -125,7 +104,7 @@ class MonitoredCall(unittest.TestCase):
     def test_carrier_loss_with_a_monitor_attached(self):
         t = self.start_monitor("1")
         self.wait_row(24, "JOHN SMITH")
-        os.close(self.call.master)
+        self.call.hang_up()
         self.assert_drop_file_written_back(carrier_lost=True)
         self.assertTrue(t.wait_dead(), "a monitor started on a node ends with the call")
 
