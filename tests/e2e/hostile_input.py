@@ -6,8 +6,11 @@ suite runs these against the normal build and, when scripts/test.sh has
 made one, against a build with AddressSanitizer and UBSan."""
 import os
 
-from session import (WAIT, CallerSession, DoorTest, GameDirectory, SocketPair,
-                     leftover_temporaries)
+from caller_lines import SocketPair
+from diagnosis import DoorTest
+from game_files import GameDirectory, leftover_temporaries
+from session import CallerSession
+from waits import WAIT
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ALAN KAY,Born in Springfield,Smalltalk,The Dynabook,Windows on a screen,"

@@ -3,7 +3,8 @@ waiting on the notes they write without hanging."""
 import os
 import time
 
-from session import BINARY_DIR, WAIT
+from game_files import BINARY_DIR
+from waits import WAIT
 
 DRIVERS = os.path.join(BINARY_DIR, "platform_drivers")
 

@@ -6,8 +6,10 @@ import os
 import struct
 import time
 
-from session import (QUICK_ANSWER, CallerSession, GameDirectory, GameFiles, clue_record,  # noqa: F401
-                     door_sys_lines, write_config as write_config_file, write_lines)
+from game_files import QUICK_ANSWER, GameDirectory, GameFiles, door_sys_lines, write_lines
+from game_files import clue_record  # noqa: F401  (the benchmarks make their puzzles with it)
+from game_files import write_config as write_config_file
+from session import CallerSession
 
 ANSWER = QUICK_ANSWER
 MENU_PROMPT = b"Your Choice? >"

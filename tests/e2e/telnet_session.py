@@ -5,7 +5,6 @@ or inetd does, or (door32=True) as an inherited descriptor named by a
 DOOR32.SYS of comm type 2, as Mystic-style BBS packages do. What the client
 writes to its terminal is piped out of the pane and read through pyte."""
 import codecs
-import os
 import shutil
 import socket
 import subprocess
@@ -13,7 +12,8 @@ import time
 
 import pyte
 
-from session import CallerSession, door32_sys_lines, write_config, write_lines
+from game_files import door32_sys_lines, write_config, write_lines
+from session import CallerSession
 from tmux_session import Tmux
 
 TELNET = shutil.which("inetutils-telnet") or shutil.which("telnet")
@@ -83,13 +83,15 @@ class TelnetSession(CallerSession):
         self.terminal = pyte.Screen(80, 25)  # the client answers the door itself
         self.stream = pyte.Stream(self.terminal)
 
-    def pump(self, seconds):
+    def read_some(self, seconds):
         """Feeds pyte what the client has shown, waiting `seconds` first."""
         time.sleep(seconds)
         data = self.line.read()
         self.received += data
         self.stream.feed(self.decoder.decode(data))
         return True
+
+    pump = read_some
 
     def type(self, text):
         """Types text on the client's keyboard."""

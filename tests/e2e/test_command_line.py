@@ -8,8 +8,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import (VISTRELS, CallerSession, DoorTest, GameDirectory, door_sys_lines,  # noqa: E402
-                     write_config, write_lines)
+from diagnosis import DoorTest  # noqa: E402
+from game_files import (VISTRELS, GameDirectory, door_sys_lines, write_config,  # noqa: E402
+                        write_lines)
+from session import CallerSession  # noqa: E402
 
 CLUES = "answer,clue1,clue2,clue3,clue4,clue5\nADA LOVELACE,a,b,c,d,e\n"
 

@@ -8,8 +8,11 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import (VISTRELS, CallerSession, DoorTest, GameDirectory, Handle,  # noqa: E402
-                     door32_sys_lines, write_config, write_lines)
+from caller_lines import Handle  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import (VISTRELS, GameDirectory, door32_sys_lines, write_config,  # noqa: E402
+                        write_lines)
+from session import CallerSession  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ADA LOVELACE,Born in London in 1815,Daughter of a poet,Worked with Babbage,"

@@ -12,8 +12,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import (CallerSession, DoorTest, GameDirectory, LocalCall,  # noqa: E402
-                     SysopTerminal, leftover_temporaries, score_records, top_ten)
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory, leftover_temporaries, score_records, top_ten  # noqa: E402
+from session import CallerSession  # noqa: E402
+from sysop_side import LocalCall, SysopTerminal  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "GRACE HOPPER,Born in New York,Rear admiral,Found a moth in a relay,"

@@ -8,7 +8,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import CallerSession, DoorTest, GameDirectory  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ALAN TURING,Born in London in 1912,Ran a marathon in 2h46,Worked at Bletchley Park,"

@@ -13,8 +13,10 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import (WAIT, CallerSession, DoorTest, GameDirectory,  # noqa: E402
-                     leftover_temporaries, score_records, top_ten)
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory, leftover_temporaries, score_records, top_ten  # noqa: E402
+from session import CallerSession  # noqa: E402
+from waits import WAIT  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ADA LOVELACE,Born in London,Daughter of a poet,Worked with Babbage,"

@@ -11,8 +11,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import BINARY_DIR, CallerSession, DoorTest, door_sys_lines, write_lines  # noqa: E402
-from session import GameFiles as GameDirectory  # noqa: E402  (setup makes it, not the test)
+from diagnosis import DoorTest  # noqa: E402
+from game_files import BINARY_DIR, door_sys_lines, write_lines  # noqa: E402
+from session import CallerSession  # noqa: E402
+from game_files import GameFiles as GameDirectory  # noqa: E402  (setup makes it, not the test)
 
 INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-monitor",
              "usr/share/doc/vistrels/changelog.gz", "usr/share/doc/vistrels/copyright",

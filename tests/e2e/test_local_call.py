@@ -5,7 +5,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import DoorTest, GameDirectory, LocalCall  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from sysop_side import LocalCall  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "MARIE CURIE,Born in Warsaw,Two Nobel Prizes,Discovered polonium,Studied radium,"

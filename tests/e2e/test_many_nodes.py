@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import quick_call as q  # noqa: E402
-from session import DoorTest  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
 
 NODES = 32
 CALLS_EACH = 10

@@ -9,7 +9,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import BINARY_DIR, CallerSession, DoorTest, GameDirectory, chat  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import BINARY_DIR, GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
+from sysop_side import chat  # noqa: E402
 from tmux_session import Tmux  # noqa: E402
 
 MONITOR = os.path.join(BINARY_DIR, "vistrels-monitor")

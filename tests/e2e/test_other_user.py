@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import quick_call as q  # noqa: E402
-from session import DoorTest  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
 
 NOBODY = 65534
 SHARED = ["wexlan.usr", "Wexlan.BUL", "Wexlan.BLT", "WexlanG.BLT", "node1/door.sys"]

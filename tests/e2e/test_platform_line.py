@@ -9,7 +9,10 @@ import time
 import unittest
 
 from platform_helpers import driver, notes, wait_for_note
-from session import CallerSession, DoorTest, GameFiles, Pipes, Pty
+from caller_lines import Pipes, Pty
+from diagnosis import DoorTest
+from game_files import GameFiles
+from session import CallerSession
 
 FOSSIL_ANSWER = str(0x1954)
 

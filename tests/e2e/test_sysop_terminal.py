@@ -6,7 +6,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import CallerSession, DoorTest, GameDirectory, SysopTerminal, chat  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
+from sysop_side import SysopTerminal, chat  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "NIKOLA TESLA,Born in Smiljan,Worked for Edison once,Alternating current,"

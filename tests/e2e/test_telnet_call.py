@@ -9,7 +9,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import WAIT, CallerSession, DoorTest, GameDirectory  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
+from waits import WAIT  # noqa: E402
 from telnet_session import TELNET, TelnetSession  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"

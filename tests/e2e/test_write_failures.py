@@ -11,7 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import quick_call as q  # noqa: E402
-from session import DoorTest  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
 
 
 def read_only(name):

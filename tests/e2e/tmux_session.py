@@ -9,7 +9,8 @@ import subprocess
 import tempfile
 import time
 
-WAIT = 30.0  # seconds: generous, a loaded machine is slow, not wrong
+from waits import WAIT
+
 _LIVE = set()
 
 
