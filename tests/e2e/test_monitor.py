@@ -42,9 +42,6 @@ class MonitoredCall(DoorTest):
     def row(self, row):
         return self.tmux.rows()[row - 1]
 
-    def wait_row(self, row, text):
-        self.tmux.wait_row(row, text)
-
     def assert_drop_file_written_back(self, carrier_lost=False):
         if carrier_lost:
             self.assertEqual(self.call.wait_end(), 0)
@@ -65,28 +62,28 @@ class MonitoredCall(DoorTest):
         self.assertIn("At the main menu", listed)
 
         t.keys("Enter")
-        self.wait_row(26, "Ctrl-] detaches")
-        self.wait_row(24, "JOHN SMITH")
+        self.tmux.wait_row(26, "Ctrl-] detaches")
+        self.tmux.wait_row(24, "JOHN SMITH")
         self.assertEqual(self.row(24)[:2], "1 ", "the node on the status row")
         time_left = int(self.row(25)[69:73])
         t.keys("Up")
-        self.wait_row(25, "%3d" % (time_left + 5))
+        self.tmux.wait_row(25, "%3d" % (time_left + 5))
         t.keys("Right")
-        self.wait_row(25, "Sec(0)=51")
+        self.tmux.wait_row(25, "Sec(0)=51")
         t.keys("Home")
-        self.wait_row(25, "F10=Chat")
+        self.tmux.wait_row(25, "F10=Chat")
         printer = self.row(25)[11]
         t.keys("F3")
-        self.wait_row(25, "F3=Print[%s]" % ("N" if printer == "Y" else "Y"))
+        self.tmux.wait_row(25, "F3=Print[%s]" % ("N" if printer == "Y" else "Y"))
         t.keys("Home")
-        self.wait_row(25, "HOME=Help")
+        self.tmux.wait_row(25, "HOME=Help")
 
         chat(call, t)
         call.send("\r")  # the continue prompt after the chat
         call.wait_for("Your Choice? >", row=20)
 
         t.keys("F5")
-        self.wait_row(26, "F5 (shell) is refused over the monitor")
+        self.tmux.wait_row(26, "F5 (shell) is refused over the monitor")
         self.assertNotIn("Sysop has exited to DOS", call.screen_text())
 
         t.keys("C-]")
@@ -98,7 +95,7 @@ class MonitoredCall(DoorTest):
         call.send("\r")
 
         t.keys("Enter")
-        self.wait_row(26, "Ctrl-] detaches")
+        self.tmux.wait_row(26, "Ctrl-] detaches")
         t.keys("F8")
         call.wait_for("Thank you for using")
         self.assert_drop_file_written_back()
@@ -106,14 +103,14 @@ class MonitoredCall(DoorTest):
 
     def test_carrier_loss_with_a_monitor_attached(self):
         t = self.start_monitor("1")
-        self.wait_row(24, "JOHN SMITH")
+        self.tmux.wait_row(24, "JOHN SMITH")
         self.call.hang_up()
         self.assert_drop_file_written_back(carrier_lost=True)
         self.assertTrue(t.wait_dead(), "a monitor started on a node ends with the call")
 
     def test_time_used_up_from_the_monitor(self):
         t = self.start_monitor("1")
-        self.wait_row(24, "JOHN SMITH")
+        self.tmux.wait_row(24, "JOHN SMITH")
         for _ in range(12):  # 60 minutes taken away
             t.keys("Down")
         self.call.wait_for("Sorry, but your time has expired!")
