@@ -12,6 +12,7 @@ SOURCE_DIR = os.path.abspath(os.environ.get("VISTRELS_SOURCE_DIR", os.path.join(
 VISTRELS = os.path.join(BINARY_DIR, "vistrels")
 CLUETOOL = os.path.join(BINARY_DIR, "cluetool")
 DOOR_SYS_FIXTURE = os.path.join(SOURCE_DIR, "tests/fixtures/door.sys")
+# The one puzzle of a GameDirectory made without a clue source.
 QUICK_ANSWER = "ADA LOVELACE"
 QUICK_CLUES = ["Born in 1815", "A poet's daughter", "Babbage", "Notes", "First programmer"]
 

@@ -13,7 +13,7 @@ import time
 
 import pyte
 
-from caller_lines import Pty, without_telnet
+from caller_lines import Pipes, Pty, without_telnet
 from diagnosis import remember
 from game_files import VISTRELS, read_or
 from waits import EXIT_WAIT, WAIT
@@ -35,7 +35,8 @@ class AnsiTerminal(pyte.Screen):
 
 
 class ScreenReading:
-    """Reading the caller's pyte screen (self.terminal), fed by self.pump."""
+    """The waits and reads of a call's screen (self.terminal, fed by
+    self.read_some) and of the bytes it received."""
 
     def row(self, row):
         """Row text, rows counted from 1."""
@@ -72,18 +73,23 @@ class ScreenReading:
 
 
 class CallerSession(ScreenReading):
-    """build/vistrels (or `program`, or `command`) in the game directory with
-    the caller on `line` (default a Pty(controlling, keep_slave)). screen: feed what arrives to pyte
-    (off for calls that only look at the files or flood the door, where the
-    bytes are only searched); answers: the terminal answers the ANSI probe;
-    file_size_limit: RLIMIT_FSIZE in bytes; user: the uid (and gid) to run
-    as; prefix: a command the door runs under (for example strace)."""
+    """build/vistrels (or `program`, or a whole `command`) in the game
+    directory, with the caller on `line`, by default a Pty(controlling,
+    keep_slave). Use it as a context manager, or close() it.
+
+    screen: what arrives is fed to pyte (off for calls that only look at the
+    files or flood the door: the bytes are only searched); answers: the
+    caller's terminal answers the ANSI probe; strip_telnet: the caller's side
+    drops the door's telnet commands before showing the rest; prefix: a
+    command the door runs under (strace); file_size_limit: RLIMIT_FSIZE in
+    bytes; user: the uid and gid to run as; stderr_name: the door's stderr,
+    in the game directory; sysop: the tmux pane of the sysop's side, for
+    the report."""
 
     def __init__(self, game, args=("door.cfg", "/FD"), env=None, line=None, program=VISTRELS,
                  prefix=(), command=None, file_size_limit=None, user=None, screen=True,
                  answers=True, strip_telnet=False, stderr_name="stderr.txt", controlling=False,
                  keep_slave=False, sysop=None):
-        """sysop: the tmux pane of the sysop's side, shown in the report."""
         self.game = game
         self.sysop = sysop
         self.line = line or Pty(controlling, keep_slave)
@@ -120,7 +126,7 @@ class CallerSession(ScreenReading):
         self.diagnosis = None
         remember(self)
 
-    # Compatibility of the pty's attributes, which several tests look at.
+    # The pty's own attributes, which several tests look at.
     @property
     def slave_name(self):
         return self.line.slave_name
@@ -149,10 +155,13 @@ class CallerSession(ScreenReading):
         elif self.answers and PROBE in self.received[-len(data) - len(PROBE) + 1:]:
             self._answer(PROBE_ANSWER)  # what an ANSI terminal answers
 
+    def _write_fd(self):
+        return self.line.write_fd() if isinstance(self.line, Pipes) else self.line.fd
+
     def _answer(self, data):
         """The terminal's own short answer, written without reading (it is
         given while what was read is being shown)."""
-        fd = getattr(self.line, "write_fd", lambda: self.line.fd)()
+        fd = self._write_fd()
         while data and fd is not None:
             select.select([], [fd], [], 1)
             try:
@@ -203,7 +212,7 @@ class CallerSession(ScreenReading):
         """Writes all of data, reading what the door sends meanwhile so that
         neither side blocks the other."""
         view = memoryview(data if isinstance(data, bytes) else data.encode("cp437"))
-        fd = getattr(self.line, "write_fd", lambda: self.line.fd)()
+        fd = self._write_fd()
         deadline = time.monotonic() + WAIT * 2
         while view:
             reading = [self.line.fd] if self.line.fd is not None else []
@@ -227,18 +236,21 @@ class CallerSession(ScreenReading):
         self.line.hang_up()
 
     def door_is_idle(self):
-        """True when the door waits for input: blocked in its poll, with
-        nothing sent to the caller unread."""
+        """True when the door waits for input: asleep in its poll (where
+        /proc tells the system call), with nothing it sent left unread."""
         try:
             with open("/proc/%d/stat" % self.process.pid) as f:
-                state = f.read().rsplit(")", 1)[1].split()[0]
-            with open("/proc/%d/syscall" % self.process.pid) as f:
-                call = f.read().split()[0]
+                asleep = f.read().rsplit(")", 1)[1].split()[0] == "S"
         except (OSError, IndexError):
             return False
-        waiting = {"7", "23", "232", "270", "271", "281"}  # poll, select, epoll and their p-forms
+        try:
+            with open("/proc/%d/syscall" % self.process.pid) as f:
+                number = f.read().split()[0]
+            polling = number in {"7", "23", "232", "270", "271", "281"}  # poll, select, epoll...
+        except (OSError, IndexError):
+            polling = True
         unread = self.line.fd is not None and select.select([self.line.fd], [], [], 0)[0]
-        return state == "S" and call in waiting and not unread
+        return asleep and polling and not unread
 
     def settle(self, timeout=WAIT):
         """Reads until the door has taken what was sent and waits for more
