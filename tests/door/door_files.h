@@ -2,13 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "support/door_sys_fixture.h"
 #include "support/harness.h"
 
 namespace vistrels::testing {
 
-/// The 52 lines of a DOOR.SYS as a BBS writes it; change lines by index 1-52.
-/// Index 0 is unused so that index n is line n.
-std::vector<std::string> SampleDoorSysLines();
 std::string JoinCrLf(const std::vector<std::string>& lines);
 
 /// A door configuration file naming the drop file, with optional extra lines.

@@ -5,15 +5,12 @@ and the call must still end in order with the drop file written back. The
 suite runs these against the normal build and, when scripts/test.sh has
 made one, against a build with AddressSanitizer and UBSan."""
 import os
-import pty
-import select
-import signal
-import socket
-import subprocess
-import time
-import unittest
 
-from session import VISTRELS, GameDirectory, leftover_temporaries
+from caller_lines import SocketPair
+from diagnosis import DoorTest
+from game_files import GameDirectory, leftover_temporaries
+from session import CallerSession
+from waits import WAIT
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ALAN KAY,Born in Springfield,Smalltalk,The Dynabook,Windows on a screen,"
@@ -44,115 +41,14 @@ TELNET = [
 ]
 
 
-class RawCall:
-    """The caller's end of a call as raw bytes: what the door sends is only
-    counted and searched (no terminal emulator could keep up with a flood)."""
-
-    def start_door(self, game, env, door_end):
-        full_env = dict(os.environ)
-        full_env.pop("VISTRELS_SYSOP_TTY", None)
-        full_env.update(env)
-        self.stderr = open(game.file("stderr.txt"), "wb")
-        self.process = subprocess.Popen([VISTRELS, "door.cfg", "/FD"], cwd=game.path,
-                                        stdin=door_end, stdout=door_end, stderr=self.stderr,
-                                        env=full_env, start_new_session=True)
-        self.tail = b""
-        self.counts = {}
-
-    def count(self, text):
-        return self.counts.setdefault(text, self.tail.count(text))
-
-    def take(self, chunk):
-        joined = self.tail + chunk
-        if b"\x1b[6n" in joined[-len(chunk) - 3:]:
-            self.write(b"\x1b[10;1R")  # an ANSI terminal answers the door's probe
-        for text in self.counts:
-            # Only matches that end inside the new chunk are new.
-            self.counts[text] += joined.count(text) - self.tail.count(text)
-        self.tail = joined[-4096:]
-
-    def send(self, data):
-        view = memoryview(data)
-        while view:
-            readable, writable, _ = select.select([self.fd], [self.fd], [], 10)
-            if readable:
-                self.pump(0)
-            if writable:
-                try:
-                    view = view[self.write(view[:4096]):]
-                except BlockingIOError:
-                    pass
-            if not readable and not writable:
-                raise AssertionError("the door takes no input for 10 seconds")
-
-    def pump(self, seconds):
-        deadline = time.time() + seconds
-        while True:
-            readable, _, _ = select.select([self.fd], [], [], max(0, deadline - time.time()))
-            if not readable:
-                return
-            try:
-                chunk = self.read()
-            except (BlockingIOError, ConnectionResetError, OSError):
-                return
-            if not chunk:
-                return
-            self.take(chunk)
-            if time.time() > deadline:
-                return
-
-    def close(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGKILL)
-            self.process.wait()
-        self.hang_up()
-        self.stderr.close()
+def pty_call(game, env):
+    return CallerSession(game, env=env, screen=False)
 
 
-class PtyCall(RawCall):
-    def __init__(self, game, env):
-        self.fd, slave = pty.openpty()
-        self.start_door(game, env, slave)
-        os.close(slave)
-        os.set_blocking(self.fd, False)  # so that neither side's full buffer blocks the other
-        self.open = True
-
-    def write(self, data):
-        return os.write(self.fd, data)
-
-    def read(self):
-        return os.read(self.fd, 65536)
-
-    def hang_up(self):
-        if self.open:
-            os.close(self.fd)
-            self.open = False
-
-
-class SocketCall(RawCall):
+def socket_call(game, env):
     """The door on one end of a TCP connection, as a telnet door server
     hands it over; the test holds the other end and speaks raw bytes."""
-
-    def __init__(self, game, env):
-        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        listener.bind(("127.0.0.1", 0))
-        listener.listen(1)
-        self.caller = socket.create_connection(listener.getsockname())
-        door_end, _ = listener.accept()
-        listener.close()
-        self.start_door(game, env, door_end)
-        door_end.close()
-        self.caller.setblocking(False)
-        self.fd = self.caller.fileno()
-
-    def write(self, data):
-        return self.caller.send(data)
-
-    def read(self):
-        return self.caller.recv(65536)
-
-    def hang_up(self):
-        self.caller.close()
+    return CallerSession(game, env=env, screen=False, line=SocketPair(tcp=True))
 
 
 def resident_kb(pid):
@@ -163,21 +59,18 @@ def resident_kb(pid):
     return 0
 
 
-class HostileInput(unittest.TestCase):
+class HostileInput(DoorTest):
     """The checks of one hostile call; a test names the connection."""
 
-    def wait_for_count(self, call, text, count, timeout=30.0):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if call.count(text) >= count:
-                return
-            self.assertIsNone(call.process.poll(), "the door ended early")
-            call.pump(0.05)
-        self.fail("never saw %r %d times; the door hangs" % (text, count))
+    def wait_for_count(self, call, text, count, timeout=2 * WAIT):
+        call.wait_until(lambda call: call.received.count(text) >= count or call.process.poll(),
+                        "saw %r %d times; the door hangs" % (text, count), timeout)
+        if call.process.poll() is not None:
+            call.fail("the door ended early")
 
     def responds_at_the_menu(self, call):
         """Enter at the menu redraws it: the door still answers."""
-        shown = call.count(b"Your Choice? >")
+        shown = call.received.count(b"Your Choice? >")
         call.send(ENTER)
         self.wait_for_count(call, b"Your Choice? >", shown + 1)
 
@@ -211,10 +104,10 @@ class HostileInput(unittest.TestCase):
         if not SANITIZED:
             self.assertLess(memory_after - memory_before, 8 * 1024, "memory stays flat")
         call.hang_up()
-        code = call.process.wait(timeout=30)
+        code = call.wait_end()
         with open(game.file("stderr.txt"), errors="replace") as f:
             stderr = f.read()
-        self.assertEqual(code, 0, stderr)
+        self.assertEqual(code, 0, call.report())
         self.assertNotIn("runtime error", stderr)
         self.assertNotIn("Sanitizer", stderr)
         self.assertNotEqual(os.stat(game.file("door.sys")).st_ino, inode,

@@ -1,20 +1,17 @@
 """Fast calls of build/vistrels for the tests and benchmarks of the shared
-files: a game directory made in place, the caller on a pty answering the ANSI
-probe and typing ahead, the output read as raw bytes (what the caller sees is
-checked by the pyte tests; these look at the files left behind)."""
+files: a game directory with one puzzle, the caller on a pty typing ahead,
+the output searched as raw bytes (what the caller sees is checked by the
+pyte tests; these look at the files left behind)."""
 import os
-import pty
-import resource
-import select
-import signal
 import struct
-import subprocess
-import tempfile
 import time
 
-from session import VISTRELS, door_sys_lines, write_lines
+from game_files import QUICK_ANSWER, GameDirectory, GameFiles, door_sys_lines, write_lines
+from game_files import clue_record  # noqa: F401  (the benchmarks make their puzzles with it)
+from game_files import write_config as write_config_file
+from session import CallerSession
 
-ANSWER = "ADA LOVELACE"
+ANSWER = QUICK_ANSWER
 MENU_PROMPT = b"Your Choice? >"
 MAIN_MENU = b"]uit - Your Choice? >"
 TOP_TEN_QUESTION = b"Would you like to see the Top Ten List?"
@@ -23,11 +20,6 @@ TOP_TEN_QUESTION = b"Would you like to see the Top Ten List?"
 WIN_KEYS = "P\rG\r%s\r\rQ\r" % ANSWER
 QUIT_KEYS = "Q\rN"
 SCORE_RECORD = 29
-
-
-def clue_record(answer, clues):
-    fields = [answer.ljust(30)[:30]] + [c.ljust(25)[:25] for c in clues]
-    return "".join(fields).encode("cp437")
 
 
 def score_record(name, score):
@@ -44,28 +36,17 @@ def scores_of(data):
 
 
 def write_config(path, config, drop_file):
-    with open(os.path.join(path, config), "w", newline="") as f:
-        f.write("%s\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n" % drop_file)
+    write_config_file(os.path.join(path, config), drop_file)
 
 
 def write_drop_file(path, name):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
     write_lines(path, door_sys_lines(name=name), "\n")
 
 
 def make_game_dir(path=None, name="JOHN SMITH", score_file=b""):
-    """A game directory with one puzzle, door.cfg, DOOR.SYS for the caller
-    and the given score file."""
-    path = path or tempfile.mkdtemp(prefix="vistrels-files-")
-    with open(os.path.join(path, "data.inf"), "wb") as f:
-        f.write(clue_record(ANSWER, ["Born in 1815", "A poet's daughter", "Babbage", "Notes",
-                                     "First programmer"]))
-    write_config(path, "door.cfg", "door.sys")
-    write_drop_file(os.path.join(path, "door.sys"), name)
-    if score_file:
-        with open(os.path.join(path, "wexlan.usr"), "wb") as f:
-            f.write(score_file)
-    return path
+    """A game directory (path, or a new one) with one puzzle, door.cfg,
+    DOOR.SYS for the caller and the given score file; its path."""
+    return GameDirectory(path=path, name=name, score_file=score_file).path
 
 
 def read_files(path):
@@ -83,77 +64,17 @@ def temporaries(path):
     return sorted(e for e in os.listdir(path) if ".tmp" in e)
 
 
-class QuickCall:
-    """One call: the door started on a pty in the game directory."""
+class QuickCall(CallerSession):
+    """One call of the door in the game directory at path, its bytes only
+    searched; its stderr is kept beside the configuration it is given."""
 
     def __init__(self, path, file_size_limit=None, env=None, config="door.cfg", user=None):
-        self.master, slave = pty.openpty()
-        full_env = dict(os.environ)
-        full_env.pop("VISTRELS_SYSOP_TTY", None)
-        full_env.update(env or {})
-
-        def limits():
-            if user is not None:
-                os.setgid(user)
-                os.setuid(user)
-            if file_size_limit is not None:
-                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
-
-        self.process = subprocess.Popen([VISTRELS, config, "/FD"], cwd=path, stdin=slave,
-                                        stdout=slave, stderr=subprocess.DEVNULL, env=full_env,
-                                        start_new_session=True, preexec_fn=limits)
-        os.close(slave)
-        self.received = b""
-        self.answered_probe = False
-
-    def pump(self, timeout):
-        ready, _, _ = select.select([self.master], [], [], max(timeout, 0))
-        if not ready:
-            return False
-        try:
-            data = os.read(self.master, 65536)
-        except OSError:
-            return False
-        self.received += data
-        if not self.answered_probe and b"\x1b[6n" in self.received:
-            self.answered_probe = True
-            self.send("\x1b[1;1R")
-        return bool(data)
-
-    def wait_for(self, text, count=1, timeout=10.0):
-        deadline = time.time() + timeout
-        while self.received.count(text) < count:
-            if time.time() > deadline or (not self.pump(deadline - time.time())
-                                          and self.process.poll() is not None):
-                raise AssertionError("never saw %r; got %r" % (text, self.received[-300:]))
-
-    def send(self, text):
-        os.write(self.master, text.encode("cp437"))
-
-    def wait_exit(self, timeout=15.0):
-        deadline = time.time() + timeout
-        while self.process.poll() is None and time.time() < deadline:
-            self.pump(0.05)
-        code = self.process.poll()
-        if code is None:
-            raise AssertionError("the door did not end; got %r" % self.received[-300:])
-        return code
-
-    def kill(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGKILL)
-        self.process.wait()
-
-    def close(self):
-        self.kill()
-        try:
-            os.close(self.master)
-        except OSError:
-            pass
+        super().__init__(GameFiles(path), args=(config, "/FD"), env=env, screen=False,
+                         file_size_limit=file_size_limit, user=user,
+                         stderr_name=os.path.splitext(config)[0] + ".stderr")
 
 
-def win_and_reach_quit(call, timeout=10.0):
+def win_and_reach_quit(call, timeout=30.0):
     """Up to the moment before the quit key: the main menu after one win."""
     call.wait_for(MENU_PROMPT, timeout=timeout)
     call.send(WIN_KEYS)
@@ -172,15 +93,12 @@ def top_ten_of(data):
 def timed_call(path, **options):
     """A call that wins 100 points and quits: its exit status and the
     seconds from the quit key to the door's end."""
-    call = QuickCall(path, **options)
-    try:
+    with QuickCall(path, **options) as call:
         win_and_reach_quit(call)
         call.send(QUIT_KEYS)
-        started = time.time()
+        started = time.monotonic()
         code = call.wait_exit()
-        return code, time.time() - started
-    finally:
-        call.close()
+        return code, time.monotonic() - started
 
 
 def whole_call(path, **options):

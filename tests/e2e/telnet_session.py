@@ -3,76 +3,95 @@ tmux pane and connects on loopback to a listener that starts build/vistrels
 with the accepted socket as its standard input and output, as a door server
 or inetd does, or (door32=True) as an inherited descriptor named by a
 DOOR32.SYS of comm type 2, as Mystic-style BBS packages do. What the client
-writes to its terminal is piped out of the pane and read through pyte, a
-terminal emulator we did not write."""
+writes to its terminal is piped out of the pane and read through pyte."""
 import codecs
-import os
 import shutil
-import signal
 import socket
 import subprocess
 import time
 
 import pyte
 
-from session import VISTRELS, ScreenReading
+from game_files import door32_sys_lines, write_config, write_lines
+from session import CallerSession
 from tmux_session import Tmux
 
 TELNET = shutil.which("inetutils-telnet") or shutil.which("telnet")
+CLOSED = b"Connection closed by foreign host."  # the client's last words
 
 
-def write_door32_sys(game, handle):
-    """DOOR32.SYS for a telnet call (comm type 2) on descriptor `handle`, and
-    a configuration naming it."""
-    with open(game.file("door32.sys"), "w", newline="") as f:
-        f.write("\r\n".join(["2", str(handle), "38400", "Mystic BBS", "5", "John Smith",
-                              "Johnny", "30", "60", "1", "1"]) + "\r\n")
-    with open(game.file("door.cfg"), "w", newline="") as f:
-        f.write("door32.sys\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n")
+class TelnetClient:
+    """The caller's end: the telnet client in tmux, its connection accepted
+    for the door (as standard input and output, or as a DOOR32.SYS handle)."""
 
-
-class TelnetSession(ScreenReading):
-    def __init__(self, game, encoding="cp437", args=("door.cfg", "/FD"), env=None, door32=False):
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(1)
-        self.listener.settimeout(10)
-        port = self.listener.getsockname()[1]
+    def __init__(self, game, door32):
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(1)
+        listener.settimeout(60)
         self.screen_log = game.file("telnet-screen.log")
         open(self.screen_log, "wb").close()
         self.tmux = Tmux(80, 25)
-        self.tmux.start("%s 127.0.0.1 %d" % (TELNET, port), cwd=game.path,
-                        env={"LANG": "C.UTF-8"})
-        self.tmux._run("pipe-pane", "-t", self.tmux.session, "cat >> %s" % self.screen_log)
-        connection, _ = self.listener.accept()
-        full_env = dict(os.environ)
-        full_env.pop("VISTRELS_SYSOP_TTY", None)
-        full_env.update(env or {})
-        self.stderr = open(game.file("stderr.txt"), "wb")
+        try:
+            self.tmux.start("%s 127.0.0.1 %d" % (TELNET, listener.getsockname()[1]),
+                            cwd=game.path, env={"LANG": "C.UTF-8"})
+            self.tmux.pipe_to(self.screen_log)
+            self.door_socket, _ = listener.accept()
+        except BaseException:
+            self.tmux.kill()
+            raise
+        finally:
+            listener.close()
+        self.fd = None  # the caller is read from the pane's log and typed into with tmux
         if door32:
-            write_door32_sys(game, connection.fileno())
-            self.process = subprocess.Popen([VISTRELS, "door.cfg"], cwd=game.path,
-                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                            stderr=self.stderr, pass_fds=(connection.fileno(),),
-                                            env=full_env, start_new_session=True)
+            handle = self.door_socket.fileno()
+            write_lines(game.file("door32.sys"), door32_sys_lines(handle, minutes=60, node="1"))
+            write_config(game.file("door.cfg"), "door32.sys")
+            self.stdin = self.stdout = subprocess.DEVNULL
+            self.pass_fds = (handle,)
         else:
-            self.process = subprocess.Popen([VISTRELS, *args], cwd=game.path, stdin=connection,
-                                            stdout=connection, stderr=self.stderr, env=full_env,
-                                            start_new_session=True)
-        connection.close()
-        self.terminal = pyte.Screen(80, 25)
-        self.stream = pyte.Stream(self.terminal)
-        self.decoder = codecs.getincrementaldecoder(encoding)()
-        self.received = b""
+            self.stdin = self.stdout = self.door_socket
+            self.pass_fds = ()
+        self.log_read = 0
 
-    def pump(self, seconds):
+    def door_started(self):
+        self.door_socket.close()
+
+    def read(self):
+        with open(self.screen_log, "rb") as log:
+            log.seek(self.log_read)
+            data = log.read()
+        self.log_read += len(data)
+        return data
+
+    def report(self):
+        return ["the telnet client's pane (tmux):\n" + self.tmux.shown()]
+
+    def hang_up(self):
+        self.tmux.kill()
+
+    def close(self):
+        self.tmux.kill()
+
+
+class TelnetSession(CallerSession):
+    def __init__(self, game, encoding="cp437", args=("door.cfg", "/FD"), env=None, door32=False):
+        client = TelnetClient(game, door32)
+        self.tmux = client.tmux
+        self.decoder = codecs.getincrementaldecoder(encoding)()
+        super().__init__(game, args=("door.cfg",) if door32 else args, env=env, line=client)
+        self.terminal = pyte.Screen(80, 25)  # the client answers the door itself
+        self.stream = pyte.Stream(self.terminal)
+
+    def read_some(self, seconds):
         """Feeds pyte what the client has shown, waiting `seconds` first."""
         time.sleep(seconds)
-        with open(self.screen_log, "rb") as log:
-            log.seek(len(self.received))
-            data = log.read()
+        data = self.line.read()
         self.received += data
         self.stream.feed(self.decoder.decode(data))
+        return True
+
+    pump = read_some
 
     def type(self, text):
         """Types text on the client's keyboard."""
@@ -82,18 +101,8 @@ class TelnetSession(ScreenReading):
         """Presses named keys (Enter, BSpace, Left, F1...)."""
         self.tmux.keys(*keys)
 
-    def wait_exit(self, timeout=15.0):
-        try:
-            code = self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise AssertionError("the door did not end; screen:\n" + self.screen_text())
-        self.pump(0.3)
+    def wait_exit(self, timeout=60.0):
+        """The door's exit status, once the client has shown all it sent."""
+        code = self.wait_end(timeout)
+        self.wait_for(CLOSED, timeout=timeout)
         return code
-
-    def close(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGKILL)
-            self.process.wait()
-        self.tmux.kill()
-        self.listener.close()
-        self.stderr.close()

@@ -8,7 +8,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import CallerSession, GameDirectory  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
 from telnet_session import TELNET, TelnetSession  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
@@ -18,7 +20,7 @@ BOX_TOP = "┌" + "─" * 73 + "┐"  # the help box spans columns 3 to 77
 AUTO = {"VISTRELS_CHARSET": "auto"}
 
 
-class CallerCharset(unittest.TestCase):
+class CallerCharset(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
         self.addCleanup(self.game.cleanup)

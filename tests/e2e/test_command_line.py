@@ -8,7 +8,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import VISTRELS, CallerSession, GameDirectory, door_sys_lines, write_lines  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import (VISTRELS, GameDirectory, door_sys_lines, write_config,  # noqa: E402
+                        write_lines)
+from session import CallerSession  # noqa: E402
 
 CLUES = "answer,clue1,clue2,clue3,clue4,clue5\nADA LOVELACE,a,b,c,d,e\n"
 
@@ -21,7 +24,7 @@ def run(args, cwd, env=None):
                           capture_output=True, timeout=20)
 
 
-class CommandLine(unittest.TestCase):
+class CommandLine(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
 
@@ -29,8 +32,7 @@ class CommandLine(unittest.TestCase):
         self.game.cleanup()
 
     def write_config(self, line_1):
-        with open(self.game.file("door.cfg"), "w", newline="") as f:
-            f.write("%s\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n" % line_1)
+        write_config(self.game.file("door.cfg"), line_1)
 
     def quit_at_once(self, call):
         try:
@@ -91,8 +93,8 @@ class CommandLine(unittest.TestCase):
 
     def test_trusted_graphics_flag_lets_in_a_caller_whose_terminal_never_answers(self):
         call = CallerSession(self.game, args=("door.cfg", "/FD", "--trust-graphics"),
-                             env={"VISTRELS_ANSI_WAIT": "60"})
-        call.terminal._reply = lambda data: None  # a client that ignores the ANSI question
+                             env={"VISTRELS_ANSI_WAIT": "60"},
+                             answers=False)  # a client that ignores the ANSI question
         started = time.time()
         self.quit_at_once(call)
         self.assertLess(time.time() - started, 30, "no wait for an answer")
@@ -121,9 +123,7 @@ class CommandLine(unittest.TestCase):
             "door.cfg", "--drop-file", self.game.file("node3/DOOR.SYS"), "/FD", "--charset=utf8"))
         call.wait_for("Your Choice? >", row=20)
         call.send("H\r")
-        deadline = time.time() + 10
-        while b"\xe2\x94\x8c" not in call.received and time.time() < deadline:
-            call.pump(0.1)
+        call.wait_for(b"\xe2\x94\x8c")
         self.assertIn(b"\xe2\x94\x8c", call.received, "the help box's corner in UTF-8")
         call.send("\r\r\r")
         self.quit_at_once(call)

@@ -8,25 +8,27 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from handle_session import HandleSession  # noqa: E402
-from session import VISTRELS, GameDirectory  # noqa: E402
+from caller_lines import Handle  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import (VISTRELS, GameDirectory, door32_sys_lines, write_config,  # noqa: E402
+                        write_lines)
+from session import CallerSession  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ADA LOVELACE,Born in London in 1815,Daughter of a poet,Worked with Babbage,"
          "Wrote about the Engine,First programmer\n")
+
+
 def door32_session(game, comm_type=2):
     """build/vistrels given the caller's socket by descriptor number."""
     def write_drop_file(handle):
-        os.makedirs(game.file("node1"), exist_ok=True)
-        with open(game.file("node1/door32.sys"), "w", newline="") as f:
-            f.write("\r\n".join([str(comm_type), str(handle), "38400", "Mystic BBS", "5",
-                                 "John Smith", "Johnny", "30", "45", "1", "1"]) + "\r\n")
-        with open(game.file("door.cfg"), "w", newline="") as f:
-            f.write("node1/door32.sys\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n")
-    return HandleSession(game, [VISTRELS, "door.cfg"], write_drop_file)
+        write_lines(game.file("node1/door32.sys"), door32_sys_lines(handle, comm_type=comm_type))
+        write_config(game.file("door.cfg"), "node1/door32.sys")
+    return CallerSession(game, command=[VISTRELS, "door.cfg"], line=Handle(write_drop_file),
+                         strip_telnet=True)
 
 
-class Door32Call(unittest.TestCase):
+class Door32Call(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
         self.call = door32_session(self.game)

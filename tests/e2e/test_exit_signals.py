@@ -12,9 +12,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import (VISTRELS, CallerSession, GameDirectory, leftover_temporaries,  # noqa: E402
-                     score_records, top_ten)
-from tmux_session import Tmux  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory, leftover_temporaries, score_records, top_ten  # noqa: E402
+from session import CallerSession  # noqa: E402
+from sysop_side import LocalCall, SysopTerminal  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "GRACE HOPPER,Born in New York,Rear admiral,Found a moth in a relay,"
@@ -34,9 +35,9 @@ def win_a_puzzle(send, wait_for):
     wait_for("You just won: > 100 Points!")
 
 
-class EndedCall(unittest.TestCase):
+class EndedCall(DoorTest):
     def assert_ended_in_order(self, game, name, code, drop_file_inode=None):
-        self.assertEqual(code, 0, game.read("stderr.txt", "r"))
+        self.assertEqual(code, 0, "the exit status")
         self.assertEqual(score_records(game.file("wexlan.usr")).get(name), 100,
                          "the points were kept")
         self.assertEqual(top_ten(game.path).get(name.upper()), 100,
@@ -59,12 +60,12 @@ class RemoteCallSignals(EndedCall):
         self.addCleanup(os.close, slave)
         win_a_puzzle(call.send, call.wait_for)
         if hang_up_first:
-            os.close(call.master)
+            call.hang_up()
         for number in signals:
             call.process.send_signal(number)
             time.sleep(gap)
         ended_at = time.time()
-        code = call.process.wait(timeout=10)
+        code = call.wait_end()
         self.assertLess(time.time() - ended_at, 3.0)
         self.assert_ended_in_order(game, "JOHN SMITH", code, inode)
         if not hang_up_first:
@@ -90,12 +91,9 @@ class ShellSignals(EndedCall):
         game = GameDirectory(CLUES)
         self.addCleanup(game.cleanup)
         inode = os.stat(game.file("door.sys")).st_ino
-        tmux = Tmux()
+        tmux = SysopTerminal(game)
         self.addCleanup(tmux.kill)
-        tmux.start("sleep 100000", cwd=game.path)
-        call = CallerSession(game, env={"VISTRELS_SYSOP_TTY": tmux.pane_tty(),
-                                        "TERM": "screen-256color", "SHELL": "/bin/sh",
-                                        "PS1": "sysop-shell$ "})
+        call = CallerSession(game, sysop=tmux, env={**tmux.env, "PS1": "sysop-shell$ "})
         self.addCleanup(call.close)
         win_a_puzzle(call.send, call.wait_for)
         tmux.keys("F5")
@@ -105,7 +103,7 @@ class ShellSignals(EndedCall):
         time.sleep(0.3)
         call.process.send_signal(signal.SIGTERM)
         ended_at = time.time()
-        code = call.process.wait(timeout=10)
+        code = call.wait_end()
         self.assertLess(time.time() - ended_at, 5.0)
         self.assert_ended_in_order(game, "JOHN SMITH", code, inode)
 
@@ -116,21 +114,14 @@ class LocalCallSignals(EndedCall):
             with self.subTest(signal=number.name):
                 game = GameDirectory(CLUES)
                 self.addCleanup(game.cleanup)
-                tmux = Tmux()
-                self.addCleanup(tmux.kill)
-                with open(game.file("run.sh"), "w") as f:
-                    f.write("%s door.cfg LOCAL 2> stderr.txt & echo $! > pid; wait $!; "
-                            "echo $? > status; sleep 100000\n" % VISTRELS)
-                tmux.start("bash run.sh", cwd=game.path, env={"TERM": "screen-256color"})
-                win_a_puzzle(tmux.text, tmux.wait_for)
-                os.kill(int(game.read("pid", "r")), number)
-                deadline = time.time() + 10
-                while not os.path.exists(game.file("status")) and time.time() < deadline:
-                    time.sleep(0.1)
-                code = int(game.read("status", "r"))
+                call = LocalCall(game)
+                self.addCleanup(call.close)
+                win_a_puzzle(call.tmux.text, call.tmux.wait_for)
+                os.kill(call.pid(), number)
+                code = call.wait_exit()
                 name = next(iter(score_records(game.file("wexlan.usr"))))
                 self.assert_ended_in_order(game, name, code)
-                tmux.wait_for("Returning you to DOS")
+                call.tmux.wait_for("Returning you to DOS")
 
 
 class FileSizeLimit(EndedCall):

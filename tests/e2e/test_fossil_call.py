@@ -6,14 +6,16 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import CallerSession, GameDirectory  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ADA LOVELACE,Born in London in 1815,Daughter of a poet,Worked with Babbage,"
          "Wrote about the Engine,First programmer\n")
 
 
-class FossilCall(unittest.TestCase):
+class FossilCall(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
         self.call = CallerSession(self.game)

@@ -8,14 +8,16 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import CallerSession, GameDirectory  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ALAN TURING,Born in London in 1912,Ran a marathon in 2h46,Worked at Bletchley Park,"
          "Broke the Enigma,Father of computing\n")
 
 
-class HangUp(unittest.TestCase):
+class HangUp(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
         self.drop_file_inode = os.stat(self.game.file("door.sys")).st_ino
@@ -36,7 +38,7 @@ class HangUp(unittest.TestCase):
         call.wait_for("You just won: > 100 Points!", row=18)
 
     def assert_call_handed_back(self, ended_at):
-        code = self.call.process.wait(timeout=5)
+        code = self.call.wait_end()
         self.assertEqual(code, 0)
         self.assertLess(time.time() - ended_at, 2.0, "noticed within a couple of seconds")
         self.assertNotEqual(os.stat(self.game.file("door.sys")).st_ino, self.drop_file_inode,
@@ -48,7 +50,7 @@ class HangUp(unittest.TestCase):
 
     def test_far_end_closing_is_a_lost_carrier(self):
         self.win_a_puzzle()
-        os.close(self.call.master)
+        self.call.hang_up()
         self.assert_call_handed_back(time.time())
 
     def test_sigterm_ends_the_call_the_same_way(self):

@@ -13,14 +13,16 @@ import unittest
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import (CallerSession, GameDirectory, leftover_temporaries,  # noqa: E402
-                     score_records, top_ten)
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory, leftover_temporaries, score_records, top_ten  # noqa: E402
+from session import CallerSession  # noqa: E402
+from waits import WAIT  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "ADA LOVELACE,Born in London,Daughter of a poet,Worked with Babbage,"
          "First program,A language named for her\n")
 NAME = "JOHN SMITH"
-TIME_ALLOWED = 60  # minutes, line 20 of the DOOR.SYS written in session.py
+TIME_ALLOWED = 60  # minutes, line 19 of the DOOR.SYS written in session.py
 
 
 def shows(text, row=None):
@@ -32,8 +34,8 @@ def gone(text):
 
 
 # Each key of the call with what the caller's screen shows once the door has
-# taken it (None: a menu letter's echo, given a moment), and the points won
-# once it is taken.
+# taken it (None: a menu letter, taken once the door waits for the next key),
+# and the points won once it is taken.
 SCRIPT = [
     ("P", None, 0),
     ("\r", shows("[C]lue [G]uess", 20), 0),
@@ -52,30 +54,23 @@ SCRIPT = [
 ]
 
 
-def wait_until(call, condition, timeout=10.0):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if condition(call):
-            return
-        call.pump(0.05)
-    raise AssertionError("the screen never changed; screen:\n" + call.screen_text())
+def wait_until(call, condition, timeout=WAIT):
+    call.wait_until(condition, "saw the screen change", timeout)
 
 
 def play_and_hang_up(keys_taken, bbs_sighup):
     """Plays the first keys_taken keys, hangs up; returns what to check."""
     game = GameDirectory(CLUES)
     try:
-        call = CallerSession(game, controlling=bbs_sighup)
-        try:
+        with CallerSession(game, controlling=bbs_sighup) as call:
             call.wait_for("Your Choice? >", row=20)
             for key, taken, _ in SCRIPT[:keys_taken]:
                 call.send(key)
                 if taken:
                     wait_until(call, taken)
                 else:
-                    call.pump(0.2)
-            os.close(call.master)
-            call.master = None  # closed: the session must not close the number again
+                    call.settle()
+            call.hang_up()
             if bbs_sighup:
                 time.sleep(0.001)
                 try:
@@ -83,10 +78,8 @@ def play_and_hang_up(keys_taken, bbs_sighup):
                 except ProcessLookupError:
                     pass
             hung_up_at = time.time()
-            code = call.process.wait(timeout=10)
+            code = call.wait_end()
             seconds = time.time() - hung_up_at
-        finally:
-            call.close()
         return {
             "code": code,
             "seconds": seconds,
@@ -96,13 +89,13 @@ def play_and_hang_up(keys_taken, bbs_sighup):
                 n.upper() == "WEXLAN.BUL" for n in os.listdir(game.path)) else {},
             "score_file_size": os.path.getsize(game.file("wexlan.usr")),
             "temporaries": leftover_temporaries(game.path),
-            "stderr": game.read("stderr.txt", "r"),
+            "report": call.report(),
         }
     finally:
         game.cleanup()
 
 
-class HangUpAtEveryKey(unittest.TestCase):
+class HangUpAtEveryKey(DoorTest):
     def test_every_key_of_a_call(self):
         runs = [(keys, bbs) for bbs in (False, True) for keys in range(1, len(SCRIPT) + 1)]
         with ThreadPoolExecutor(max_workers=6) as pool:
@@ -110,7 +103,7 @@ class HangUpAtEveryKey(unittest.TestCase):
         for (keys, bbs), result in zip(runs, results):
             won = SCRIPT[keys - 1][2]
             with self.subTest(after_key=keys, bbs_sighup=bbs):
-                self.assertEqual(result["code"], 0, result["stderr"])
+                self.assertEqual(result["code"], 0, result["report"])
                 self.assertLess(result["seconds"], 5.0)
                 drop_file = result["drop_file"]
                 self.assertEqual(drop_file[9], NAME, "the drop file is whole")

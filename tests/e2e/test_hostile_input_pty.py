@@ -5,12 +5,12 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from hostile_input import HostileInput, PtyCall  # noqa: E402
+from hostile_input import HostileInput, pty_call  # noqa: E402
 
 
 class HostilePtyCall(HostileInput):
     def test_hostile_input(self):
-        self.run_hostile_call(PtyCall, [])
+        self.run_hostile_call(pty_call, [])
 
 
 if __name__ == "__main__":

@@ -5,12 +5,12 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from hostile_input import TELNET, HostileInput, SocketCall  # noqa: E402
+from hostile_input import TELNET, HostileInput, socket_call  # noqa: E402
 
 
 class HostileSocketCall(HostileInput):
     def test_hostile_input(self):
-        self.run_hostile_call(SocketCall, TELNET)
+        self.run_hostile_call(socket_call, TELNET)
 
 
 if __name__ == "__main__":

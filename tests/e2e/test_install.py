@@ -12,8 +12,10 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import (BINARY_DIR, SOURCE_DIR, CallerSession, door_sys_lines,  # noqa: E402
-                     write_lines)
+from diagnosis import DoorTest  # noqa: E402
+from game_files import BINARY_DIR, SOURCE_DIR, door_sys_lines, write_lines  # noqa: E402
+from session import CallerSession  # noqa: E402
+from game_files import GameFiles as GameDirectory  # noqa: E402  (setup makes it, not the test)
 
 INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-monitor",
              "usr/share/doc/vistrels/README.md",
@@ -37,21 +39,7 @@ def install(destdir):
                    stdout=subprocess.DEVNULL)
 
 
-class GameDirectory:
-    """A game directory as `setup` leaves it, with a DOOR.SYS beside it."""
-
-    def __init__(self, path):
-        self.path = path
-
-    def file(self, name):
-        return os.path.join(self.path, name)
-
-    def read(self, name):
-        with open(self.file(name), "rb") as f:
-            return f.read()
-
-
-class InstalledDoor(unittest.TestCase):
+class InstalledDoor(DoorTest):
     def setUp(self):
         self.scratch = tempfile.mkdtemp(prefix="vistrels-install-")
         self.root = os.path.join(self.scratch, "root")
@@ -127,11 +115,8 @@ class InstalledDoor(unittest.TestCase):
         self.assertEqual(game.read("door.cfg").decode().split("\n")[0], game.file("door.sys"))
 
         write_lines(game.file("door.sys"), door_sys_lines(name="JANE DOE"), "\r\n")
-        call = CallerSession(game, program=os.path.join(self.bin, "vistrels"))
-        try:
+        with CallerSession(game, program=os.path.join(self.bin, "vistrels")) as call:
             self.assertEqual(play_a_whole_call(call, game.file("clues.csv"), "Jane Doe"), 0)
-        finally:
-            call.close()
         scores = game.read("wexlan.usr")
         self.assertEqual(scores[:25].decode().rstrip(), "JANE DOE")
         self.assertEqual(struct.unpack("<i", scores[25:29])[0], 100)
@@ -146,7 +131,7 @@ def play_a_whole_call(call, clues_csv, caller):
     call.wait_for("[C]lue [G]uess [H]elp [Q]uit to Menu - Your Choice? >", row=20)
     call.send("C\r")
     call.wait_for("Clue 1 > ", row=7)
-    call.pump(0.3)
+    call.settle()  # the whole clue shown
     clue = call.row(7).split("Clue 1 > ", 1)[1].strip()
     with open(clues_csv, newline="") as f:
         answers = [row["answer"] for row in csv.DictReader(f)

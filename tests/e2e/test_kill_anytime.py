@@ -12,6 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import quick_call as q  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
 
 DIRECTORIES = 4
 KILLS_EACH = 75
@@ -39,7 +40,7 @@ def text_lines(data):
     return data.split(b"\r\n")
 
 
-class KillAnytime(unittest.TestCase):
+class KillAnytime(DoorTest):
     def check_whole(self, old, now, caller, written_back_lines):
         """Each file is its old version or a whole new one."""
         self.assertEqual(len(now["wexlan.usr"]) % q.SCORE_RECORD, 0, "no torn record")
@@ -72,16 +73,13 @@ class KillAnytime(unittest.TestCase):
 
     def kill_during_quit(self, path, delay):
         """True when the door was still at its quit when killed."""
-        call = q.QuickCall(path)
-        try:
+        with q.QuickCall(path) as call:
             q.win_and_reach_quit(call)
             call.send(q.QUIT_KEYS)
             time.sleep(delay)
             alive = call.process.poll() is None
             call.kill()
             return alive
-        finally:
-            call.close()
 
     def run_directory(self, seed, outcome):
         rng = random.Random(seed)

@@ -2,32 +2,25 @@
 menu, a puzzle and the help pages."""
 import os
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import VISTRELS, GameDirectory  # noqa: E402
-from tmux_session import Tmux  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from sysop_side import LocalCall  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "MARIE CURIE,Born in Warsaw,Two Nobel Prizes,Discovered polonium,Studied radium,"
          "Famous Polish chemist\n")
 
 
-class LocalCall(unittest.TestCase):
+class LocalConsoleCall(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
-        self.tmux = Tmux()
-        # A wrapper records the door's exit status (128 + N after signal N),
-        # then keeps the pane as the door left it (tmux clears a dead pane).
-        with open(self.game.file("run.sh"), "w") as f:
-            f.write("%s door.cfg LOCAL 2> stderr.txt; echo $? > status; sleep 100000\n"
-                    % VISTRELS)
-        self.tmux.start("bash run.sh", cwd=self.game.path, env={"TERM": "screen-256color"})
-
-    def tearDown(self):
-        self.tmux.kill()
-        self.game.cleanup()
+        self.addCleanup(self.game.cleanup)
+        self.call = LocalCall(self.game)
+        self.addCleanup(self.call.close)
+        self.tmux = self.call.tmux
 
     def test_menu_puzzle_and_help(self):
         t = self.tmux
@@ -63,11 +56,7 @@ class LocalCall(unittest.TestCase):
         t.keys("Enter")
         t.wait_for("Would you like to see the Top Ten List?")
         t.text("n")
-        deadline = time.time() + 10
-        while not os.path.exists(self.game.file("status")) and time.time() < deadline:
-            time.sleep(0.1)
-        self.assertEqual(self.game.read("status", "r").strip(), "0",
-                         self.game.read("stderr.txt", "r"))
+        self.assertEqual(self.call.wait_exit(), 0)
         # The terminal's own screen is back, with the door's last words on it.
         t.wait_for("Returning you to DOS")
 

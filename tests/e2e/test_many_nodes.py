@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import quick_call as q  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
 
 NODES = 32
 CALLS_EACH = 10
@@ -22,7 +23,7 @@ def caller_for(node, round):
     return "NEW %d-%d" % (node, round)
 
 
-class ManyNodes(unittest.TestCase):
+class ManyNodes(DoorTest):
     def run_node(self, path, node, failures):
         config = "node%d.cfg" % node
         drop_file = "node%d/door.sys" % node
@@ -30,13 +31,10 @@ class ManyNodes(unittest.TestCase):
         try:
             for round in range(CALLS_EACH):
                 q.write_drop_file(os.path.join(path, drop_file), caller_for(node, round))
-                call = q.QuickCall(path, config=config)
-                try:
-                    q.win_and_reach_quit(call, timeout=60)
+                with q.QuickCall(path, config=config) as call:
+                    q.win_and_reach_quit(call, timeout=120)
                     call.send(q.QUIT_KEYS)
-                    self.assertEqual(call.wait_exit(timeout=60), 0)
-                finally:
-                    call.close()
+                    self.assertEqual(call.wait_exit(timeout=120), 0, call.report())
         except Exception as failure:
             failures.append((node, failure))
 

@@ -6,11 +6,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import BINARY_DIR, CallerSession, GameDirectory  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import BINARY_DIR, GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
+from sysop_side import chat  # noqa: E402
 from tmux_session import Tmux  # noqa: E402
 
 MONITOR = os.path.join(BINARY_DIR, "vistrels-monitor")
@@ -19,23 +21,20 @@ CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "Coil named after him,An electric car brand\n")
 
 
-class MonitoredCall(unittest.TestCase):
+class MonitoredCall(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
+        self.addCleanup(self.game.cleanup)
         self.drop_file_inode = os.stat(self.game.file("door.sys")).st_ino
-        self.call = CallerSession(self.game)
+        # The monitor's pane, 80 x 26: the PC screen and its own line.
+        self.tmux = Tmux(80, 26)
+        self.addCleanup(self.tmux.kill)
+        self.call = CallerSession(self.game, sysop=self.tmux)
+        self.addCleanup(self.call.close)
         self.call.wait_for("Your Choice? >", row=20)
-        self.tmux = None
-
-    def tearDown(self):
-        self.call.close()
-        if self.tmux:
-            self.tmux.kill()
-        self.game.cleanup()
 
     def start_monitor(self, *args):
-        """vistrels-monitor in an 80 x 26 tmux pane: the PC screen and its own line."""
-        self.tmux = Tmux(80, 26)
+        """vistrels-monitor in the pane."""
         self.tmux.start(" ".join([MONITOR, *args]), cwd=self.game.path,
                         env={"TERM": "screen-256color"})
         return self.tmux
@@ -43,17 +42,9 @@ class MonitoredCall(unittest.TestCase):
     def row(self, row):
         return self.tmux.rows()[row - 1]
 
-    def wait_row(self, row, text, timeout=10.0):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            if text in self.row(row):
-                return
-            time.sleep(0.1)
-        raise AssertionError("row %d never showed %r:\n%s" % (row, text, self.tmux.capture()))
-
     def assert_drop_file_written_back(self, carrier_lost=False):
         if carrier_lost:
-            self.assertEqual(self.call.process.wait(timeout=10), 0)
+            self.assertEqual(self.call.wait_end(), 0)
         else:
             self.assertEqual(self.call.wait_exit(), 0)
         self.assertNotEqual(os.stat(self.game.file("door.sys")).st_ino, self.drop_file_inode,
@@ -71,40 +62,28 @@ class MonitoredCall(unittest.TestCase):
         self.assertIn("At the main menu", listed)
 
         t.keys("Enter")
-        self.wait_row(26, "Ctrl-] detaches")
-        self.wait_row(24, "JOHN SMITH")
+        self.tmux.wait_row(26, "Ctrl-] detaches")
+        self.tmux.wait_row(24, "JOHN SMITH")
         self.assertEqual(self.row(24)[:2], "1 ", "the node on the status row")
         time_left = int(self.row(25)[69:73])
         t.keys("Up")
-        self.wait_row(25, "%3d" % (time_left + 5))
+        self.tmux.wait_row(25, "%3d" % (time_left + 5))
         t.keys("Right")
-        self.wait_row(25, "Sec(0)=51")
+        self.tmux.wait_row(25, "Sec(0)=51")
         t.keys("Home")
-        self.wait_row(25, "F10=Chat")
+        self.tmux.wait_row(25, "F10=Chat")
         printer = self.row(25)[11]
         t.keys("F3")
-        self.wait_row(25, "F3=Print[%s]" % ("N" if printer == "Y" else "Y"))
+        self.tmux.wait_row(25, "F3=Print[%s]" % ("N" if printer == "Y" else "Y"))
         t.keys("Home")
-        self.wait_row(25, "HOME=Help")
+        self.tmux.wait_row(25, "HOME=Help")
 
-        t.keys("F10")
-        call.wait_for("Sysop CHAT active at", row=1)
-        t.wait_for("Sysop CHAT active at")
-        call.send("hello sysop\r")
-        call.wait_for("hello sysop")
-        t.wait_for("hello sysop")
-        t.text("hi caller")
-        t.keys("Enter")
-        call.wait_for("hi caller")
-        t.wait_for("hi caller")
-        t.keys("Escape")
-        call.wait_for("Sysop CHAT ended at")
-        t.wait_for("Sysop CHAT ended at")
+        chat(call, t)
         call.send("\r")  # the continue prompt after the chat
         call.wait_for("Your Choice? >", row=20)
 
         t.keys("F5")
-        self.wait_row(26, "F5 (shell) is refused over the monitor")
+        self.tmux.wait_row(26, "F5 (shell) is refused over the monitor")
         self.assertNotIn("Sysop has exited to DOS", call.screen_text())
 
         t.keys("C-]")
@@ -116,7 +95,7 @@ class MonitoredCall(unittest.TestCase):
         call.send("\r")
 
         t.keys("Enter")
-        self.wait_row(26, "Ctrl-] detaches")
+        self.tmux.wait_row(26, "Ctrl-] detaches")
         t.keys("F8")
         call.wait_for("Thank you for using")
         self.assert_drop_file_written_back()
@@ -124,14 +103,14 @@ class MonitoredCall(unittest.TestCase):
 
     def test_carrier_loss_with_a_monitor_attached(self):
         t = self.start_monitor("1")
-        self.wait_row(24, "JOHN SMITH")
-        os.close(self.call.master)
+        self.tmux.wait_row(24, "JOHN SMITH")
+        self.call.hang_up()
         self.assert_drop_file_written_back(carrier_lost=True)
         self.assertTrue(t.wait_dead(), "a monitor started on a node ends with the call")
 
     def test_time_used_up_from_the_monitor(self):
         t = self.start_monitor("1")
-        self.wait_row(24, "JOHN SMITH")
+        self.tmux.wait_row(24, "JOHN SMITH")
         for _ in range(12):  # 60 minutes taken away
             t.keys("Down")
         self.call.wait_for("Sorry, but your time has expired!")

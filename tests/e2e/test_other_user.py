@@ -9,13 +9,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import quick_call as q  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
 
 NOBODY = 65534
 SHARED = ["wexlan.usr", "Wexlan.BUL", "Wexlan.BLT", "WexlanG.BLT", "node1/door.sys"]
 
 
 @unittest.skipUnless(os.geteuid() == 0, "needs root to run the door as another user")
-class OtherUser(unittest.TestCase):
+class OtherUser(DoorTest):
     def setUp(self):
         self.path = q.make_game_dir()
         q.write_config(self.path, "door.cfg", "node1/DOOR.SYS")

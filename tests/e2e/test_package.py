@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import BINARY_DIR, SOURCE_DIR  # noqa: E402
+from game_files import BINARY_DIR, SOURCE_DIR  # noqa: E402
 from test_install import INSTALLED, installed_files  # noqa: E402
 
 RUN_TIME = ["libc6", "libncursesw6", "libtelnet2", "libtinfo6"]

@@ -3,12 +3,14 @@ runs the terminal driver; the screen is read back with capture-pane and
 decoded by pyte; keys are typed with send-keys."""
 import os
 import re
+import shlex
 import signal
 import unittest
 
 import pyte
 
-from platform_helpers import Tmux, driver, notes, read_text, wait_for, wait_for_note
+from platform_helpers import driver, notes, read_text, wait_for, wait_for_note
+from tmux_session import Tmux
 
 
 def screen_of(capture):
@@ -55,7 +57,7 @@ def row_text(screen, row, first, last):
 class TerminalTest(unittest.TestCase):
     def setUp(self):
         self.tmux = Tmux()
-        self.addCleanup(self.tmux.close)
+        self.addCleanup(self.tmux.kill)
         self.out = os.path.join(self.tmux.workdir, "keys")
         self.before = os.path.join(self.tmux.workdir, "before")
         self.after = os.path.join(self.tmux.workdir, "after")
@@ -64,14 +66,15 @@ class TerminalTest(unittest.TestCase):
         # The wrapper records the terminal settings around the driver's run.
         command = (f"stty -g > {self.before}; SHELL={shell} {driver('terminal_driver')} {self.out};"
                    f" echo $? > {self.after}.status; stty -g > {self.after}")
-        self.tmux.start(command)
+        self.tmux.start("sh -c %s" % shlex.quote(command), env={"LANG": "C.UTF-8"})
         pid = int(wait_for_note(self.out, "ready").split()[1])
         self.addCleanup(_kill, pid)
         return pid
 
     def test_box_drawing_arrows_and_colours_show_as_the_pc_draws_them(self):
         self.start_driver()
-        screen = screen_of(self.tmux.capture())
+        self.tmux.wait_for("☺♥⌂é░█")  # the last row drawn
+        screen = screen_of(self.tmux.capture(escapes=True))
         self.assertEqual(row_text(screen, 1, 1, 10), "┌────────┐")
         self.assertEqual(row_text(screen, 2, 1, 10), "│Vistrels│")
         self.assertEqual(row_text(screen, 3, 1, 10), "└────────┘")
@@ -79,7 +82,7 @@ class TerminalTest(unittest.TestCase):
         self.assertEqual(row_text(screen, 6, 1, 4), "╔══╗")
         self.assertEqual(row_text(screen, 8, 1, 6), "☺♥⌂é░█")
         # tmux's own SGR codes: colour numbers 0-15 (9-15 bright), blink.
-        styles = styles_of(self.tmux.capture())
+        styles = styles_of(self.tmux.capture(escapes=True))
         cases = [  # row, column, foreground, background, blink
             (1, 1, 11, 4, False),    # yellow on blue
             (5, 1, 9, 0, False),     # light red
@@ -120,7 +123,8 @@ class TerminalTest(unittest.TestCase):
         self.tmux.keys("s")
         wait_for_note(self.out, "shell-done")
         self.assertEqual(read_text(inside), read_text(self.before))
-        self.assertEqual(row_text(screen_of(self.tmux.capture()), 1, 1, 3), "┌──")
+        self.tmux.wait_for("┌──")
+        self.assertEqual(row_text(screen_of(self.tmux.capture(escapes=True)), 1, 1, 3), "┌──")
         self.tmux.keys("q")
         wait_for(lambda: read_text(self.after))
         self.assertEqual(read_text(self.after), read_text(self.before))
@@ -133,12 +137,12 @@ class TerminalTest(unittest.TestCase):
                         os.remove(path)
                 self.tmux.renew()
                 driver_pid = self.start_driver()
-                self.assertEqual(self.tmux.format("#{alternate_on}"), "1")
+                self.assertTrue(wait_for(lambda: self.tmux.format("#{alternate_on}") == "1"))
                 os.kill(driver_pid, number)
                 self.assertTrue(wait_for(lambda: read_text(self.after)))
                 self.assertEqual(read_text(self.after + ".status").strip(), str(128 + number))
                 self.assertEqual(read_text(self.after), read_text(self.before))
-                self.assertEqual(self.tmux.format("#{alternate_on}"), "0")
+                self.assertTrue(wait_for(lambda: self.tmux.format("#{alternate_on}") == "0"))
 
 
 def _kill(pid):

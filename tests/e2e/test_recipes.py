@@ -11,9 +11,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import (VISTRELS, CallerSession, GameDirectory,  # noqa: E402
-                     door_sys_lines, write_lines)
-from handle_session import HandleSession  # noqa: E402
+from caller_lines import Dial, Handle  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import (VISTRELS, GameDirectory, door32_sys_lines, door_sys_lines,  # noqa: E402
+                        write_config, write_lines)
+from session import CallerSession  # noqa: E402
 
 CLUES = "answer,clue1,clue2,clue3,clue4,clue5\nADA LOVELACE,a,b,c,d,e\n"
 
@@ -26,13 +28,12 @@ def chain_txt_lines(real_name):
             "The Sysop", "36000", "0", "0", "0", "0", "0", "8N1", "1"]
 
 
-def door32_sys_lines(handle, name, emulation="1"):
+def mystic_door32_sys(handle, name, emulation="1"):
     """DOOR32.SYS: comm type 2 (telnet) on the inherited socket handle."""
-    return ["", "2", str(handle), "38400", "Mystic BBS", "5", name, "ADA", "30", "45", emulation,
-            "3"]
+    return door32_sys_lines(handle, name, alias="ADA", emulation=emulation, node="3")
 
 
-class Recipes(unittest.TestCase):
+class Recipes(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
         self.bbs = self.game.file("bbs")
@@ -49,8 +50,7 @@ class Recipes(unittest.TestCase):
         return path
 
     def write_config(self, line_1):
-        with open(self.game.file("door.cfg"), "w", newline="") as f:
-            f.write("%s\r\nTest BBS\r\nJoe\r\nSysop\r\nVistrels\r\nY\r\n" % line_1)
+        write_config(self.game.file("door.cfg"), line_1)
 
     def call(self, *args, **kwargs):
         session = CallerSession(self.game, *args, **kwargs)
@@ -68,7 +68,7 @@ class Recipes(unittest.TestCase):
         """SIGHUP, then SIGTERM if the door is still there 5 seconds later."""
         call.process.send_signal(signal.SIGHUP)
         try:
-            code = call.process.wait(timeout=5)
+            code = call.process.wait(timeout=5)  # the BBS's patience, not a deadline of ours
         except subprocess.TimeoutExpired:
             call.process.send_signal(signal.SIGTERM)
             code = call.process.wait(timeout=5)
@@ -125,10 +125,9 @@ class Recipes(unittest.TestCase):
         script = self.script("start.sh", '--node="$1"')
 
         def write(handle):
-            write_lines(drop_file, door32_sys_lines(handle, "SOCKET CALLER"))
+            write_lines(drop_file, mystic_door32_sys(handle, "SOCKET CALLER"))
 
-        call = HandleSession(self.game, [script, "3"], write)
-        self.sessions.append(call)
+        call = self.call(command=[script, "3"], line=Handle(write), strip_telnet=True)
         call.wait_for("Your Choice? >", row=20)
         self.assertTrue(call.received.startswith(b"\xff"), "telnet on the handle")
         self.quit(call)
@@ -140,10 +139,10 @@ class Recipes(unittest.TestCase):
         script = self.script("start.sh", '--node="$1" --trust-graphics')
 
         def write(handle):
-            write_lines(drop_file, door32_sys_lines(handle, "QUIET CALLER", emulation="1"))
+            write_lines(drop_file, mystic_door32_sys(handle, "QUIET CALLER", emulation="1"))
 
-        call = HandleSession(self.game, [script, "4"], write, answers=False)
-        self.sessions.append(call)
+        call = self.call(command=[script, "4"], line=Handle(write), strip_telnet=True,
+                         answers=False)
         started = time.time()
         self.quit(call)
         self.assertLess(time.time() - started, 15)
@@ -207,47 +206,15 @@ class Recipes(unittest.TestCase):
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
         probe.close()
-        server = subprocess.Popen(["socat", "TCP-LISTEN:%d,bind=127.0.0.1,reuseaddr" % port,
-                                   "EXEC:%s,nofork" % script], stderr=subprocess.DEVNULL)
-        try:
-            caller = self.connect(port)
-            self.addCleanup(caller.close)
-            received = self.read_until(caller, b"Your Choice? >", answer_probe=True)
-            self.assertIn(b"\xff\xfb\x01", received, "the door offers telnet's WILL ECHO")
-            caller.sendall(b"Q\r")
-            self.read_until(caller, b"Top Ten List?")
-            caller.sendall(b"n")
-            self.read_until(caller, None)
-            self.assertEqual(server.wait(timeout=10), 0)
-        finally:
-            if server.poll() is None:
-                server.kill()
-                server.wait()
+        call = self.call(command=["socat", "TCP-LISTEN:%d,bind=127.0.0.1,reuseaddr" % port,
+                                  "EXEC:%s,nofork" % script], line=Dial(port), screen=False)
+        call.wait_for(b"Your Choice? >")
+        self.assertIn(b"\xff\xfb\x01", call.received, "the door offers telnet's WILL ECHO")
+        call.send("Q\r")
+        call.wait_for(b"Top Ten List?")
+        call.send("n")
+        self.assertEqual(call.wait_exit(), 0)
         self.assertIn(b"SOCKET CALLER", self.callers())
-
-    def connect(self, port):
-        deadline = time.time() + 10
-        while True:
-            try:
-                return socket.create_connection(("127.0.0.1", port), timeout=10)
-            except ConnectionRefusedError:
-                if time.time() > deadline:
-                    raise
-                time.sleep(0.05)
-
-    def read_until(self, caller, text, answer_probe=False):
-        """What the door sends until text shows (None: until it hangs up);
-        the cursor report request is answered as an ANSI terminal does."""
-        received = b""
-        while text is None or text not in received:
-            data = caller.recv(65536)
-            if not data:
-                self.assertIsNone(text, "the door hung up before sending %r" % text)
-                return received
-            received += data
-            if answer_probe and b"\x1b[6n" in data:
-                caller.sendall(b"\x1b[24;80R")
-        return received
 
 
 if __name__ == "__main__":

@@ -6,8 +6,10 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import CallerSession, GameDirectory  # noqa: E402
-from tmux_session import Tmux  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
+from sysop_side import SysopTerminal, chat  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
          "NIKOLA TESLA,Born in Smiljan,Worked for Edison once,Alternating current,"
@@ -16,19 +18,14 @@ CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
 LIGHT_GREEN = re.compile(r"\x1b\[(?:[0-9;]*;)?(?:1;)?(?:92|32)(?:;[0-9;]*)?m")
 
 
-class SysopTerminal(unittest.TestCase):
+class SysopOnTmux(DoorTest):
     def setUp(self):
         self.game = GameDirectory(CLUES)
-        self.tmux = Tmux()
-        self.tmux.start("sleep 100000", cwd=self.game.path)
-        self.call = CallerSession(self.game, env={
-            "VISTRELS_SYSOP_TTY": self.tmux.pane_tty(), "TERM": "screen-256color",
-            "SHELL": "/bin/sh"})
-
-    def tearDown(self):
-        self.call.close()
-        self.tmux.kill()
-        self.game.cleanup()
+        self.addCleanup(self.game.cleanup)
+        self.tmux = SysopTerminal(self.game)
+        self.addCleanup(self.tmux.kill)
+        self.call = CallerSession(self.game, env=self.tmux.env, sysop=self.tmux)
+        self.addCleanup(self.call.close)
 
     def green_text_in_pane(self, text):
         """True when the pane shows text with a light green colour in force."""
@@ -56,25 +53,15 @@ class SysopTerminal(unittest.TestCase):
         t.wait_for("%3d" % (time_left + 5))
         self.assertEqual(int(t.capture().split("\n")[24][69:73]), time_left + 5)
 
-        t.keys("F10")
-        call.wait_for("Sysop CHAT active at", row=1)
-        t.wait_for("Sysop CHAT active at")
-        call.send("hello sysop\r")
-        call.wait_for("hello sysop")
-        t.wait_for("hello sysop")
-        t.text("hi caller")
-        t.keys("Enter")
-        call.wait_for("hi caller")
-        t.wait_for("hi caller")
-        for text in ("hello sysop", "hi caller"):
-            row = next(r for r in range(1, 24) if text in call.row(r))
-            column = call.row(row).index(text) + 1
-            self.assertEqual(call.cell(row, column).fg, "green")
-            self.assertTrue(call.cell(row, column).bold, "light green is bold green")
-        self.assertTrue(self.green_text_in_pane("hello sysop"))
-        self.assertTrue(self.green_text_in_pane("hi caller"))
-        t.keys("Escape")
-        call.wait_for("Sysop CHAT ended at")
+        def both_lines_are_light_green():
+            for text in ("hello sysop", "hi caller"):
+                row = next(r for r in range(1, 24) if text in call.row(r))
+                column = call.row(row).index(text) + 1
+                self.assertEqual(call.cell(row, column).fg, "green")
+                self.assertTrue(call.cell(row, column).bold, "light green is bold green")
+            self.assertTrue(self.green_text_in_pane("hello sysop"))
+            self.assertTrue(self.green_text_in_pane("hi caller"))
+        chat(call, t, both_lines_are_light_green)
         call.send("\r")  # the continue prompt after the chat
         call.wait_for("Your Guess? > NIK", row=15)
         t.wait_for("Your Guess? > NIK")

@@ -5,10 +5,14 @@ caller's screen, read through pyte, the same as on a pty call at every step."""
 import os
 import struct
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from session import CallerSession, GameDirectory  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
+from game_files import GameDirectory  # noqa: E402
+from session import CallerSession  # noqa: E402
+from waits import WAIT  # noqa: E402
 from telnet_session import TELNET, TelnetSession  # noqa: E402
 
 CLUES = ("answer,clue1,clue2,clue3,clue4,clue5\n"
@@ -53,6 +57,15 @@ def cells(call):
     return rows
 
 
+def cells_once_like(call, expected):
+    """The caller's cells once they are the expected ones (the rest of a
+    screen may follow the awaited text), or as they are after WAIT seconds."""
+    deadline = time.monotonic() + WAIT
+    while cells(call) != expected and time.monotonic() < deadline:
+        call.pump(0.05)
+    return cells(call)
+
+
 NAMED_KEYS = {"\r": "Enter", "\b": "BSpace", "\x1b[D": "Left", "\x1b[A": "Up"}
 
 
@@ -69,24 +82,23 @@ def type_on_telnet(call, keys):
 def play_on_pty():
     """The caller's screen after each step of GAME on a pty call."""
     game = GameDirectory(CLUES)
-    call = CallerSession(game, env={"VISTRELS_ANSI_WAIT": "1"})
     try:
-        screens = []
-        for keys, text, row in GAME:
-            call.send(keys)
-            call.wait_for(text, row=row)
-            call.pump(0.2)
-            screens.append(cells(call))
-        call.send("\r")
-        call.wait_exit()
-        return screens
+        with CallerSession(game, env={"VISTRELS_ANSI_WAIT": "1"}) as call:
+            screens = []
+            for keys, text, row in GAME:
+                call.send(keys)
+                call.wait_for(text, row=row)
+                call.settle()
+                screens.append(cells(call))
+            call.send("\r")
+            call.wait_exit()
+            return screens
     finally:
-        call.close()
         game.cleanup()
 
 
 @unittest.skipUnless(TELNET, "inetutils-telnet is not installed (scripts/deps.sh)")
-class TelnetCall(unittest.TestCase):
+class TelnetCall(DoorTest):
     @classmethod
     def setUpClass(cls):
         cls.pty_screens = play_on_pty()
@@ -111,8 +123,7 @@ class TelnetCall(unittest.TestCase):
                 pane = call.tmux.rows()
                 self.assertEqual(pane[14].rstrip(), "                  Your Guess? > ada lovelace",
                                  "each key echoed once, by the door only")
-            call.pump(0.2)
-            got = cells(call)
+            got = cells_once_like(call, pty_screens[step])
             diffs = [(r + 1, c + 1, got[r][c], pty_screens[step][r][c]) for r in range(23)
                      for c in range(80) if got[r][c] != pty_screens[step][r][c]]
             self.assertEqual(diffs[:5], [], "screen after step %d" % step)

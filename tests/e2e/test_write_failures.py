@@ -11,6 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import quick_call as q  # noqa: E402
+from diagnosis import DoorTest  # noqa: E402
 
 
 def read_only(name):
@@ -66,21 +67,18 @@ def mount_small_filesystem():
     return point
 
 
-class WriteFailures(unittest.TestCase):
+class WriteFailures(DoorTest):
     def run_scenario(self, path, scenario, failures):
         name, sabotage, stage, code, kept, options = scenario
         try:
             self.assertEqual(q.whole_call(path), 0)
             sabotage(path)
             old = q.read_files(path)
-            call = q.QuickCall(path, **options)
-            try:
+            with q.QuickCall(path, **options) as call:
                 if stage == "quit":
                     q.win_and_reach_quit(call)
                     call.send(q.QUIT_KEYS)
-                self.assertEqual(call.wait_exit(timeout=20), 4 if stage == "start" else 0, name)
-            finally:
-                call.close()
+                self.assertEqual(call.wait_exit(), 4 if stage == "start" else 0, name)
             now = q.read_files(path)
             self.assertEqual(now[kept], old[kept], name + ": the old file is whole")
             self.assertIn(("ERROR # %3d " % code).encode(), now.get("TREVANE.ERR", b""), name)

@@ -1,25 +1,10 @@
 #include "game_session.h"
 
 #include "game/game.h"
+#include "support/door_sys_fixture.h"
 
 namespace vistrels::testing {
 namespace {
-
-std::vector<std::string> DoorSysLines(const std::string& user) {
-  std::vector<std::string> lines(53);
-  const char* values[] = {
-      "",         "COM1:",    "2400",  "8",          "1",           "2400",     "Y",
-      "N",        "N",        "N",     user.c_str(), "SPRINGFIELD", "555-0100", "555-0101",
-      "PASSWORD", "20",       "5",     "02/28/96",   "3600",        "60",       "GR",
-      "23",       "N",        "1",     "1",          "12/31/99",    "3",        "X",
-      "0",        "0",        "0",     "1000",       "04/01/60",    "C:\\BBS",  "C:\\BBS",
-      "SYSOP",    "",         "00:00", "Y",          "Y",           "Y",        "7",
-      "0",        "02/28/96", "10:00", "09:00",      "50",          "0",        "0",
-      "0",        "",         "0",     "0"};
-  static_assert(sizeof(values) / sizeof(values[0]) == 53);
-  for (size_t i = 0; i < lines.size(); ++i) lines[i] = values[i];
-  return lines;
-}
 
 std::string CrLfLines(const std::vector<std::string>& lines, size_t first) {
   std::string text;
@@ -68,7 +53,9 @@ void GameSession::CallRemotely(const std::string& user, const std::vector<std::s
   std::vector<std::string> config = {"DOOR.SYS", "Test BBS", "Pat", "Sysop"};
   config.insert(config.end(), game_lines.begin(), game_lines.end());
   dir.Write("DOOR.CFG", CrLfLines(config, 0));
-  dir.Write("DOOR.SYS", CrLfLines(DoorSysLines(user), 1));
+  std::vector<std::string> door_sys = SampleDoorSysLines();
+  door_sys[10] = user;
+  dir.Write("DOOR.SYS", CrLfLines(door_sys, 1));
   game_door.settings = SettingsFromCommandLine("DOOR.CFG /FD", environment);
   if (answers_ansi) line.Receive("\x1b[10;1R", 0.5);
 }
