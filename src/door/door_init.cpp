@@ -9,8 +9,8 @@
 #include "display/display.h"
 #include "display/error_reporter.h"
 #include "display/status_line.h"
+#include "door/call_end.h"
 #include "door/command_line.h"
-#include "door/door_exit.h"
 #include "door/drop_file_choice.h"
 #include "door/drop_file_path.h"
 #include "door/monitor_link.h"
@@ -64,13 +64,13 @@ void FillLocalCallDefaults(Door& door) {
   caller.ansi_flag = caller.colour_flag = true;
 }
 
-[[noreturn]] void NoConfigurationFile(Door& door) {
+CallEnd NoConfigurationFile(Door& door) {
   ShowErrorBanner(door.out);
   door.screen().Write("No Configuration file has been specified!");
   door.Delay(3);
   door.Present();
-  EndFailedStartup(door.clock(), door.report, LoggedNumber(ErrorNumber::kBadFileName),
-                   "no door configuration file named on the command line (vistrels --help)");
+  TellSysop(door.report, "no door configuration file named on the command line (vistrels --help)");
+  return {EndReason::kRefused, Failure{ErrorNumber::kBadFileName}};
 }
 
 // The configuration path as the command line gave it, letter case kept, to
@@ -141,7 +141,7 @@ void StartDoor(Door& door) {
   if (Contains(door.config.command_tail, "LOCAL")) {
     FillLocalCallDefaults(door);
   } else {
-    if (Trim(door.config.config_path).empty()) NoConfigurationFile(door);
+    if (Trim(door.config.config_path).empty()) throw ProgramEnd{NoConfigurationFile(door)};
     ReadConfiguration(door);
     ReadChosenDropFile(door);
   }
@@ -196,11 +196,7 @@ void SettleCharset(Door& door, CallerCharset charset) {
 }  // namespace
 
 void DoorInit(Door& door) {
-  try {
-    StartDoor(door);
-  } catch (const RuntimeError& failure) {
-    DoorCoreFailure(door, failure.code, failure.line);
-  }
+  StartDoor(door);
   if (door.caller.local_flag) {
     if (!door.out.terminal && door.call.open_local_terminal)
       door.out.terminal = door.call.open_local_terminal();

@@ -9,7 +9,7 @@
 #include "display/display.h"
 #include "display/screen_helpers.h"
 #include "display/status_line.h"
-#include "door/door_exit.h"
+#include "door/call_end.h"
 #include "door/monitor_link.h"
 #include "door/sysop_keys.h"
 #include "door/sysop_session.h"
@@ -135,7 +135,7 @@ PolledKeys InputSession::Poll() {
   CheckCarrierEvent(door_);
   PolledKeys keys;
   bool remote = !door_.caller.local_flag;
-  if (remote && door_.line().NoCarrier()) CarrierLost(door_);
+  if (remote && door_.line().NoCarrier()) throw ProgramEnd{{EndReason::kHangUp}};
   // The sysop's keyboard and monitors are looked at once the caller's bytes
   // already read are used up: a flood costs them one look a block of it,
   // not a system call a key.
@@ -310,7 +310,7 @@ bool InputSession::CarryOut(SysopAction action) {
       door_.input.text = "\x1b";
       return true;
     case SysopAction::kShell: PauseAndResume(SysopShell(door_)); break;
-    case SysopAction::kExit: DoorExit(door_, Goodbye::kShow);
+    case SysopAction::kExit: throw ProgramEnd{{EndReason::kSysopKick}};
   }
   return false;
 }

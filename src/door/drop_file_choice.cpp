@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/error_reporter.h"
+#include "door/call_end.h"
 #include "door/command_line.h"
 #include "door/handed_over_line.h"
 #include "dropfiles/drop_file_registry.h"
@@ -31,7 +32,7 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
   return subject;
 }
 
-[[noreturn]] void UnknownDropFile(Door& door) {
+CallEnd UnknownDropFile(Door& door) {
   PcScreen& screen = door.screen();
   screen.Bell();
   screen.Write(
@@ -40,12 +41,12 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
       "DORINFOx.DEF, SFDOORS.DAT, CHAIN.TXT, GTUSER.BBS, or TRIBBS.SYS.\r\n");
   door.Delay(3);
   door.Present();
-  EndFailedStartup(door.clock(), door.report, LoggedNumber(ErrorNumber::kBadFileName),
-                   door.config.drop_file_origin +
-                       ": no drop file of a known kind: " + FullPath(door.caller.drop_file_path));
+  TellSysop(door.report, door.config.drop_file_origin + ": no drop file of a known kind: " +
+                             FullPath(door.caller.drop_file_path));
+  return {EndReason::kRefused, Failure{ErrorNumber::kBadFileName}};
 }
 
-[[noreturn]] void DropFileNotFound(Door& door, const DropFileMissing& missing) {
+RuntimeError DropFileNotFound(Door& door, const DropFileMissing& missing) {
   PcScreen& screen = door.screen();
   screen.ClearWindow();
   screen.Bell();
@@ -56,10 +57,10 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
   door.Delay(3);
   std::string path = missing.path.empty() ? door.caller.drop_file_path : missing.path;
   door.report.startup->subject = DropFileSubject(door, path);
-  ReportError(door.out, door.report, LoggedNumber(MissingFileCode(path)), missing.location);
+  return RuntimeError(MissingFileCode(path), missing.location);
 }
 
-[[noreturn]] void ReaderEndsProgram(Door& door, const DropFileEndsProgram& end) {
+CallEnd ReaderEndsProgram(Door& door, const DropFileEndsProgram& end) {
   if (!end.message.empty()) {
     door.screen().Bell();
     door.screen().Write(end.message.c_str());
@@ -68,8 +69,7 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
   door.Present();
   TellSysop(door.report, door.report.startup->subject + ": " +
                              (end.message.empty() ? "no connect speed in it" : end.message));
-  door.report.exit_status = door.report.startup->status;
-  throw ProgramEnd{};
+  return {EndReason::kRefused};
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ std::string DropFileSubject(const Door& door, const std::string& path) {
 void ReadChosenDropFile(Door& door) {
   CallerRecord& caller = door.caller;
   const DropFileFormatRow* format = FormatForPath(caller.drop_file_path);
-  if (!format) UnknownDropFile(door);
+  if (!format) throw ProgramEnd{UnknownDropFile(door)};
   door.report.startup = StartupStage{kExitDropFile, DropFileSubject(door, caller.drop_file_path)};
   std::optional<std::vector<std::string>>& lines = door.config.remaining_lines;
   DropFileContext context{door.clock().Now(), door.environment, lines ? &*lines : nullptr};
@@ -85,11 +85,9 @@ void ReadChosenDropFile(Door& door) {
   try {
     format->functions.read(*format, caller, context);
   } catch (const DropFileMissing& missing) {
-    DropFileNotFound(door, missing);
+    throw DropFileNotFound(door, missing);
   } catch (const DropFileEndsProgram& end) {
-    ReaderEndsProgram(door, end);
-  } catch (const RuntimeError& failure) {
-    ReportError(door.out, door.report, failure.code, failure.line);
+    throw ProgramEnd{ReaderEndsProgram(door, end)};
   }
   TakeNodeSetting(door, node_given);
   TakeHandedOverLine(door);

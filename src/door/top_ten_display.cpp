@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "display/display.h"
-#include "door/door_exit.h"
 #include "door/door_input.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -71,12 +70,8 @@ void ShowBulletin(Door& door) {
 void ShowTopTen(Door& door, TopTenAsk ask) {
   ClearScreen(door.out);
   if (ask == TopTenAsk::kAskFirst && CallerDeclines(door)) return;
-  try {
-    if (!TakeBulletinPath(door)) return;
-    ShowBulletin(door);
-  } catch (const RuntimeError& failure) {
-    DoorCoreFailure(door, failure.code, failure.line);
-  }
+  if (!TakeBulletinPath(door)) return;
+  ShowBulletin(door);
 }
 
 }  // namespace vistrels

@@ -117,7 +117,7 @@ TEST(LockedFile, AWriteCutShortByASizeLimitLeavesTheOldBytes) {
     try {
       LockedFile("wexlan.usr", LockedFile::Access::kReadWrite).WriteAt(29, std::string(29, 'n'));
     } catch (const RuntimeError& failure) {
-      _exit(failure.code);
+      _exit(LoggedNumber(failure.failure.number));
     }
     _exit(0);
   }

@@ -2,6 +2,8 @@
 // directory.
 #include "support/harness.h"
 
+#include "door/door_run.h"
+
 namespace vistrels::testing {
 
 DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait, environment}) {
@@ -16,6 +18,23 @@ void DoorFixture::MakeRemoteCall() {
 void DoorFixture::MakeLocalCall() {
   MakeLocalCaller(door.caller);
   door.config.command_tail = "LOCAL";
+}
+
+std::optional<CallEnd> DoorFixture::EndOf(const std::function<void()>& body) {
+  std::optional<CallEnd> end;
+  try {
+    body();
+  } catch (const ProgramEnd& thrown) {
+    end = thrown.end;
+  } catch (const RuntimeError& error) {
+    end = CallEnd{EndReason::kFailure, error.failure};
+  }
+  if (end) FinishCall(door, *end, [] {});
+  return end;
+}
+
+ExitStatus DoorFixture::RunCall(const std::function<CallEnd()>& play) {
+  return RunDoor(door, {.play = play, .save_points = [] {}});
 }
 
 }  // namespace vistrels::testing
