@@ -1,6 +1,6 @@
 // The state of one door run, held as the parts their areas own (the caller
 // record, the output side, the error report, the input side, the
-// configuration, the sysop's switches), and the platform services.
+// configuration, the call's controls), and the platform services.
 #pragma once
 #include <string>
 
@@ -42,7 +42,6 @@ struct Door {
   ExitReport report;
   InputState input;
   DoorConfig config;
-  SysopState sysop;
   CallControl call;
   InputWait& wait;
   Environment& environment;

@@ -37,8 +37,6 @@ SysopChat BeginSysopChat(Door& door) {
   Display(door.out, "Sysop CHAT active at " + HoursAndMinutes(door),
           {.row = door.out.display.row, .column = door.out.display.column, .newline = true});
   int start_minute = MinuteOfDay(door.clock().Now());
-  door.sysop.chat = true;
-  door.out.note.chatting = true;
   door.out.display.row = 3;
   door.out.display.column = 1;
   return {interrupted, display_before, start_minute};
@@ -55,8 +53,6 @@ void EndSysopChat(Door& door, const SysopChat& chat) {
   caller.time_adjustment =
       static_cast<int16_t>(caller.time_adjustment - (end_minute - chat.start_minute));
   DrawStatusLine(door.out);
-  door.sysop.chat = false;
-  door.out.note.chatting = false;
   caller.display_flag = chat.display_before;
   if (!caller.display_flag) BlankLocalScreen(door.screen());
 }

@@ -30,7 +30,7 @@ bool CallerDeclines(Door& door) {
   Display(door.out, "                Would you like to see the Top Ten List? [Y/n] > ",
           {.fg = 14, .row = 11, .column = 1});
   InputOptions answer{.max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
-  return UpperCase(DoorInput(door, answer)) == "N";
+  return UpperCase(DoorInput(door, answer).text) == "N";
 }
 
 // False when the data file was too short to be a list (it is then removed).

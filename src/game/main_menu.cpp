@@ -55,7 +55,7 @@ std::optional<CallEnd> MenuTurn(Door& door, GameState& game) {
   Display(door.out, "[^P^]lay [^H^]elp [^C^]olor [^B^]ulletin [^Q^]uit - Your Choice? > ",
           {.fg = 11, .row = kMenuRow, .centre = true, .markup = true});
   door.out.note.activity = "At the main menu";
-  std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
+  std::string choice = UpperCasePc(DoorInput(door, MenuInput()).text);
   if (choice == "P") {
     ClrEol(door.out, kMenuRow, 1, 0);
     ClearScreen(door.out);

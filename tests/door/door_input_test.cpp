@@ -18,7 +18,7 @@ class DoorInputTest : public ::testing::Test {
     f.door.caller.time_left = 60;
     f.screen.SetWindow(1, 23);
   }
-  std::string Input(const InputOptions& options) { return DoorInput(f.door, options); }
+  std::string Input(const InputOptions& options) { return DoorInput(f.door, options).text; }
   static InputOptions ChatLine() {
     return InputOptions{.max_length = 0, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
   }
@@ -123,11 +123,13 @@ TEST_F(DoorInputTest, TheSysopsKeyboardIsLookedAtOnceTheCallersBlockIsTaken) {
   EXPECT_LE(looks, 3);
 }
 
-TEST_F(DoorInputTest, TimeOutGivesMinusOneEvenWithTextTyped) {
+TEST_F(DoorInputTest, TimeOutIsToldEvenWithTextTyped) {
   InputOptions options = GuessInput();
   options.timeout = 30;
   f.line.Receive("ABC");
-  EXPECT_EQ(Input(options), "-1");
+  InputResult result = DoorInput(f.door, options);
+  EXPECT_TRUE(result.timed_out);
+  EXPECT_EQ(result.text, "ABC");
   EXPECT_GT(f.clock.Elapsed(), 30.0);
   EXPECT_LT(f.clock.Elapsed(), 32.0);
 }
