@@ -27,7 +27,7 @@ void ShowGoodbye(Door& door) {
   NewLines(door.out, 1);
   std::string thanks = "Thank you for using ^" + title + "^";
   if (!ansi) thanks = GoodbyeIndent("Thank you for using " + title) + thanks;
-  Display(door.out, thanks, {.fg = 14, .newline = true, .centre = true, .markup = true});
+  Display(door.out, thanks, {.fg = 14, .newline = true, .centre = ansi, .markup = true});
   NewLines(door.out, 1);
   std::string wait = "Please wait while |" + bbs + "| reloads.";
   if (!ansi) wait = GoodbyeIndent("Please wait while " + bbs + " RELOADS.") + wait;
