@@ -12,6 +12,7 @@
 #include "display/screen_helpers.h"
 #include "display/status_line.h"
 #include "door/call_end.h"
+#include "door/continue_prompt.h"
 #include "door/monitor_link.h"
 #include "door/sysop_keys.h"
 #include "door/sysop_session.h"
@@ -63,43 +64,6 @@ struct InputLine {
   int start_column = 1;
   bool status_refreshed = false;
 };
-
-// Where the output stood before the continue prompt, to go back to after it.
-struct PromptPosition {
-  int16_t row = 1, column = 1;
-};
-
-// The door's continue prompt on row 23; the key that ends it ends the line
-// without a new line.
-PromptPosition ShowContinuePrompt(Door& door) {
-  DisplayState& display = door.out.display;
-  if (display.row == 23) {
-    NewLines(door.out, 1);
-  } else {
-    ClrEol(door.out, 23, 1, 0);
-  }
-  PromptPosition before{display.row, display.column};
-  if (door.caller.ansi_flag) {
-    Display(door.out, " Press (%}ENTER}) to Continue ",
-            {.fg = 12, .row = 23, .column = 1, .centre = true, .markup = true});
-  } else {
-    if (display.row < 23) NewLines(door.out, 1);
-    Display(door.out, std::string(27, ' ') + " Press (ENTER) to Continue ", {.newline = true});
-  }
-  door.input.no_newline = true;
-  return before;
-}
-
-InputOptions AnyKeyInput() {
-  return {.max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11, .echo = false};
-}
-
-void ClearContinuePrompt(Door& door, PromptPosition before) {
-  if (!door.caller.ansi_flag) return;
-  ClrEol(door.out, 23, 1, 0);
-  door.out.display.row = before.row;
-  door.out.display.column = before.column;
-}
 
 // What the input loop is doing. The line DoorInput was asked for lies at
 // the bottom; F10 puts a chat over it, and the end of a chat or a shell puts
@@ -450,6 +414,10 @@ InputOptions GuessInput() {
   InputOptions options;
   options.max_length = 25;
   return options;
+}
+
+InputOptions AnyKeyInput() {
+  return {.max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11, .echo = false};
 }
 
 InputResult DoorInput(Door& door, const InputOptions& options) {

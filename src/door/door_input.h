@@ -23,6 +23,8 @@ struct InputOptions {
 /// The game's one-key menu input and its 25-character guess.
 InputOptions MenuInput();
 InputOptions GuessInput();
+/// The input at the continue prompt: any one key, not echoed.
+InputOptions AnyKeyInput();
 
 /// What an input gave: the text, or what was typed when its time ran out.
 struct InputResult {

@@ -17,7 +17,7 @@ ExitStatus Finish(DoorFixture& f, EndReason reason) {
   return FinishCall(f.door, {reason}, [] {});
 }
 
-class DoorExitTest : public ::testing::Test {
+class FinishCallTest : public ::testing::Test {
  protected:
   void StartDoorSysCall() {
     f.door.identity = {"Vistrels", "Wexlan", " v1.4"};
@@ -29,7 +29,7 @@ class DoorExitTest : public ::testing::Test {
   DoorFixture f;
 };
 
-TEST_F(DoorExitTest, GoodbyeShownAndTheDropFileWrittenBack) {
+TEST_F(FinishCallTest, GoodbyeShownAndTheDropFileWrittenBack) {
   StartDoorSysCall();
   f.clock.Advance(7 * 60);
   EXPECT_EQ(Finish(f, EndReason::kSysopKick), kExitCallRan);
@@ -46,7 +46,7 @@ TEST_F(DoorExitTest, GoodbyeShownAndTheDropFileWrittenBack) {
   EXPECT_NE(written.find("\r\n60\r\nGR\r\n"), std::string::npos) << "line 19 before any refresh";
 }
 
-TEST_F(DoorExitTest, AHangUpSkipsTheGoodbyeButTheDropFileIsStillWrittenBack) {
+TEST_F(FinishCallTest, AHangUpSkipsTheGoodbyeButTheDropFileIsStillWrittenBack) {
   StartDoorSysCall();
   f.dir.Write("DOOR.SYS", "");
   EXPECT_EQ(Finish(f, EndReason::kHangUp), kExitCallRan);
@@ -54,7 +54,7 @@ TEST_F(DoorExitTest, AHangUpSkipsTheGoodbyeButTheDropFileIsStillWrittenBack) {
   EXPECT_NE(f.dir.Read("DOOR.SYS").find("JOHN SMITH"), std::string::npos);
 }
 
-TEST_F(DoorExitTest, GoodbyeIndentWithoutAnsiFollowsTheTitleLength) {
+TEST_F(FinishCallTest, GoodbyeIndentWithoutAnsiFollowsTheTitleLength) {
   struct Case {
     std::string title;
     size_t indent;
@@ -99,7 +99,7 @@ TEST(FinishCall, NoDropFileReadShowsTheWriteErrorScreen) {
 
 // Every end of a call that ran writes the drop file back and closes the line;
 // only a failure keeps the goodbye texts from the caller.
-TEST_F(DoorExitTest, EveryEndOfARunningCallWritesBackAndClosesTheLine) {
+TEST_F(FinishCallTest, EveryEndOfARunningCallWritesBackAndClosesTheLine) {
   struct Case {
     EndReason reason;
     bool goodbye;
@@ -131,7 +131,7 @@ TEST_F(DoorExitTest, EveryEndOfARunningCallWritesBackAndClosesTheLine) {
 
 // The steps come in their order: the points are saved while the line is
 // open and before the drop file goes back.
-TEST_F(DoorExitTest, PointsAreSavedBeforeTheWriteBackAndTheLineClosing) {
+TEST_F(FinishCallTest, PointsAreSavedBeforeTheWriteBackAndTheLineClosing) {
   StartDoorSysCall();
   f.dir.Write("DOOR.SYS", "");
   bool saved = false;
@@ -146,7 +146,7 @@ TEST_F(DoorExitTest, PointsAreSavedBeforeTheWriteBackAndTheLineClosing) {
 
 // A failure of the call and a failure of a step are each shown and logged,
 // in the order they came, and neither skips the write-back.
-TEST_F(DoorExitTest, AFailedStepIsLoggedAndTheWriteBackStillRuns) {
+TEST_F(FinishCallTest, AFailedStepIsLoggedAndTheWriteBackStillRuns) {
   StartDoorSysCall();
   f.dir.Write("DOOR.SYS", "");
   CallEnd end{EndReason::kFailure, Failure{ErrorNumber::kPathNotFound, 0}};
@@ -162,7 +162,7 @@ TEST_F(DoorExitTest, AFailedStepIsLoggedAndTheWriteBackStillRuns) {
 
 // A start-up that fails leaves the BBS's drop file as it was and exits with
 // its stage's status.
-TEST_F(DoorExitTest, AFailureWhileStartingLeavesTheDropFileAlone) {
+TEST_F(FinishCallTest, AFailureWhileStartingLeavesTheDropFileAlone) {
   f.door.identity = {"Vistrels", "Wexlan", " v1.4"};
   PrepareDoorSysCall(f);
   DoorInit(f.door);
