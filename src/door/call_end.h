@@ -23,6 +23,7 @@ enum class EndReason {
 /// The end of a call, handed to the one way out.
 struct CallEnd {
   EndReason reason;
+  /// Set for kFailure; for kRefused, when the refusal is logged.
   std::optional<Failure> failure;
 };
 
