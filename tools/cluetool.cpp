@@ -72,7 +72,8 @@ std::optional<std::string> ReadOrComplain(const std::string& path) {
     if (std::optional<std::string> bytes = ReadFileBytes(path)) return bytes;
     std::cerr << program << ": " << path << ": no such file\n";
   } catch (const RuntimeError& failure) {
-    std::cerr << program << ": " << path << ": cannot be read (error " << failure.code << ")\n";
+    std::cerr << program << ": " << path << ": cannot be read (error "
+              << LoggedNumber(failure.failure.number) << ")\n";
   }
   return std::nullopt;
 }
@@ -118,8 +119,8 @@ int Build(const std::string& source, const std::string& target) {
   try {
     RewriteFile(target, BuildClueFile(rows));
   } catch (const RuntimeError& failure) {
-    std::cerr << program << ": " << target << ": cannot be written (error " << failure.code
-              << ")\n";
+    std::cerr << program << ": " << target << ": cannot be written (error "
+              << LoggedNumber(failure.failure.number) << ")\n";
     return kFound;
   }
   std::cerr << program << ": " << target << ": " << rows.size() - 1 << " puzzles\n";
@@ -143,8 +144,8 @@ bool PlaceSample(const std::filesystem::path& file, std::string_view bytes, cons
   try {
     RewriteFile(file.string(), bytes);
   } catch (const RuntimeError& failure) {
-    std::cerr << program << ": " << file.string() << ": cannot be written (error " << failure.code
-              << ")\n";
+    std::cerr << program << ": " << file.string() << ": cannot be written (error "
+              << LoggedNumber(failure.failure.number) << ")\n";
     return false;
   }
   std::cout << "  " << name << ": " << what << "\n";

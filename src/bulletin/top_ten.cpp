@@ -79,16 +79,12 @@ void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score) {
   SortBestFirst(list);
 }
 
-void UpdateTopTen(Output& out, ExitReport& report, int32_t score) {
-  try {
-    std::string data_name = TopTenDataName(out.identity);
-    FileLock lock(data_name);
-    TopTenList list = ReadTopTen(out.identity, out.clock);
-    MergeCaller(list, out.caller.user_name, score);
-    WriteBulletin(out.identity.title, out.clock, data_name, list);
-  } catch (const RuntimeError& failure) {
-    ReportError(out, report, failure.code, failure.line);
-  }
+void UpdateTopTen(Output& out, int32_t score) {
+  std::string data_name = TopTenDataName(out.identity);
+  FileLock lock(data_name);
+  TopTenList list = ReadTopTen(out.identity, out.clock);
+  MergeCaller(list, out.caller.user_name, score);
+  WriteBulletin(out.identity.title, out.clock, data_name, list);
 }
 
 }  // namespace vistrels

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "bulletin/top_ten_data.h"
-#include "display/exit_report.h"
 #include "display/output.h"
 
 namespace vistrels {
@@ -28,8 +27,7 @@ void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score);
 
 /// Merges the score of the caller the output is for into the list and rewrites the data file and
 /// both bulletins, all under the list's lock so that several nodes at once
-/// keep each other's entries. A file failure is reported through
-/// ReportError (ends the program).
-void UpdateTopTen(Output& out, ExitReport& report, int32_t score);
+/// keep each other's entries. Throws RuntimeError.
+void UpdateTopTen(Output& out, int32_t score);
 
 }  // namespace vistrels

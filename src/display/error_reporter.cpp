@@ -1,9 +1,8 @@
-// The error reporter: the error names, the local report and its pause, the
-// error log, and the start-up failures' line for the sysop.
+// The error reporter: the local report and its pause, the error log, and
+// the start-up failures' line for the sysop.
 #include "display/error_reporter.h"
 
 #include <algorithm>
-#include <map>
 
 #include "display/screen_helpers.h"
 #include "platform/errors.h"
@@ -15,28 +14,11 @@ namespace {
 constexpr double kPauseSeconds = 2.0;
 constexpr double kPollSeconds = 0.25;
 
-const std::map<int, std::string>& ErrorNames() {
-  static const std::map<int, std::string> names = {
-      {1, "NEXT without FOR"},    {2, "Syntax Error"},           {3, "RETURN without GOSUB"},
-      {4, "Out of DATA"},         {5, "Illegal Function Call"},  {6, "Overflow"},
-      {7, "Out of Memory"},       {9, "Subscript out of range"}, {10, "Duplicate Definition"},
-      {11, "Division by Zero"},   {13, "Type Mismatch"},         {14, "Out of String Space"},
-      {24, "Device Timeout"},     {26, "FOR without NEXT"},      {29, "WHILE without WEND"},
-      {30, "WEND without WHILE"}, {50, "FIELD overflow"},        {52, "Bad File Number"},
-      {53, "File not found"},     {54, "Bad File Mode"},         {55, "File already OPEN"},
-      {57, "Device I/O Error"},   {58, "File Already Exists"},   {61, "Disk Full"},
-      {62, "Input Past End"},     {63, "Bad record number"},     {64, "Bad file name"},
-      {68, "Device unavailable"}, {70, "Permission denied"},     {75, "Path/File access error"},
-      {76, "Path not found"},
-  };
-  return names;
-}
-
-void ShowOnLocalScreen(Output& out, const std::string& name) {
+void ShowOnLocalScreen(Output& out, std::string_view name) {
   ShowErrorBanner(out);
   PcScreen& screen = out.screen;
   screen.SetTextColour(28, 0);
-  screen.Write(name.c_str());
+  screen.Write(std::string(name).c_str());
   screen.SetTextColour(15, 0);
   screen.Write("  Aborting.......\r\n");
 }
@@ -55,19 +37,6 @@ void Pause(Output& out) {
   }
 }
 
-void AppendToLog(const Clock& clock, int code, int line) {
-  try {
-    AppendFile("TREVANE.ERR", ErrorLogLine(code, line, clock.Now()) + "\r\n");
-  } catch (const RuntimeError&) {
-    // The report is on the screen already; a log that cannot be written is let go.
-  }
-}
-
-[[noreturn]] void EndProgram(ExitReport& report) {
-  if (report.startup) report.exit_status = report.startup->status;
-  throw ProgramEnd{};
-}
-
 }  // namespace
 
 void ShowErrorBanner(Output& out) {
@@ -78,14 +47,9 @@ void ShowErrorBanner(Output& out) {
   screen.MoveCursor(20, 20);
 }
 
-std::string ErrorName(int code) {
-  auto found = ErrorNames().find(code);
-  return found == ErrorNames().end() ? "Undefined error" : found->second;
-}
-
-std::string ErrorLogLine(int code, int line, const LocalTime& when) {
-  return "Trevane: ERROR # " + PrintNumber(code) + " in Line" + PrintNumber(line) + " ON " +
-         DateText(when) + " AT " + TimeText(when);
+std::string ErrorLogLine(const Failure& failure, const LocalTime& when) {
+  return "Trevane: ERROR # " + PrintNumber(LoggedNumber(failure.number)) + " in Line" +
+         PrintNumber(failure.line) + " ON " + DateText(when) + " AT " + TimeText(when);
 }
 
 void LogNotice(const Clock& clock, std::string_view text) {
@@ -97,26 +61,28 @@ void LogNotice(const Clock& clock, std::string_view text) {
   }
 }
 
-void ReportError(Output& out, ExitReport& report, int code, int line) {
-  ShowOnLocalScreen(out, ErrorName(code));
+void LogFailure(const Clock& clock, const Failure& failure) {
+  try {
+    AppendFile("TREVANE.ERR", ErrorLogLine(failure, clock.Now()) + "\r\n");
+  } catch (const RuntimeError&) {
+    // The report is on the screen already; a log that cannot be written is let go.
+  }
+}
+
+void ReportFailure(Output& out, const ExitReport& report, const Failure& failure) {
+  std::string_view name = ErrorName(failure.number);
+  ShowOnLocalScreen(out, name);
   Pause(out);
-  AppendToLog(out.clock, code, line);
+  LogFailure(out.clock, failure);
   if (report.startup) {
     const std::string& subject = report.startup->subject;
-    TellSysop(report, (subject.empty() ? "" : subject + ": ") + ErrorName(code) + " (error " +
-                          std::to_string(code) + ")");
+    TellSysop(report, (subject.empty() ? "" : subject + ": ") + std::string(name) + " (error " +
+                          std::to_string(LoggedNumber(failure.number)) + ")");
   }
-  EndProgram(report);
 }
 
 void TellSysop(const ExitReport& report, const std::string& text) {
   if (report.tell_sysop) report.tell_sysop("vistrels: " + text);
-}
-
-void EndFailedStartup(const Clock& clock, ExitReport& report, int code, const std::string& text) {
-  AppendToLog(clock, code, 0);
-  TellSysop(report, text);
-  EndProgram(report);
 }
 
 }  // namespace vistrels

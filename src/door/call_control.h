@@ -1,5 +1,5 @@
-// The sysop's switches and the door's controls of the call: what ends it,
-// what opens a local terminal, how long the ANSI probe waits.
+// The door's controls of the call: what ends it, what opens a local
+// terminal, how long the ANSI probe waits.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -7,11 +7,6 @@
 #include "platform/sysop_terminal.h"
 
 namespace vistrels {
-
-/// Sysop-side switches.
-struct SysopState {
-  bool chat = false;
-};
 
 /// How the door runs the call on its platform.
 struct CallControl {

@@ -1,6 +1,6 @@
 // One door run: the parts their areas own (the caller record, the call's live
 // state, the output side, the error report, the input side, the configuration,
-// the sysop's switches), the settings it was started with and the platform
+// the call's controls), the settings it was started with and the platform
 // services.
 #pragma once
 #include <string>
@@ -42,7 +42,6 @@ struct Door {
   ExitReport report;
   InputState input;
   DoorConfig config;
-  SysopState sysop;
   CallControl call;
   InputWait& wait;
   /// What the door was told at start; DoorInit takes its parts from here.

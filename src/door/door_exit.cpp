@@ -1,5 +1,5 @@
-// DoorExit, the one way out of a call (goodbye texts, the drop file written
-// back, the port closed), and the door core's error trap.
+// The one way out of a call: the words each end shows, then the points, the
+// drop file's write-back, the line, the screens and the exit status.
 #include "door/door_exit.h"
 
 #include <string>
@@ -7,7 +7,6 @@
 #include "display/display.h"
 #include "display/error_reporter.h"
 #include "dropfiles/drop_file.h"
-#include "platform/errors.h"
 #include "platform/rounding.h"
 #include "platform/text.h"
 
@@ -36,38 +35,116 @@ void ShowGoodbye(Door& door) {
   Display(door.out, " ", {.newline = true});
 }
 
+std::string KeyboardTimeoutMessage(int timeout_seconds) {
+  return "Keyboard timeout after " + std::to_string(timeout_seconds / 60) + "." +
+         std::to_string(timeout_seconds % 60 * 100 / 60) + " minutes . . .";
+}
+
+void ShowKeyboardTimeout(Door& door) {
+  NewLines(door.out, 2);
+  Display(door.out, KeyboardTimeoutMessage(door.input.keyboard_timeout),
+          {.fg = 12, .beep = true, .newline = true, .centre = true});
+  door.Delay(3);
+}
+
+void ShowTimeUsedUp(Door& door) {
+  NewLines(door.out, 1);
+  Display(door.out, "Sorry, but your time has expired!",
+          {.fg = 12, .beep = true, .newline = true, .centre = true});
+}
+
+void ShowCarrierLost(Door& door) {
+  if (!door.live.local_display) return;
+  ClearScreen(door.out);
+  PcScreen& screen = door.screen();
+  screen.MoveCursor(10, 20);
+  screen.SetTextColour(12, 0);
+  screen.Write("Carrier lost ...");
+  screen.SetTextColour(11, 0);
+  screen.Write((" Loading " + door.config.bbs_program_name + "\r\n").c_str());
+}
+
+void ShowNoFossil(Door& door) {
+  ClearScreen(door.out);
+  Display(door.out, "Fossil driver not initialized!",
+          {.fg = 12, .blink = true, .row = 10, .column = 1, .newline = true, .centre = true});
+  door.Delay(5);
+}
+
+bool LocalCall(const Door& door) { return door.settings.tail.local_game; }
+
+// A failure or a refusal has said its own words; every other end says what
+// ended the call, then goodbye (a hang-up skips the goodbye texts).
+void SayFarewell(Door& door, const CallEnd& end) {
+  switch (end.reason) {
+    case EndReason::kFailure: ReportFailure(door.out, door.report, *end.failure); return;
+    case EndReason::kRefused:
+      if (end.failure) LogFailure(door.clock(), *end.failure);
+      return;
+    case EndReason::kKeyboardTimeOut: ShowKeyboardTimeout(door); break;
+    case EndReason::kTimeUsedUp: ShowTimeUsedUp(door); break;
+    case EndReason::kNoFossil: ShowNoFossil(door); break;
+    case EndReason::kHangUp:
+    case EndReason::kSignal: ShowCarrierLost(door); break;
+    case EndReason::kQuit:
+    case EndReason::kSysopKick: break;
+  }
+  if (LocalCall(door)) {
+    door.screen().Write("\r\nReturning you to DOS");
+  } else if (end.reason != EndReason::kHangUp && end.reason != EndReason::kSignal) {
+    ShowGoodbye(door);
+  }
+}
+
 void ShowWriteBackFailure(Door& door) {
   ShowErrorBanner(door.out);
   door.screen().Write("Error writing System File!!");
   door.Delay(4);
 }
 
-void WriteBack(Door& door) {
+// The drop file goes back after every end of a call that ran; a start-up
+// that failed or was refused leaves the BBS's file as it was.
+bool WritesBack(const Door& door, const CallEnd& end) {
+  if (LocalCall(door) || end.reason == EndReason::kRefused) return false;
+  return end.reason != EndReason::kFailure || !door.report.startup;
+}
+
+// Runs one exit step; a failure is shown and logged, and the way out goes on.
+// Returns false when the step failed.
+template <typename Step>
+bool RunStep(Door& door, const Step& step) {
   try {
-    if (!WriteDropFile(door.caller, door.live, door.clock().Now())) ShowWriteBackFailure(door);
-  } catch (const RuntimeError& failure) {
-    ReportError(door.out, door.report, failure.code, failure.line);
+    step();
+    return true;
+  } catch (const RuntimeError& error) {
+    ReportFailure(door.out, door.report, error.failure);
+    return false;
   }
+}
+
+// A failure while the door starts gives the stage's status; every call that
+// ran exits 0.
+void SetExitStatus(Door& door, const CallEnd& end, bool step_failed) {
+  bool failed = end.reason == EndReason::kFailure || end.reason == EndReason::kRefused;
+  if ((failed || step_failed) && door.report.startup)
+    door.report.exit_status = door.report.startup->status;
 }
 
 }  // namespace
 
-void DoorExit(Door& door, Goodbye goodbye) {
+ExitStatus FinishCall(Door& door, const CallEnd& end, const SavePoints& save_points) {
   door.config.remaining_lines.reset();
-  if (door.settings.tail.local_game) {  // no drop file to write back
-    door.screen().Write("\r\nReturning you to DOS");
-  } else {
-    if (goodbye == Goodbye::kShow) ShowGoodbye(door);
-    WriteBack(door);
-    if (!door.caller.local_flag) door.line().Close();
+  SayFarewell(door, end);
+  bool step_failed = !RunStep(door, save_points);
+  if (WritesBack(door, end)) {
+    step_failed |= !RunStep(door, [&] {
+      if (!WriteDropFile(door.caller, door.live, door.clock().Now())) ShowWriteBackFailure(door);
+    });
   }
+  if (!LocalCall(door) && !door.caller.local_flag) door.line().Close();
   door.Present();
-  throw ProgramEnd{};
-}
-
-void DoorCoreFailure(Door& door, int code, int line) {
-  door.screen().ClearWindow();
-  ReportError(door.out, door.report, code, line);
+  SetExitStatus(door, end, step_failed);
+  return door.report.exit_status;
 }
 
 }  // namespace vistrels

@@ -9,7 +9,7 @@
 #include "display/display.h"
 #include "display/error_reporter.h"
 #include "display/status_line.h"
-#include "door/door_exit.h"
+#include "door/call_end.h"
 #include "door/drop_file_choice.h"
 #include "door/monitor_link.h"
 #include "dropfiles/caller_record.h"
@@ -50,13 +50,13 @@ void FillLocalCallDefaults(Door& door) {
   caller.ansi_flag = caller.colour_flag = true;
 }
 
-[[noreturn]] void NoConfigurationFile(Door& door) {
+CallEnd NoConfigurationFile(Door& door) {
   ShowErrorBanner(door.out);
   door.screen().Write("No Configuration file has been specified!");
   door.Delay(3);
   door.Present();
-  EndFailedStartup(door.clock(), door.report, LoggedNumber(ErrorNumber::kBadFileName),
-                   "no door configuration file named on the command line (vistrels --help)");
+  TellSysop(door.report, "no door configuration file named on the command line (vistrels --help)");
+  return {EndReason::kRefused, Failure{ErrorNumber::kBadFileName}};
 }
 
 // The configuration file as the settings read it; a file that could not be
@@ -107,7 +107,7 @@ void StartDoor(Door& door) {
   if (door.settings.tail.local_game) {
     FillLocalCallDefaults(door);
   } else {
-    if (!door.settings.configuration) NoConfigurationFile(door);
+    if (!door.settings.configuration) throw ProgramEnd{NoConfigurationFile(door)};
     TakeConfiguration(door);
     ReadChosenDropFile(door);
   }
@@ -166,11 +166,7 @@ void SettleCharset(Door& door, CallerCharset charset) {
 }  // namespace
 
 void DoorInit(Door& door) {
-  try {
-    StartDoor(door);
-  } catch (const RuntimeError& failure) {
-    DoorCoreFailure(door, failure.code, failure.line);
-  }
+  StartDoor(door);
   if (door.caller.local_flag) {
     if (!door.out.terminal && door.call.open_local_terminal)
       door.out.terminal = door.call.open_local_terminal();

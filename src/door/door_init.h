@@ -6,7 +6,8 @@
 namespace vistrels {
 
 /// Reads the command line, the configuration file and the drop file, fills
-/// the caller record, draws the status line and opens the port.
+/// the caller record, draws the status line and opens the port. A failure
+/// throws RuntimeError; a start-up refused after its own screen, ProgramEnd.
 void DoorInit(Door& door);
 
 /// Asks the caller's terminal whether it understands ANSI cursor control.

@@ -1,7 +1,9 @@
-// DoorInput: the polled line input from caller and sysop, with the sysop's
-// keys carried out and chat as a mode of the waiting input; PressEnter.
+// DoorInput: the polled line input from caller and sysop, one loop over a
+// stack of modes (the line, a chat, the pause after a chat or shell) in
+// which the sysop's keys are carried out; PressEnter.
 #include "door/door_input.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -9,7 +11,8 @@
 #include "display/display.h"
 #include "display/screen_helpers.h"
 #include "display/status_line.h"
-#include "door/door_exit.h"
+#include "door/call_end.h"
+#include "door/continue_prompt.h"
 #include "door/monitor_link.h"
 #include "door/sysop_keys.h"
 #include "door/sysop_session.h"
@@ -62,19 +65,32 @@ struct InputLine {
   bool status_refreshed = false;
 };
 
-// One DoorInput: the line it reads and, after F10, the chat it has become
-// until the sysop's ESC gives the interrupted line back.
+// What the input loop is doing. The line DoorInput was asked for lies at
+// the bottom; F10 puts a chat over it, and the end of a chat or a shell puts
+// the pause before the interrupted input goes on.
+enum class InputMode { kLine, kChat, kPause };
+
+// One mode on the stack: the line it reads, and what it gives back.
+struct ModeFrame {
+  InputMode mode;
+  InputLine line;
+  std::optional<SysopChat> chat;           // kChat: the chat under way
+  std::optional<InterruptedInput> resume;  // kPause: the input it gives back
+  PromptPosition before_prompt{};          // kPause: where the output stood
+};
+
+// One DoorInput: one loop over the stack of modes; the top mode takes the
+// keys, and a sysop key's action pushes or pops a mode.
 class InputSession {
  public:
   explicit InputSession(Door& door) : door_(door) {}
-  std::string Run(const InputOptions& options);
+  InputResult Run(const InputOptions& options);
 
  private:
-  // A chat under way and the line it interrupted.
-  struct Chat {
-    SysopChat chat;
-    InputLine interrupted_line;
-  };
+  ModeFrame& Top() { return modes_.back(); }
+  InputLine& CurrentLine() { return modes_.back().line; }
+  const InputLine& CurrentLine() const { return modes_.back().line; }
+  bool Chatting() const;
 
   void BeginLine(const InputOptions& options);
   PolledKeys Poll();
@@ -88,29 +104,35 @@ class InputSession {
   // Returns true when the line is complete.
   bool TypeCharacter(const PolledKeys& keys);
   void WrapAtRightEdge();
-  // Returns true when the action ends the input.
-  bool CarryOut(SysopAction action);
+  void CarryOut(SysopAction action);
   void StartChat();
   void NextChatLine();
   void EndChat();
-  void PauseAndResume(const InterruptedInput& interrupted);
+  void PublishChat();
+  void StartPause(InterruptedInput interrupted);
+  void EndPause();
   bool TimedOut() const;
   void Complete();
   void WaitForMore();
 
   Door& door_;
-  InputLine line_;
-  std::optional<Chat> chat_;
+  std::vector<ModeFrame> modes_;
 };
 
+bool InputSession::Chatting() const {
+  return std::any_of(modes_.begin(), modes_.end(),
+                     [](const ModeFrame& frame) { return frame.mode == InputMode::kChat; });
+}
+
 void InputSession::BeginLine(const InputOptions& options) {
-  line_ = InputLine{};
-  line_.options = options;
+  InputLine& line = CurrentLine();
+  line = InputLine{};
+  line.options = options;
   InputState& input = door_.input;
   input.text.clear();
   door_.out.note.last_key_time = SecondsSinceMidnight(door_.clock());
-  line_.start_time = door_.out.note.last_key_time;
-  line_.start_column = door_.out.display.column;
+  line.start_time = door_.out.note.last_key_time;
+  line.start_column = door_.out.display.column;
   Display(door_.out, options.prompt,
           {.fg = options.prompt_fg,
            .bg = options.prompt_bg,
@@ -121,11 +143,12 @@ void InputSession::BeginLine(const InputOptions& options) {
 
 void InputSession::RefreshStatusEvery30Seconds() {
   int32_t now = SecondsSinceMidnight(door_.clock());
+  InputLine& line = CurrentLine();
   if (now % 30 != 0) {
-    line_.status_refreshed = false;
-  } else if (!line_.status_refreshed) {
+    line.status_refreshed = false;
+  } else if (!line.status_refreshed) {
     DrawStatusLine(door_.out);
-    line_.status_refreshed = true;
+    line.status_refreshed = true;
   }
 }
 
@@ -135,7 +158,7 @@ PolledKeys InputSession::Poll() {
   CheckCarrierEvent(door_);
   PolledKeys keys;
   bool remote = !door_.caller.local_flag;
-  if (remote && door_.line().NoCarrier()) CarrierLost(door_);
+  if (remote && door_.line().NoCarrier()) throw ProgramEnd{{EndReason::kHangUp}};
   // The sysop's keyboard and monitors are looked at once the caller's bytes
   // already read are used up: a flood costs them one look a block of it,
   // not a system call a key.
@@ -186,8 +209,9 @@ void InputSession::StepBackOneCell() {
 void InputSession::RejoinWrappedLine() {
   DisplayState& display = door_.out.display;
   InputState& input = door_.input;
-  input.text = line_.wrapped.Pop();
-  int base = line_.wrapped.lines.empty() ? line_.start_column : 1;
+  InputLine& line = CurrentLine();
+  input.text = line.wrapped.Pop();
+  int base = line.wrapped.lines.empty() ? line.start_column : 1;
   display.column = static_cast<int16_t>(input.text.size() + base);
   display.row = static_cast<int16_t>(display.row - 1);
   Display(door_.out, "", {.row = display.row, .column = display.column});
@@ -208,18 +232,19 @@ void InputSession::Backspace() {
     door_.screen().MoveCursor(door_.out.display.row, door_.out.display.column);
     door_.screen().ShowCursor(true);
   }
-  if (input.text.empty() && !line_.wrapped.lines.empty()) RejoinWrappedLine();
+  if (input.text.empty() && !CurrentLine().wrapped.lines.empty()) RejoinWrappedLine();
 }
 
 void InputSession::WrapAtRightEdge() {
   InputState& input = door_.input;
   DisplayState& display = door_.out.display;
+  InputLine& line = CurrentLine();
   size_t blank = input.text.rfind(' ');
   if (blank == std::string::npos) return;
   std::string tail = input.text.substr(blank + 1);
-  line_.wrapped.Push(input.text.substr(0, blank + 1));
+  line.wrapped.Push(input.text.substr(0, blank + 1));
   display.column = static_cast<int16_t>(blank + 1 + display.column - input.text.size());
-  DisplayOptions echo{.fg = line_.options.echo_fg, .bg = line_.options.echo_bg};
+  DisplayOptions echo{.fg = line.options.echo_fg, .bg = line.options.echo_bg};
   display.markup_suppress = true;
   DisplayOptions erase = echo;
   erase.row = display.row;
@@ -236,10 +261,11 @@ void InputSession::WrapAtRightEdge() {
 
 bool InputSession::TypeCharacter(const PolledKeys& keys) {
   InputState& input = door_.input;
-  const InputOptions& options = line_.options;
+  const InputLine& line = CurrentLine();
+  const InputOptions& options = line.options;
   door_.out.note.last_key_time = SecondsSinceMidnight(door_.clock());
   door_.out.display.markup_suppress = true;
-  size_t typed = input.text.size() + line_.wrapped.length;
+  size_t typed = input.text.size() + line.wrapped.length;
   if (options.max_length > 0 && typed == static_cast<size_t>(options.max_length) &&
       !options.auto_enter) {
     Display(door_.out, "", {.beep = true});
@@ -252,15 +278,16 @@ bool InputSession::TypeCharacter(const PolledKeys& keys) {
   door_.out.display.markup_suppress = false;
   input.text += key;
   if (door_.out.display.column >= PcScreen::kColumns) WrapAtRightEdge();
-  typed = input.text.size() + line_.wrapped.length;
+  typed = input.text.size() + CurrentLine().wrapped.length;
   return options.max_length > 0 && typed >= static_cast<size_t>(options.max_length) &&
          options.auto_enter;
 }
 
 bool InputSession::TimedOut() const {
-  if (line_.options.timeout == 0) return false;
-  int32_t elapsed = SecondsBetween(line_.start_time, SecondsSinceMidnight(door_.clock()));
-  return elapsed > std::abs(line_.options.timeout);
+  const InputLine& line = CurrentLine();
+  if (line.options.timeout == 0) return false;
+  int32_t elapsed = SecondsBetween(line.start_time, SecondsSinceMidnight(door_.clock()));
+  return elapsed > std::abs(line.options.timeout);
 }
 
 void InputSession::Complete() {
@@ -270,7 +297,8 @@ void InputSession::Complete() {
   } else {
     NewLines(door_.out, 1);
   }
-  if (!line_.wrapped.lines.empty()) input.text = line_.wrapped.Joined() + input.text;
+  const InputLine& line = CurrentLine();
+  if (!line.wrapped.lines.empty()) input.text = line.wrapped.Joined() + input.text;
 }
 
 void InputSession::WaitForMore() {
@@ -296,27 +324,31 @@ bool InputSession::EditLine(const PolledKeys& keys) {
   return (Typable(local) || Typable(keys.remote)) && TypeCharacter(keys);
 }
 
-bool InputSession::CarryOut(SysopAction action) {
+void InputSession::CarryOut(SysopAction action) {
   switch (action) {
     case SysopAction::kNone: break;
     case SysopAction::kChat: StartChat(); break;
     case SysopAction::kEndChat:
-      if (chat_) {
+      // Over a chat's pause (after a shell taken from the chat) the ESC ends
+      // the pause, without the pause's line end, and the chat goes on.
+      if (Top().mode == InputMode::kChat) {
         EndChat();
-        break;
+      } else {
+        EndPause();
       }
-      // The pause after a shell taken from a chat: the sysop's ESC ends the
-      // pause, and the chat goes on.
-      door_.input.text = "\x1b";
-      return true;
-    case SysopAction::kShell: PauseAndResume(SysopShell(door_)); break;
-    case SysopAction::kExit: DoorExit(door_, Goodbye::kShow);
+      break;
+    case SysopAction::kShell: StartPause(SysopShell(door_)); break;
+    case SysopAction::kExit: throw ProgramEnd{{EndReason::kSysopKick}};
   }
-  return false;
 }
 
+// The monitors list the call as a chat while one is on the stack.
+void InputSession::PublishChat() { door_.out.note.chatting = Chatting(); }
+
 void InputSession::StartChat() {
-  chat_ = Chat{BeginSysopChat(door_), std::move(line_)};
+  SysopChat chat = BeginSysopChat(door_);
+  modes_.push_back(ModeFrame{.mode = InputMode::kChat, .chat = std::move(chat)});
+  PublishChat();
   NextChatLine();
 }
 
@@ -328,38 +360,48 @@ void InputSession::NextChatLine() {
 
 void InputSession::EndChat() {
   door_.screen().MoveCursor(door_.out.display.row, door_.out.display.column);
-  EndSysopChat(door_, chat_->chat);
-  InterruptedInput interrupted = std::move(chat_->chat.interrupted);
-  line_ = std::move(chat_->interrupted_line);
-  chat_.reset();
-  PauseAndResume(interrupted);
+  EndSysopChat(door_, *Top().chat);
+  InterruptedInput interrupted = std::move(Top().chat->interrupted);
+  modes_.pop_back();
+  PublishChat();
+  StartPause(std::move(interrupted));
 }
 
-// The pause after a chat or shell; then the interrupted input goes on
+// The pause after a chat or shell: the continue prompt, then any key.
+void InputSession::StartPause(InterruptedInput interrupted) {
+  PromptPosition before = ShowContinuePrompt(door_);
+  modes_.push_back(ModeFrame{
+      .mode = InputMode::kPause, .resume = std::move(interrupted), .before_prompt = before});
+  BeginLine(AnyKeyInput());
+}
+
+// The pause over: its prompt cleared, then the interrupted input goes on
 // where it was.
-void InputSession::PauseAndResume(const InterruptedInput& interrupted) {
-  PressEnter(door_);
+void InputSession::EndPause() {
+  ClearContinuePrompt(door_, Top().before_prompt);
+  InterruptedInput interrupted = std::move(*Top().resume);
+  modes_.pop_back();
   ResumeInput(door_, interrupted);
 }
 
-std::string InputSession::Run(const InputOptions& options) {
+InputResult InputSession::Run(const InputOptions& options) {
+  modes_.push_back(ModeFrame{.mode = InputMode::kLine});
   BeginLine(options);
   for (;;) {
     PolledKeys keys = Poll();
     if (EditLine(keys)) {
       Complete();
-      if (!chat_) return door_.input.text;
-      NextChatLine();
-      continue;
-    }
-    if (!keys.local.empty()) {
+      if (Top().mode == InputMode::kLine) return {door_.input.text, false};
+      if (Top().mode == InputMode::kChat) {
+        NextChatLine();
+        continue;
+      }
+      EndPause();
+    } else if (!keys.local.empty()) {
       door_.out.note.last_key_time = SecondsSinceMidnight(door_.clock());
-      if (CarryOut(HandleSysopKey(door_, KeyCode(keys.local)))) return door_.input.text;
+      CarryOut(HandleSysopKey(door_, KeyCode(keys.local), Chatting()));
     }
-    if (TimedOut()) {
-      door_.input.text = "-1";
-      return door_.input.text;
-    }
+    if (TimedOut()) return {door_.input.text, true};
     if (keys.remote == 0 && keys.local.empty()) WaitForMore();
   }
 }
@@ -374,36 +416,20 @@ InputOptions GuessInput() {
   return options;
 }
 
-std::string DoorInput(Door& door, const InputOptions& options) {
-  std::string text = InputSession(door).Run(options);
-  door.out.display.lone_cr_input = text == "\r";
-  return text;
+InputOptions AnyKeyInput() {
+  return {.max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11, .echo = false};
+}
+
+InputResult DoorInput(Door& door, const InputOptions& options) {
+  InputResult result = InputSession(door).Run(options);
+  door.out.display.lone_cr_input = result.text == "\r";
+  return result;
 }
 
 void PressEnter(Door& door) {
-  DisplayState& display = door.out.display;
-  if (display.row == 23) {
-    NewLines(door.out, 1);
-  } else {
-    ClrEol(door.out, 23, 1, 0);
-  }
-  int16_t saved_row = display.row, saved_column = display.column;
-  if (door.live.ansi) {
-    Display(door.out, " Press (%}ENTER}) to Continue ",
-            {.fg = 12, .row = 23, .column = 1, .centre = true, .markup = true});
-  } else {
-    if (display.row < 23) NewLines(door.out, 1);
-    Display(door.out, std::string(27, ' ') + " Press (ENTER) to Continue ", {.newline = true});
-  }
-  door.input.no_newline = true;
-  InputOptions any_key{
-      .max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11, .echo = false};
-  DoorInput(door, any_key);
-  if (door.live.ansi) {
-    ClrEol(door.out, 23, 1, 0);
-    display.row = saved_row;
-    display.column = saved_column;
-  }
+  PromptPosition before = ShowContinuePrompt(door);
+  DoorInput(door, AnyKeyInput());
+  ClearContinuePrompt(door, before);
 }
 
 }  // namespace vistrels

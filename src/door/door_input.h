@@ -23,14 +23,24 @@ struct InputOptions {
 /// The game's one-key menu input and its 25-character guess.
 InputOptions MenuInput();
 InputOptions GuessInput();
+/// The input at the continue prompt: any one key, not echoed.
+InputOptions AnyKeyInput();
+
+/// What an input gave: the text, or what was typed when its time ran out.
+struct InputResult {
+  std::string text;
+  bool timed_out = false;
+};
 
 /// Prompted line input from the caller and the sysop's keyboard, with the
 /// watchdogs running on every poll. The sysop's keys act inside it: after
-/// F10 it reads the chat's lines until the sysop's ESC, then goes on with
-/// the line it had. The result is left in door.input.text and also returned.
-std::string DoorInput(Door& door, const InputOptions& options);
+/// F10 it reads the chat's lines until the sysop's ESC, and after a chat or
+/// shell it pauses for a key, then goes on with the line it had. The text is
+/// left in door.input.text too. An end of the call throws ProgramEnd.
+InputResult DoorInput(Door& door, const InputOptions& options);
 
-/// The door's continue prompt on row 23; waits for one key.
+/// The door's continue prompt on row 23; waits for one key (the pause after a
+/// chat or shell is the same prompt inside the input's loop).
 void PressEnter(Door& door);
 
 }  // namespace vistrels

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/error_reporter.h"
+#include "door/call_end.h"
 #include "door/handed_over_line.h"
 #include "dropfiles/drop_file_registry.h"
 #include "dropfiles/name_rules.h"
@@ -45,7 +46,7 @@ std::string KnownNamesText() {
   return text;
 }
 
-[[noreturn]] void UnknownDropFile(Door& door) {
+CallEnd UnknownDropFile(Door& door) {
   PcScreen& screen = door.screen();
   screen.Bell();
   const std::string text =
@@ -54,12 +55,12 @@ std::string KnownNamesText() {
   screen.Write(text.c_str());
   door.Delay(3);
   door.Present();
-  EndFailedStartup(door.clock(), door.report, LoggedNumber(ErrorNumber::kBadFileName),
-                   door.config.drop_file_origin +
-                       ": no drop file of a known kind: " + FullPath(door.caller.drop_file_path));
+  TellSysop(door.report, door.config.drop_file_origin + ": no drop file of a known kind: " +
+                             FullPath(door.caller.drop_file_path));
+  return {EndReason::kRefused, Failure{ErrorNumber::kBadFileName}};
 }
 
-[[noreturn]] void DropFileNotFound(Door& door, const DropFileMissing& missing) {
+RuntimeError DropFileNotFound(Door& door, const DropFileMissing& missing) {
   PcScreen& screen = door.screen();
   screen.ClearWindow();
   screen.Bell();
@@ -70,10 +71,10 @@ std::string KnownNamesText() {
   door.Delay(3);
   std::string path = missing.path.empty() ? door.caller.drop_file_path : missing.path;
   door.report.startup->subject = DropFileSubject(door, path);
-  ReportError(door.out, door.report, LoggedNumber(MissingFileCode(path)), missing.location);
+  return RuntimeError(MissingFileCode(path), missing.location);
 }
 
-[[noreturn]] void ReaderEndsProgram(Door& door, const DropFileEndsProgram& end) {
+CallEnd ReaderEndsProgram(Door& door, const DropFileEndsProgram& end) {
   if (!end.message.empty()) {
     door.screen().Bell();
     door.screen().Write(end.message.c_str());
@@ -82,8 +83,7 @@ std::string KnownNamesText() {
   door.Present();
   TellSysop(door.report, door.report.startup->subject + ": " +
                              (end.message.empty() ? "no connect speed in it" : end.message));
-  door.report.exit_status = door.report.startup->status;
-  throw ProgramEnd{};
+  return {EndReason::kRefused};
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ std::string KnownNamesText() {
 void ReadChosenDropFile(Door& door) {
   CallerRecord& caller = door.caller;
   const DropFileFormatRow* format = FormatForPath(caller.drop_file_path);
-  if (!format) UnknownDropFile(door);
+  if (!format) throw ProgramEnd{UnknownDropFile(door)};
   door.report.startup = StartupStage{kExitDropFile, DropFileSubject(door, caller.drop_file_path)};
   std::optional<std::vector<std::string>>& lines = door.config.remaining_lines;
   DropFileContext context{door.clock().Now(), door.settings.pcboard_dat, lines ? &*lines : nullptr};
@@ -99,11 +99,9 @@ void ReadChosenDropFile(Door& door) {
   try {
     format->functions.read(*format, caller, context);
   } catch (const DropFileMissing& missing) {
-    DropFileNotFound(door, missing);
+    throw DropFileNotFound(door, missing);
   } catch (const DropFileEndsProgram& end) {
-    ReaderEndsProgram(door, end);
-  } catch (const RuntimeError& failure) {
-    ReportError(door.out, door.report, failure.code, failure.line);
+    throw ProgramEnd{ReaderEndsProgram(door, end)};
   }
   KeepPrintableNames(caller);
   TakeNodeSetting(door, node_given);

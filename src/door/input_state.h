@@ -11,7 +11,7 @@ namespace vistrels {
 /// The state of DoorInput that outlives one call. The last key's time is
 /// kept in the output's CallNote, where the monitors read it too.
 struct InputState {
-  std::string text;         // the input text; "-1" after a time-out
+  std::string text;         // the input text
   bool no_newline = false;  // the next input ends without a new line
   int16_t keyboard_timeout = 0;
   /// The caller's bytes as keys; a sequence split between two inputs is

@@ -2,9 +2,8 @@
 // idle re-open.
 #include <string>
 
-#include "display/display.h"
 #include "display/error_reporter.h"
-#include "door/door_exit.h"
+#include "door/call_end.h"
 #include "door/door_init.h"
 #include "door/idle_reopen.h"
 #include "platform/serial_line.h"
@@ -36,11 +35,7 @@ void OpenAndCheckFossil(Door& door) {
   }
   if (settings.fossil && answer != kFossilAnswer) {
     TellOfUnopenedLine(door, "/FD: the caller's line (standard input and output) is not open");
-    ClearScreen(door.out);
-    Display(door.out, "Fossil driver not initialized!",
-            {.fg = 12, .blink = true, .row = 10, .column = 1, .newline = true, .centre = true});
-    door.Delay(5);
-    DoorExit(door, Goodbye::kShow);
+    throw ProgramEnd{{EndReason::kNoFossil}};
   }
 }
 

@@ -86,8 +86,7 @@ constexpr SysopKey kSysopKeys[] = {
 };
 
 // F10 starts a chat only outside one; ESC means something only inside one.
-SysopAction InChatOrNot(SysopAction action, const Door& door) {
-  bool chatting = door.sysop.chat;
+SysopAction InChatOrNot(SysopAction action, bool chatting) {
   if ((action == kChat && chatting) || (action == kEndChat && !chatting)) return kNone;
   return action;
 }
@@ -99,11 +98,11 @@ int KeyCode(const std::string& key) {
   return static_cast<unsigned char>(padded[0]) + 256 * static_cast<unsigned char>(padded[1]);
 }
 
-SysopAction HandleSysopKey(Door& door, int key_code) {
+SysopAction HandleSysopKey(Door& door, int key_code, bool chatting) {
   for (const SysopKey& key : kSysopKeys) {
     if (key.code != key_code) continue;
     if (key.change) key.change(door);
-    return InChatOrNot(key.action, door);
+    return InChatOrNot(key.action, chatting);
   }
   return kNone;
 }

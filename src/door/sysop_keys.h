@@ -21,7 +21,8 @@ int KeyCode(const std::string& key);
 
 /// Makes the change a local key (its key code) stands for: time, level,
 /// the drop-file switches, the status line, the local display; returns
-/// what the waiting input has to do next.
-SysopAction HandleSysopKey(Door& door, int key_code);
+/// what the waiting input has to do next, which depends on whether it holds
+/// a chat.
+SysopAction HandleSysopKey(Door& door, int key_code, bool chatting);
 
 }  // namespace vistrels

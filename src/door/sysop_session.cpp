@@ -37,8 +37,6 @@ SysopChat BeginSysopChat(Door& door) {
   Display(door.out, "Sysop CHAT active at " + HoursAndMinutes(door),
           {.row = door.out.display.row, .column = door.out.display.column, .newline = true});
   int start_minute = MinuteOfDay(door.clock().Now());
-  door.sysop.chat = true;
-  door.out.note.chatting = true;
   door.out.display.row = 3;
   door.out.display.column = 1;
   return {interrupted, display_before, start_minute};
@@ -56,8 +54,6 @@ void EndSysopChat(Door& door, const SysopChat& chat) {
   live.time_adjustment =
       static_cast<int16_t>(live.time_adjustment - (end_minute - chat.start_minute));
   DrawStatusLine(door.out);
-  door.sysop.chat = false;
-  door.out.note.chatting = false;
   live.local_display = chat.display_before;
   if (!live.local_display) BlankLocalScreen(door.screen());
 }

@@ -23,8 +23,8 @@ struct SysopChat {
   int start_minute;
 };
 
-/// F10: the screen cleared, the chat announced and the chat flag set; the
-/// input then takes the chat's lines from row 3.
+/// F10: the screen cleared and the chat announced; the input then holds the
+/// chat and takes its lines from row 3.
 SysopChat BeginSysopChat(Door& door);
 
 /// The sysop's ESC: the chat's end announced, its minutes given back, the

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "display/display.h"
-#include "door/door_exit.h"
 #include "door/door_input.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -31,7 +30,7 @@ bool CallerDeclines(Door& door) {
   Display(door.out, "                Would you like to see the Top Ten List? [Y/n] > ",
           {.fg = 14, .row = 11, .column = 1});
   InputOptions answer{.max_length = 1, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
-  return UpperCase(DoorInput(door, answer)) == "N";
+  return UpperCase(DoorInput(door, answer).text) == "N";
 }
 
 // False when the data file was too short to be a list (it is then removed).
@@ -71,12 +70,8 @@ void ShowBulletin(Door& door) {
 void ShowTopTen(Door& door, TopTenAsk ask) {
   ClearScreen(door.out);
   if (ask == TopTenAsk::kAskFirst && CallerDeclines(door)) return;
-  try {
-    if (!TakeBulletinPath(door)) return;
-    ShowBulletin(door);
-  } catch (const RuntimeError& failure) {
-    DoorCoreFailure(door, failure.code, failure.line);
-  }
+  if (!TakeBulletinPath(door)) return;
+  ShowBulletin(door);
 }
 
 }  // namespace vistrels

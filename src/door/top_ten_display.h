@@ -7,7 +7,8 @@ namespace vistrels {
 /// Whether the caller is asked before the list is shown.
 enum class TopTenAsk { kAskFirst, kShowAtOnce };
 
-/// Shows the plain top-ten bulletin.
+/// Shows the plain top-ten bulletin; one that cannot be read throws
+/// RuntimeError.
 void ShowTopTen(Door& door, TopTenAsk ask);
 
 }  // namespace vistrels

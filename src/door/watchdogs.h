@@ -7,14 +7,12 @@
 namespace vistrels {
 
 /// Inactivity since the input's last key (none yet: from now), time limit
-/// and the idle port re-open.
+/// and the idle port re-open. An end found throws ProgramEnd.
 void CheckTimeLimits(Door& door);
 
-/// Ends the call after a lost carrier. Never returns.
-[[noreturn]] void CarrierLost(Door& door);
-
-/// Delivers a pending carrier-loss event, or the end of the call a signal
-/// asked for (a local call included): a check point of the door and game.
+/// Ends the call (throws ProgramEnd) on a pending carrier-loss event or the
+/// end a signal asked for (a local call included): a check point of the
+/// door and game.
 void CheckCarrierEvent(Door& door);
 
 }  // namespace vistrels

@@ -1,11 +1,11 @@
-// VistrelsMain: the door identity, the door kit's start, the game's start-up
-// checks and option lines, the ANSI gate, the points kept on every way out.
+// VistrelsMain: the door identity, the game's start-up checks and option
+// lines, the ANSI gate, and the points kept on every way out.
 #include "game/game.h"
 
 #include "display/display.h"
-#include "display/error_reporter.h"
 #include "door/door_init.h"
 #include "door/door_input.h"
+#include "door/door_run.h"
 #include "game/clue_file.h"
 #include "game/main_menu.h"
 #include "game/score_file.h"
@@ -49,57 +49,44 @@ void LoadScoreRecord(Door& door, GameState& game) {
   game.stored_score = game.record->score;
 }
 
-[[noreturn]] void TurnAwayWithoutAnsi(Door& door, GameState& game) {
+CallEnd TurnAwayWithoutAnsi(Door& door, GameState& game) {
   NewLines(door.out, 5);
   Display(door.out, "Must be ANSI Compatible to Enter this Program", {.fg = 15, .centre = true});
   NewLines(door.out, 5);
   PressEnter(door);
-  SaveScoreAndExit(door, game);
+  return SaveScoreAndExit(door, game);
 }
 
-[[noreturn]] void RunGame(Door& door, GameState& game) {
-  try {
-    game.show_answer = ReadAnswerOption(door);
-    door.config.remaining_lines.reset();
-    CheckGameFiles(door);
-    DetectAnsi(door);
-    ClearScreen(door.out);
-    LoadScoreRecord(door, game);
-    door.report.startup.reset();
-    game.guesses_left = kGuessAllowance;
-    if (!door.live.ansi) TurnAwayWithoutAnsi(door, game);
-    RunMainMenu(door, game);
-  } catch (const RuntimeError& failure) {
-    ReportError(door.out, door.report, failure.code, failure.line);
-  }
+CallEnd RunGame(Door& door, GameState& game) {
+  game.show_answer = ReadAnswerOption(door);
+  door.config.remaining_lines.reset();
+  CheckGameFiles(door);
+  DetectAnsi(door);
+  ClearScreen(door.out);
+  LoadScoreRecord(door, game);
+  door.report.startup.reset();
+  game.guesses_left = kGuessAllowance;
+  if (!door.live.ansi) return TurnAwayWithoutAnsi(door, game);
+  return RunMainMenu(door, game);
 }
 
 // A call that ends other than by Quit (carrier, time limit, keyboard
-// time-out, the sysop, a signal) still keeps the points won in it, and the
-// top ten shows them as the score file does.
+// time-out, the sysop, a signal, a failure) still keeps the points won in
+// it, and the top ten shows them as the score file does.
 void SaveUnsavedPoints(Door& door, GameState& game) {
   if (!game.record || game.running_total == game.stored_score) return;
-  try {
-    SaveRunningTotal(door, game);
-  } catch (const RuntimeError& failure) {
-    ReportError(door.out, door.report, failure.code, failure.line);
-  }
+  SaveRunningTotal(door, game);
 }
 
 }  // namespace
 
 DoorIdentity GameIdentity() { return {"Vistrels", "Wexlan", " v1.4"}; }
 
-void VistrelsMain(Door& door) {
+ExitStatus VistrelsMain(Door& door) {
   door.identity = GameIdentity();
-  DoorInit(door);
   GameState game;
-  try {
-    RunGame(door, game);
-  } catch (const ProgramEnd&) {
-    SaveUnsavedPoints(door, game);
-    throw;
-  }
+  return RunDoor(door, {.play = [&] { return RunGame(door, game); },
+                        .save_points = [&] { SaveUnsavedPoints(door, game); }});
 }
 
 }  // namespace vistrels

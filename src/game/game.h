@@ -9,10 +9,10 @@ DoorIdentity GameIdentity();
 
 /// The game's entry point on a prepared Door: sets the door identity, starts
 /// the door kit, reads the option lines, turns away callers without ANSI,
-/// finds or adds the caller's score record and runs the main menu. Never
-/// returns: every way out throws ProgramEnd, and points won in this call are
-/// saved to the score file on every way out.
-[[noreturn]] void VistrelsMain(Door& door);
+/// finds or adds the caller's score record and runs the main menu, then ends
+/// the call through the door's one way out, which saves the points won and
+/// not yet saved however the call ended. Returns the exit status.
+ExitStatus VistrelsMain(Door& door);
 
 /// The program on the real platform: builds the Door from the command line
 /// and runs VistrelsMain; returns the exit code.

@@ -1,12 +1,12 @@
 // The title, the main menu and the way out through it.
 #include "game/main_menu.h"
 
+#include <optional>
 #include <string>
 
 #include "bulletin/top_ten.h"
 #include "display/display.h"
 #include "display/screen_helpers.h"
-#include "door/door_exit.h"
 #include "door/door_input.h"
 #include "door/top_ten_display.h"
 #include "door/watchdogs.h"
@@ -36,7 +36,7 @@ constexpr CreditLine kCredits[] = {
 
 void ShowBulletin(Door& door, GameState& game) {
   game.record->score = game.running_total;
-  UpdateTopTen(door.out, door.report, game.record->score);
+  UpdateTopTen(door.out, game.record->score);
   ShowTopTen(door, TopTenAsk::kShowAtOnce);
   ClearScreen(door.out);
 }
@@ -46,15 +46,16 @@ void ToggleColour(Door& door) {
   ClearScreen(door.out);
 }
 
-// One turn of the menu: rows cleared, title and prompt drawn, one choice.
-void MenuTurn(Door& door, GameState& game) {
+// One turn of the menu: rows cleared, title and prompt drawn, one choice;
+// the caller's quit once chosen.
+std::optional<CallEnd> MenuTurn(Door& door, GameState& game) {
   CheckCarrierEvent(door);
   for (int row : {3, 5, 7, 8, 9, 10, 11}) ClrEol(door.out, row, 1, 0);
   ShowTitle(door);
   Display(door.out, "[^P^]lay [^H^]elp [^C^]olor [^B^]ulletin [^Q^]uit - Your Choice? > ",
           {.fg = 11, .row = kMenuRow, .centre = true, .markup = true});
   door.out.note.activity = "At the main menu";
-  std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
+  std::string choice = UpperCasePc(DoorInput(door, MenuInput()).text);
   if (choice == "P") {
     ClrEol(door.out, kMenuRow, 1, 0);
     ClearScreen(door.out);
@@ -69,10 +70,11 @@ void MenuTurn(Door& door, GameState& game) {
     ShowBulletin(door, game);
   } else if (choice == "Q") {
     door.out.note.activity = "Leaving the game";
-    SaveScoreAndExit(door, game);
+    return SaveScoreAndExit(door, game);
   } else {
     ClrEol(door.out, kMenuRow, 1, 0);
   }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -85,8 +87,10 @@ void ShowTitle(Door& door) {
             {.fg = line.colour, .row = line.row, .newline = true, .centre = true});
 }
 
-void RunMainMenu(Door& door, GameState& game) {
-  for (;;) MenuTurn(door, game);
+CallEnd RunMainMenu(Door& door, GameState& game) {
+  for (;;) {
+    if (std::optional<CallEnd> end = MenuTurn(door, game)) return *end;
+  }
 }
 
 void SaveRunningTotal(Door& door, GameState& game) {
@@ -97,15 +101,15 @@ void SaveRunningTotal(Door& door, GameState& game) {
   ScoreFile scores;
   int32_t total = scores.AddPoints(*game.record, points, game.running_total);
   game.running_total = game.stored_score = total;
-  UpdateTopTen(door.out, door.report, total);
+  UpdateTopTen(door.out, total);
 }
 
-void SaveScoreAndExit(Door& door, GameState& game) {
+CallEnd SaveScoreAndExit(Door& door, GameState& game) {
   SaveRunningTotal(door, game);
   ShowTopTen(door, TopTenAsk::kAskFirst);
   ClearScreen(door.out);
   NewLines(door.out, 3);
-  DoorExit(door, Goodbye::kShow);
+  return {EndReason::kQuit};
 }
 
 }  // namespace vistrels

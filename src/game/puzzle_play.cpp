@@ -113,7 +113,7 @@ Turn TakeGuess(Door& door, GameState& game) {
   Display(door.out, "Your Guess? > ",
           {.fg = 14, .row = kGuessRow, .column = kLeftColumn, .markup = true});
   door.out.note.activity = "Guessing a name";
-  std::string guess = UpperCasePc(TrimTrailing(DoorInput(door, GuessInput())));
+  std::string guess = UpperCasePc(TrimTrailing(DoorInput(door, GuessInput()).text));
   return guess == game.puzzle.answer ? RightGuess(door, game) : WrongGuess(door, game);
 }
 
@@ -121,7 +121,7 @@ Turn PlayTurn(Door& door, GameState& game) {
   CheckCarrierEvent(door);
   ShowScoreAndMenu(door, game);
   door.out.note.activity = "Playing a puzzle";
-  std::string choice = UpperCasePc(DoorInput(door, MenuInput()));
+  std::string choice = UpperCasePc(DoorInput(door, MenuInput()).text);
   if (choice == "C") {
     ShowNextClue(door, game);
     return Turn::kAgain;

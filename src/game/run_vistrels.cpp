@@ -9,7 +9,6 @@
 #include "dropfiles/caller_record.h"
 #include "game/game.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/monitor_server.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/poll_input_wait.h"
@@ -59,23 +58,16 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
   };
   door.report.tell_sysop = [&](const std::string& text) { sysop_lines.push_back(text); };
   if (settings.ansi_reply_wait) door.call.ansi_reply_wait = *settings.ansi_reply_wait;
-  try {
-    VistrelsMain(door);
-  } catch (const ProgramEnd&) {
-  }
+  ExitStatus status = VistrelsMain(door);
   if (terminal) terminal->LeaveShowing(screen);
-  return door.report.exit_status;
+  return status;
 }
 
 // A command line or setting the door cannot follow: said on standard error
 // and in the error log (error 2, "Syntax Error"), before anything is opened.
 int RefuseCommandLine(const std::string& fault) {
   WriteStandardError("vistrels: " + fault + "\n");
-  RealClock clock;
-  try {
-    AppendFile("TREVANE.ERR", ErrorLogLine(2, 0, clock.Now()) + "\r\n");
-  } catch (const RuntimeError&) {
-  }
+  LogFailure(RealClock(), Failure{ErrorNumber::kSyntaxError});
   return kExitCommandLine;
 }
 

@@ -1,27 +1,78 @@
-// ProgramEnd and RuntimeError, the two ways a call ends early, and errno
-// turned into the error codes the log shows.
+// The error numbers' names (one row a number) and errno turned into the
+// error numbers the log shows.
 #include "platform/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vistrels {
+namespace {
+
+struct NamedError {
+  ErrorNumber number;
+  std::string_view name;
+};
+
+using enum ErrorNumber;
+
+constexpr NamedError kErrorNames[] = {
+    {kNextWithoutFor, "NEXT without FOR"},
+    {kSyntaxError, "Syntax Error"},
+    {kReturnWithoutGosub, "RETURN without GOSUB"},
+    {kOutOfData, "Out of DATA"},
+    {kIllegalFunctionCall, "Illegal Function Call"},
+    {kOverflow, "Overflow"},
+    {kOutOfMemory, "Out of Memory"},
+    {kSubscriptOutOfRange, "Subscript out of range"},
+    {kDuplicateDefinition, "Duplicate Definition"},
+    {kDivisionByZero, "Division by Zero"},
+    {kTypeMismatch, "Type Mismatch"},
+    {kOutOfStringSpace, "Out of String Space"},
+    {kDeviceTimeout, "Device Timeout"},
+    {kForWithoutNext, "FOR without NEXT"},
+    {kWhileWithoutWend, "WHILE without WEND"},
+    {kWendWithoutWhile, "WEND without WHILE"},
+    {kFieldOverflow, "FIELD overflow"},
+    {kBadFileNumber, "Bad File Number"},
+    {kFileNotFound, "File not found"},
+    {kBadFileMode, "Bad File Mode"},
+    {kFileAlreadyOpen, "File already OPEN"},
+    {kDeviceIoError, "Device I/O Error"},
+    {kFileAlreadyExists, "File Already Exists"},
+    {kDiskFull, "Disk Full"},
+    {kInputPastEnd, "Input Past End"},
+    {kBadRecordNumber, "Bad record number"},
+    {kBadFileName, "Bad file name"},
+    {kDeviceUnavailable, "Device unavailable"},
+    {kPermissionDenied, "Permission denied"},
+    {kPathFileAccessError, "Path/File access error"},
+    {kPathNotFound, "Path not found"},
+};
+
+}  // namespace
+
+std::string_view ErrorName(ErrorNumber number) {
+  const auto* found = std::find_if(std::begin(kErrorNames), std::end(kErrorNames),
+                                   [&](const NamedError& row) { return row.number == number; });
+  return found == std::end(kErrorNames) ? "Undefined error" : found->name;
+}
 
 ErrorNumber ErrorCodeForErrno(int error_number) {
   switch (error_number) {
-    case ENOENT: return ErrorNumber::kFileNotFound;
+    case ENOENT: return kFileNotFound;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return ErrorNumber::kDiskFull;
-    case ENOTDIR: return ErrorNumber::kPathNotFound;
+    case EFBIG: return kDiskFull;
+    case ENOTDIR: return kPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS: return ErrorNumber::kPermissionDenied;
-    case EEXIST: return ErrorNumber::kFileAlreadyExists;
-    case ENAMETOOLONG: return ErrorNumber::kBadFileName;
-    case ETIMEDOUT: return ErrorNumber::kDeviceTimeout;
+    case EROFS: return kPermissionDenied;
+    case EEXIST: return kFileAlreadyExists;
+    case ENAMETOOLONG: return kBadFileName;
+    case ETIMEDOUT: return kDeviceTimeout;
     case ENXIO:
-    case ENODEV: return ErrorNumber::kDeviceUnavailable;
-    default: return ErrorNumber::kDeviceIoError;
+    case ENODEV: return kDeviceUnavailable;
+    default: return kDeviceIoError;
   }
 }
 

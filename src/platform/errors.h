@@ -1,19 +1,34 @@
-// ProgramEnd and RuntimeError, the two ways a call ends early, and errno
-// turned into the error codes the log shows.
+// RuntimeError, the failure a call can end on, and the error numbers with
+// their names, as the error screen and the log show them.
 #pragma once
 #include <exception>
+#include <string_view>
 
 namespace vistrels {
 
-/// Thrown to end the program; main catches it and exits 0 after every
-/// destructor has run (terminal put back, files closed, locks released).
-struct ProgramEnd {};
-
-/// The error numbers the door raises, as the error table and the log number them.
+/// The error numbers, as the error screen and the log number them.
 enum class ErrorNumber : int {
+  kNextWithoutFor = 1,
+  kSyntaxError = 2,
+  kReturnWithoutGosub = 3,
+  kOutOfData = 4,
   kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kOutOfMemory = 7,
+  kSubscriptOutOfRange = 9,
+  kDuplicateDefinition = 10,
+  kDivisionByZero = 11,
+  kTypeMismatch = 13,
+  kOutOfStringSpace = 14,
   kDeviceTimeout = 24,
+  kForWithoutNext = 26,
+  kWhileWithoutWend = 29,
+  kWendWithoutWhile = 30,
+  kFieldOverflow = 50,
+  kBadFileNumber = 52,
   kFileNotFound = 53,
+  kBadFileMode = 54,
+  kFileAlreadyOpen = 55,
   kDeviceIoError = 57,
   kFileAlreadyExists = 58,
   kDiskFull = 61,
@@ -22,20 +37,28 @@ enum class ErrorNumber : int {
   kBadFileName = 64,
   kDeviceUnavailable = 68,
   kPermissionDenied = 70,
+  kPathFileAccessError = 75,
   kPathNotFound = 76,
 };
 
-/// The number the error table and the log show for an error.
+/// The number the error screen and the log show for an error.
 constexpr int LoggedNumber(ErrorNumber number) { return static_cast<int>(number); }
 
-/// A run-time failure with its error number and the fixed location it is
-/// reported from. The trap of the module that catches it calls ReportError.
+/// The name the error screen shows ("File not found", ...); "Undefined error"
+/// for a number outside the table.
+std::string_view ErrorName(ErrorNumber number);
+
+/// A failure: its error number and the fixed location it is reported from.
+struct Failure {
+  ErrorNumber number;
+  int line = 0;
+};
+
+/// A run-time failure, thrown from where it happens up to the call's way out.
 struct RuntimeError : std::exception {
-  explicit RuntimeError(ErrorNumber number, int location = 0)
-      : code(LoggedNumber(number)), line(location) {}
+  explicit RuntimeError(ErrorNumber number, int location = 0) : failure{number, location} {}
   const char* what() const noexcept override { return "run-time error"; }
-  int code;  // as the log shows it
-  int line;
+  Failure failure;
 };
 
 /// The error number for an errno value from a failed file operation.

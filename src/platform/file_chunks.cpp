@@ -15,10 +15,11 @@ namespace {
 
 constexpr size_t kPiece = 16 * 1024;
 
-[[noreturn]] void FailWithErrno(int fd) {
+// The failure of errno, the descriptor (if any) closed first.
+RuntimeError ClosedOnError(int fd) {
   int saved = errno;
   if (fd >= 0) close(fd);
-  throw RuntimeError(ErrorCodeForErrno(saved));
+  return RuntimeError(ErrorCodeForErrno(saved));
 }
 
 // An open descriptor of a regular file or device, or -1 when there is none.
@@ -26,10 +27,10 @@ int OpenForReading(std::string_view dos_path) {
   int fd = open(ResolveDosPath(dos_path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return -1;
-    FailWithErrno(-1);
+    throw ClosedOnError(-1);
   }
   struct stat about {};
-  if (fstat(fd, &about) != 0) FailWithErrno(fd);
+  if (fstat(fd, &about) != 0) throw ClosedOnError(fd);
   if (S_ISDIR(about.st_mode)) {
     close(fd);
     return -1;
@@ -43,7 +44,7 @@ size_t ReadSome(int fd, char* buffer, size_t size, int64_t offset) {
   for (;;) {
     ssize_t n = offset < 0 ? read(fd, buffer, size) : pread(fd, buffer, size, offset);
     if (n >= 0) return static_cast<size_t>(n);
-    if (errno != EINTR) FailWithErrno(fd);
+    if (errno != EINTR) throw ClosedOnError(fd);
   }
 }
 

@@ -67,11 +67,9 @@ void RemoveIfAbandoned(const std::string& path) {
 
 }  // namespace
 
-void FailWith(int error_number) { throw RuntimeError(ErrorCodeForErrno(error_number)); }
-void FailWithErrno() { FailWith(errno); }
-void FailCreating() {
-  if (errno == ENOENT) throw RuntimeError(ErrorNumber::kPathNotFound);
-  FailWithErrno();
+RuntimeError ErrnoError(int error_number) { return RuntimeError(ErrorCodeForErrno(error_number)); }
+RuntimeError CreateError() {
+  return errno == ENOENT ? RuntimeError(ErrorNumber::kPathNotFound) : ErrnoError();
 }
 
 void WriteAllAt(int fd, off_t offset, std::string_view bytes) {
@@ -80,8 +78,8 @@ void WriteAllAt(int fd, off_t offset, std::string_view bytes) {
     ssize_t n =
         pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailWithErrno();
-    if (n == 0) FailWith(ENOSPC);
+    if (n < 0) throw ErrnoError();
+    if (n == 0) throw ErrnoError(ENOSPC);
     done += static_cast<size_t>(n);
   }
 }
@@ -91,7 +89,7 @@ size_t ReadAllAt(int fd, off_t offset, char* buffer, size_t size) {
   while (done < size) {
     ssize_t n = pread(fd, buffer + done, size - done, offset + static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailWithErrno();
+    if (n < 0) throw ErrnoError();
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
@@ -105,16 +103,16 @@ std::string FollowLinks(const std::string& path) {
     if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
     std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
     ssize_t n = readlink(current.c_str(), target.data(), target.size());
-    if (n < 0) FailWithErrno();
+    if (n < 0) throw ErrnoError();
     std::string next(target.data(), static_cast<size_t>(n));
     current = next.starts_with('/') ? next : DirectoryOf(current) + "/" + next;
   }
-  FailWith(ELOOP);
+  throw ErrnoError(ELOOP);
 }
 
 void CheckMayWrite(const std::string& path, const struct stat& info) {
-  if ((info.st_mode & 0222) == 0) FailWith(EACCES);
-  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) FailWithErrno();
+  if ((info.st_mode & 0222) == 0) throw ErrnoError(EACCES);
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) throw ErrnoError();
 }
 
 bool TakeOwnerAndMode(int fd, const struct stat& old_info) {

@@ -5,17 +5,19 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
+#include "platform/errors.h"
+
 namespace vistrels::file_internals {
 
-/// Throws RuntimeError for the current errno.
-[[noreturn]] void FailWithErrno();
-[[noreturn]] void FailWith(int error_number);
+/// The RuntimeError to throw for an errno value (the current one by default).
+RuntimeError ErrnoError(int error_number = errno);
 /// The same after a failed create: ENOENT there means a directory of the
 /// path is missing, error 76 ("Path not found").
-[[noreturn]] void FailCreating();
+RuntimeError CreateError();
 
 /// Every byte at the offset, retrying interrupted and short writes.
 /// Throws RuntimeError.

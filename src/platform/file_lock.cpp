@@ -30,7 +30,7 @@ bool WithinOnePage(int64_t offset, size_t size) {
 }
 
 void Sync(int fd) {
-  if (fdatasync(fd) != 0) FailWithErrno();
+  if (fdatasync(fd) != 0) throw ErrnoError();
 }
 
 // Best effort after a failed write: the failure itself is what is reported.
@@ -55,16 +55,16 @@ LockedFile::LockedFile(std::string_view dos_path, Access access) : path_(Resolve
   int flags = (writes ? O_RDWR : O_RDONLY) | O_CREAT | O_CLOEXEC;
   for (;;) {
     fd_ = open(path_.c_str(), flags, 0644);
-    if (fd_ < 0) FailCreating();
+    if (fd_ < 0) throw CreateError();
     struct stat opened, named;
-    if (fstat(fd_, &opened) != 0) FailWithErrno();
+    if (fstat(fd_, &opened) != 0) throw ErrnoError();
     if (writes) CheckMayWrite(path_, opened);
     if (HeldHere(opened)) {
       nested_ = true;
       break;
     }
     while (flock(fd_, LOCK_EX) != 0)
-      if (errno != EINTR) FailWithErrno();
+      if (errno != EINTR) throw ErrnoError();
     if (stat(path_.c_str(), &named) == 0 && SameFile(opened, named)) break;
     close(fd_);  // replaced or removed while we waited: lock the one there now
   }
@@ -83,7 +83,7 @@ LockedFile::~LockedFile() {
 
 void LockedFile::Hold() {
   struct stat info;
-  if (fstat(fd_, &info) != 0) FailWithErrno();
+  if (fstat(fd_, &info) != 0) throw ErrnoError();
   device_ = info.st_dev;
   inode_ = info.st_ino;
   NoteHeld(info);
@@ -183,10 +183,10 @@ void LockedFile::WriteInPlace(int64_t offset, std::string_view bytes) {
 void LockedFile::RewriteThroughCopy(int64_t offset, std::string_view bytes) {
   std::string target = FollowLinks(path_), temporary;
   struct stat old_info;
-  if (fstat(fd_, &old_info) != 0) FailWithErrno();
+  if (fstat(fd_, &old_info) != 0) throw ErrnoError();
   ClearStaleTemporaries(target);
   int copy = CreateLockedTemporary(target, temporary);
-  if (copy < 0 && errno != EACCES && errno != EPERM) FailWithErrno();
+  if (copy < 0 && errno != EACCES && errno != EPERM) throw ErrnoError();
   if (copy >= 0 && !TakeOwnerAndMode(copy, old_info)) {
     unlink(temporary.c_str());
     close(copy);
@@ -200,7 +200,7 @@ void LockedFile::RewriteThroughCopy(int64_t offset, std::string_view bytes) {
   try {
     CopyContents(fd_, copy);
     WriteAllAt(copy, static_cast<off_t>(offset), bytes);
-    if (fsync(copy) != 0 || rename(temporary.c_str(), target.c_str()) != 0) FailWithErrno();
+    if (fsync(copy) != 0 || rename(temporary.c_str(), target.c_str()) != 0) throw ErrnoError();
   } catch (...) {
     unlink(temporary.c_str());
     close(copy);
@@ -214,9 +214,9 @@ void LockedFile::RewriteThroughCopy(int64_t offset, std::string_view bytes) {
 
 void LockedFile::ReplaceContents(std::string_view bytes) {
   int reserved = posix_fallocate(fd_, 0, static_cast<off_t>(bytes.size()));
-  if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) FailWith(reserved);
+  if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) throw ErrnoError(reserved);
   WriteAllAt(fd_, 0, bytes);
-  if (ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0) FailWithErrno();
+  if (ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0) throw ErrnoError();
   Sync(fd_);
 }
 

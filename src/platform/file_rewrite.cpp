@@ -21,7 +21,7 @@ FileRewrite::FileRewrite(std::string_view dos_path, std::string_view bytes)
     : target_(FollowLinks(ResolveDosPath(dos_path))) {
   struct stat old_info;
   bool exists = stat(target_.c_str(), &old_info) == 0;
-  if (exists && S_ISDIR(old_info.st_mode)) FailWith(EISDIR);
+  if (exists && S_ISDIR(old_info.st_mode)) throw ErrnoError(EISDIR);
   if (exists) CheckMayWrite(target_, old_info);
   ClearStaleTemporaries(target_);
   in_place_ = !MakeTemporary(exists ? &old_info : nullptr);
@@ -31,7 +31,7 @@ FileRewrite::FileRewrite(std::string_view dos_path, std::string_view bytes)
   }
   try {
     WriteAllAt(fd_, 0, bytes);
-    if (fsync(fd_) != 0) FailWithErrno();
+    if (fsync(fd_) != 0) throw ErrnoError();
   } catch (...) {
     Discard();
     throw;
@@ -44,12 +44,12 @@ bool FileRewrite::MakeTemporary(const struct stat* old_info) {
   fd_ = CreateLockedTemporary(target_, temporary_);
   if (fd_ < 0) {
     if (old_info && (errno == EACCES || errno == EPERM)) return false;
-    FailCreating();
+    throw CreateError();
   }
   if (old_info ? TakeOwnerAndMode(fd_, *old_info) : fchmod(fd_, 0644) == 0) return true;
   int failure = errno;
   Discard();
-  if (!old_info) FailWith(failure);
+  if (!old_info) throw ErrnoError(failure);
   return false;
 }
 
@@ -70,7 +70,7 @@ void FileRewrite::Commit() {
   if (rename(temporary_.c_str(), target_.c_str()) != 0) {
     int failure = errno;
     Discard();
-    FailWith(failure);
+    throw ErrnoError(failure);
   }
   close(fd_);  // the new file's lock, held until it was in place
   fd_ = -1;

@@ -96,7 +96,7 @@ std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
-    FailWithErrno();
+    throw ErrnoError();
   }
   std::string bytes;
   char buffer[65536];
@@ -107,7 +107,7 @@ std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
       int saved = errno;
       close(fd);
       errno = saved;
-      FailWithErrno();
+      throw ErrnoError();
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
@@ -118,20 +118,20 @@ std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
 
 void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
   int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) FailCreating();
+  if (fd < 0) throw CreateError();
   try {
     WriteAllAt(fd, static_cast<off_t>(offset), bytes);
   } catch (...) {
     close(fd);
     throw;
   }
-  if (close(fd) != 0) FailWithErrno();
+  if (close(fd) != 0) throw ErrnoError();
 }
 
 // O_APPEND: lines from several nodes at once land one after the other.
 void AppendFile(std::string_view dos_path, std::string_view bytes) {
   int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) FailCreating();
+  if (fd < 0) throw CreateError();
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -139,7 +139,7 @@ void AppendFile(std::string_view dos_path, std::string_view bytes) {
     if (n <= 0) {
       int failure = n < 0 ? errno : ENOSPC;
       close(fd);
-      FailWith(failure);
+      throw ErrnoError(failure);
     }
     done += static_cast<size_t>(n);
   }
@@ -178,7 +178,7 @@ OpenFile::~OpenFile() {
 
 int64_t OpenFile::Size() const {
   struct stat info;
-  if (fstat(fd_, &info) != 0) FailWithErrno();
+  if (fstat(fd_, &info) != 0) throw ErrnoError();
   return info.st_size;
 }
 
@@ -195,7 +195,7 @@ std::string OpenFile::ReadAt(int64_t offset, size_t size) const {
 FileReader::FileReader(std::string_view dos_path) {
   fd_ = open(ResolveDosPath(dos_path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0 && errno == ENOENT) throw RuntimeError(MissingFileCode(dos_path));
-  if (fd_ < 0) FailWithErrno();
+  if (fd_ < 0) throw ErrnoError();
 }
 
 }  // namespace vistrels

@@ -83,7 +83,7 @@ TEST(ParseTopTen, FewerThanElevenLinesIsInputPastEnd) {
     ParseTopTen("Wexlan.BLT\r\n0,NO NAME\r\n");
     FAIL() << "no error";
   } catch (const RuntimeError& failure) {
-    EXPECT_EQ(failure.code, 62);
+    EXPECT_EQ(LoggedNumber(failure.failure.number), 62);
   }
 }
 
@@ -98,7 +98,7 @@ class UpdateTopTenTest : public ::testing::Test {
 };
 
 TEST_F(UpdateTopTenTest, FirstUseCreatesTheListAndAllThreeFiles) {
-  UpdateTopTen(fixture.out, fixture.report, 120);
+  UpdateTopTen(fixture.out, 120);
   TopTenList list = Stored();
   EXPECT_EQ(list.bulletin_path, "Wexlan.BLT");
   EXPECT_EQ(list.names[0], "John Smith");
@@ -110,7 +110,7 @@ TEST_F(UpdateTopTenTest, FirstUseCreatesTheListAndAllThreeFiles) {
 
 TEST_F(UpdateTopTenTest, ReplacesADataFileShorterThanTenBytes) {
   fixture.dir.Write("Wexlan.BUL", "x.BLT\r\n");
-  UpdateTopTen(fixture.out, fixture.report, 0);
+  UpdateTopTen(fixture.out, 0);
   TopTenList list = Stored();
   EXPECT_EQ(list.bulletin_path, "Wexlan.BLT");
   EXPECT_EQ(list.names[0], "NO NAME");  // a score of 0 does not enter
@@ -120,7 +120,7 @@ TEST_F(UpdateTopTenTest, WritesTheBulletinsTheFirstLineNames) {
   std::string data = "TOPTEN\r\n";
   for (int i = 0; i < 10; ++i) data += "0,NO NAME\r\n";
   fixture.dir.Write("Wexlan.BUL", data);
-  UpdateTopTen(fixture.out, fixture.report, 7);
+  UpdateTopTen(fixture.out, 7);
   EXPECT_NE(fixture.dir.Read("TOPTEN").find(" 1. John Smith"), std::string::npos);
   EXPECT_NE(fixture.dir.Read("TOPTENG").find(" 1. John Smith"), std::string::npos);
 }
@@ -136,7 +136,7 @@ TEST_F(UpdateTopTenTest, ADataFileThatCannotBeReadIsKeptAsideAndBegunAfresh) {
   for (const auto& [what, data] : cases) {
     fixture.dir.Write("Wexlan.BUL", data);
     fixture.dir.Write("TREVANE.ERR", "");
-    UpdateTopTen(fixture.out, fixture.report, 90);
+    UpdateTopTen(fixture.out, 90);
     TopTenList list = Stored();
     EXPECT_EQ(list.bulletin_path, "Wexlan.BLT") << what;
     EXPECT_EQ(list.names[0], "John Smith") << what;

@@ -12,16 +12,6 @@ namespace {
 
 using testing::OutputFixture;
 
-TEST(ErrorName, KnownAndUnknownCodes) {
-  EXPECT_EQ(ErrorName(53), "File not found");
-  EXPECT_EQ(ErrorName(61), "Disk Full");
-  EXPECT_EQ(ErrorName(75), "Path/File access error");
-  EXPECT_EQ(ErrorName(1), "NEXT without FOR");
-  EXPECT_EQ(ErrorName(8), "Undefined error");
-  EXPECT_EQ(ErrorName(0), "Undefined error");
-  EXPECT_EQ(ErrorName(-53), "Undefined error");
-}
-
 TEST(ErrorLogLine, NumbersInPrintForm) {
   const LocalTime when{1996, 3, 1, 10, 0, 2, 0.0};
   struct Case {
@@ -34,25 +24,26 @@ TEST(ErrorLogLine, NumbersInPrintForm) {
       {8, 12, "Trevane: ERROR #  8  in Line 12  ON 03-01-1996 AT 10:00:02"},
       {61, -7, "Trevane: ERROR #  61  in Line-7  ON 03-01-1996 AT 10:00:02"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorLogLine(c.code, c.line, when), c.expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorLogLine({static_cast<ErrorNumber>(c.code), c.line}, when), c.expected);
 }
 
-class ReportErrorTest : public ::testing::Test {
+class ReportFailureTest : public ::testing::Test {
  protected:
-  ReportErrorTest() {
+  ReportFailureTest() {
     f.MakeRemoteCall();
     f.screen.SetWindow(1, 23);
   }
-  bool Report(int code, int line) {
-    return f.RunToEnd([&] { ReportError(f.out, f.report, code, line); });
+  void Report(int code, int line) {
+    ReportFailure(f.out, f.report, {static_cast<ErrorNumber>(code), line});
   }
   OutputFixture f;
 };
 
-TEST_F(ReportErrorTest, ShowsTheReportLocallyLogsAndEnds) {
+TEST_F(ReportFailureTest, ShowsTheReportLocallyAndLogs) {
   f.screen.Put(3, 3, {'z', 0x07});
   f.screen.Put(24, 1, {'S', 0x70});
-  ASSERT_TRUE(Report(53, 0));
+  Report(53, 0);
 
   EXPECT_EQ(f.screen.At(3, 3).ch, ' ');              // the window was cleared
   EXPECT_EQ(f.screen.At(24, 1), (Cell{'S', 0x70}));  // the status line was not
@@ -80,32 +71,32 @@ TEST_F(ReportErrorTest, ShowsTheReportLocallyLogsAndEnds) {
             "Trevane: ERROR #  53  in Line 0  ON 03-01-1996 AT 10:00:02\r\n");
 }
 
-TEST_F(ReportErrorTest, UnknownCodeShowsUndefinedErrorButLogsTheNumber) {
-  ASSERT_TRUE(Report(8, -3));
+TEST_F(ReportFailureTest, UnknownCodeShowsUndefinedErrorButLogsTheNumber) {
+  Report(8, -3);
   EXPECT_EQ(f.Row(20).substr(19, 15), "Undefined error");
   EXPECT_EQ(f.dir.Read("TREVANE.ERR"),
             "Trevane: ERROR #  8  in Line-3  ON 03-01-1996 AT 10:00:02\r\n");
 }
 
-TEST_F(ReportErrorTest, LocalKeyEndsThePauseEarly) {
+TEST_F(ReportFailureTest, LocalKeyEndsThePauseEarly) {
   f.terminal.Press("x", 0.5);
-  ASSERT_TRUE(Report(61, 10));
+  Report(61, 10);
   EXPECT_LT(f.clock.Elapsed(), 1.0);
   EXPECT_NE(f.dir.Read("TREVANE.ERR").find("ERROR #  61  in Line 10 "), std::string::npos);
 }
 
-TEST_F(ReportErrorTest, TwoFailuresGiveTwoLinesOlderFirst) {
-  ASSERT_TRUE(Report(53, 30));
+TEST_F(ReportFailureTest, TwoFailuresGiveTwoLinesOlderFirst) {
+  Report(53, 30);
   f.clock.Set(11, 15, 40);
-  ASSERT_TRUE(Report(62, 0));
+  Report(62, 0);
   EXPECT_EQ(f.dir.Read("TREVANE.ERR"),
             "Trevane: ERROR #  53  in Line 30  ON 03-01-1996 AT 10:00:02\r\n"
             "Trevane: ERROR #  62  in Line 0  ON 03-01-1996 AT 11:15:42\r\n");
 }
 
-TEST_F(ReportErrorTest, UnwritableLogStillEndsTheProgram) {
+TEST_F(ReportFailureTest, UnwritableLogIsLetGo) {
   ASSERT_EQ(mkdir((f.dir.path() + "/TREVANE.ERR").c_str(), 0755), 0);  // a directory in its way
-  EXPECT_TRUE(Report(53, 0));
+  Report(53, 0);
   EXPECT_EQ(f.Row(20).substr(19, 14), "File not found");
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "display/status_line.h"
 #include "door/sysop_keys.h"
 #include "support/harness.h"
@@ -18,7 +21,7 @@ class DoorInputTest : public ::testing::Test {
     f.door.live.last_counted.time_left = 60;
     f.screen.SetWindow(1, 23);
   }
-  std::string Input(const InputOptions& options) { return DoorInput(f.door, options); }
+  std::string Input(const InputOptions& options) { return DoorInput(f.door, options).text; }
   static InputOptions ChatLine() {
     return InputOptions{.max_length = 0, .echo_fg = 10, .auto_enter = true, .prompt_fg = 11};
   }
@@ -123,11 +126,13 @@ TEST_F(DoorInputTest, TheSysopsKeyboardIsLookedAtOnceTheCallersBlockIsTaken) {
   EXPECT_LE(looks, 3);
 }
 
-TEST_F(DoorInputTest, TimeOutGivesMinusOneEvenWithTextTyped) {
+TEST_F(DoorInputTest, TimeOutIsToldEvenWithTextTyped) {
   InputOptions options = GuessInput();
   options.timeout = 30;
   f.line.Receive("ABC");
-  EXPECT_EQ(Input(options), "-1");
+  InputResult result = DoorInput(f.door, options);
+  EXPECT_TRUE(result.timed_out);
+  EXPECT_EQ(result.text, "ABC");
   EXPECT_GT(f.clock.Elapsed(), 30.0);
   EXPECT_LT(f.clock.Elapsed(), 32.0);
 }
@@ -229,6 +234,36 @@ TEST_F(DoorInputTest, LostCarrierAtAPollEndsTheCallWithoutGoodbye) {
   EXPECT_TRUE(f.RunToEnd([&] { Input(MenuInput()); }));
   EXPECT_EQ(f.TakeSent().find("Thank you"), std::string::npos);
   EXPECT_NE(f.Row(10).find("Carrier lost ..."), std::string::npos);
+}
+
+// Whatever ends the call while it waits for a key leaves the input as a
+// value naming the end, for the one way out.
+TEST(DoorInputEnds, EachEndFoundWhileWaitingIsNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(DoorFixture&)> cause;
+    EndReason reason;
+  } cases[] = {
+      {"no key for 301 seconds", [](DoorFixture&) {}, EndReason::kKeyboardTimeOut},
+      {"time used up", [](DoorFixture& g) { g.door.caller.time_allowed = 1; },
+       EndReason::kTimeUsedUp},
+      {"carrier lost", [](DoorFixture& g) { g.line.carrier = false; }, EndReason::kHangUp},
+      {"the BBS's signal", [](DoorFixture& g) { g.door.call.end_signalled = [] { return true; }; },
+       EndReason::kSignal},
+      {"the sysop's F8", [](DoorFixture& g) { g.terminal.PressExtended(0x42); },
+       EndReason::kSysopKick},
+  };
+  for (const Case& c : cases) {
+    DoorFixture g;
+    g.MakeRemoteCall();
+    g.door.caller.door_start_minute = 600;
+    g.door.caller.time_allowed = 60;
+    c.cause(g);
+    std::optional<CallEnd> end = g.EndOf([&] { DoorInput(g.door, MenuInput()); });
+    ASSERT_TRUE(end) << c.what;
+    EXPECT_EQ(end->reason, c.reason) << c.what;
+    EXPECT_FALSE(end->failure) << c.what;
+  }
 }
 
 TEST_F(DoorInputTest, PressEnterTakesAnyKeyWithoutEcho) {

@@ -159,11 +159,11 @@ TEST_F(ConfigurationSettings, ReadUnlessLocalOrUnnamed) {
 TEST_F(ConfigurationSettings, AFileThatCannotBeReadIsKeptAsItsFailure) {
   SettingsRead missing = Read({"door.cfg"}, {});
   ASSERT_TRUE(missing.settings.configuration && missing.settings.configuration->failure);
-  EXPECT_EQ(missing.settings.configuration->failure->code, 53);
+  EXPECT_EQ(missing.settings.configuration->failure->failure.number, ErrorNumber::kFileNotFound);
   dir.Write("DOOR.CFG", "DOOR.SYS\r\nBBS\r\n");
   SettingsRead short_file = Read({"door.cfg"}, {});
   ASSERT_TRUE(short_file.settings.configuration->failure);
-  EXPECT_EQ(short_file.settings.configuration->failure->code, 62);
+  EXPECT_EQ(short_file.settings.configuration->failure->failure.number, ErrorNumber::kInputPastEnd);
   EXPECT_EQ(short_file.settings.configuration->failed_at, "door.cfg line 3");
 }
 

@@ -28,6 +28,11 @@ std::string InDirectory(std::string text) {
   return text;
 }
 
+CallEnd NotReached() {
+  ADD_FAILURE() << "the call started";
+  return {EndReason::kQuit};
+}
+
 class StartupFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(StartupFailureTest, TellsTheSysopLogsAndExitsWithItsStatus) {
@@ -37,10 +42,9 @@ TEST_P(StartupFailureTest, TellsTheSysopLogsAndExitsWithItsStatus) {
   if (!c.config.empty()) f.dir.Write("DOOR.CFG", c.config);
   if (!c.drop_setting.empty()) f.environment.variables["VISTRELS_DROP_FILE"] = c.drop_setting;
   f.UseCommandLine(c.tail);
-  ASSERT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
+  EXPECT_EQ(f.RunCall(NotReached), c.status);
   ASSERT_EQ(f.told.size(), 1u);
   EXPECT_EQ(f.told[0], InDirectory(c.told));
-  EXPECT_EQ(f.door.report.exit_status, c.status);
   EXPECT_EQ(f.dir.Read("TREVANE.ERR").rfind(c.logged, 0), 0u) << f.dir.Read("TREVANE.ERR");
   EXPECT_FALSE(f.line.IsOpen());
 }
@@ -88,10 +92,9 @@ TEST(StartupFailure, FossilModeWithoutTheCallersLineTellsTheSysop) {
   DoorFixture f;
   PrepareDoorSysCall(f);
   f.line.fossil_answers = false;
-  ASSERT_TRUE(f.RunToEnd([&] { DoorInit(f.door); }));
+  EXPECT_EQ(f.RunCall(NotReached), kExitLine);
   ASSERT_EQ(f.told.size(), 1u);
   EXPECT_EQ(f.told[0], "vistrels: /FD: the caller's line (standard input and output) is not open");
-  EXPECT_EQ(f.door.report.exit_status, kExitLine);
 }
 
 TEST(StartupFailure, ASerialPortWithoutCarrierTellsTheSysopOfFd) {

@@ -27,7 +27,7 @@ class SysopKeysTest : public ::testing::Test {
     f.door.caller.door_start_minute = 600;
     DrawStatusLine(f.door.out);
   }
-  void Key(int code) { HandleSysopKey(f.door, code); }
+  void Key(int code) { HandleSysopKey(f.door, code, false); }
   // A chat from F10 inside a menu input, ended by the sysop's ESC after
   // `seconds`; the pause after the chat and then the menu input take Enter.
   void ChatInMenuInput(DoorFixture& g, double seconds) {
@@ -101,8 +101,7 @@ TEST_F(SysopKeysTest, EachKeyAsksTheInputForItsAction) {
                {kF8, true, SysopAction::kExit},   {kUp, true, SysopAction::kNone},
                {kF9, false, SysopAction::kNone},  {'A', false, SysopAction::kNone}};
   for (const Case& c : cases) {
-    f.door.sysop.chat = c.chat;
-    EXPECT_EQ(HandleSysopKey(f.door, c.key), c.action) << c.key << " in chat " << c.chat;
+    EXPECT_EQ(HandleSysopKey(f.door, c.key, c.chat), c.action) << c.key << " in chat " << c.chat;
   }
 }
 
@@ -156,7 +155,7 @@ TEST_P(ChatMinutesTest, ChatMinutesAreGivenBackByTheClockMinute) {
   f.door.caller.door_start_minute = static_cast<int16_t>(c.start_h * 60 + c.start_m);
   ChatInMenuInput(f, c.seconds);
   EXPECT_EQ(f.door.live.time_adjustment, -c.minutes_given);
-  EXPECT_FALSE(f.door.sysop.chat);
+  EXPECT_FALSE(f.door.out.note.chatting);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chats, ChatMinutesTest,
@@ -177,10 +176,10 @@ TEST_F(SysopKeysTest, ChatShowsBothSidesAndTheInterruptedInputGoesOn) {
   f.line.Receive("C\r", 7);
   bool chat_row_seen = false;
   f.terminal.on_read = [&] {
-    chat_row_seen |= f.door.sysop.chat && f.Row(3).find("hello sysop") != std::string::npos;
+    chat_row_seen |= f.door.out.note.chatting && f.Row(3).find("hello sysop") != std::string::npos;
   };
-  EXPECT_EQ(DoorInput(f.door, GuessInput()), "ABC");
-  EXPECT_FALSE(f.door.sysop.chat);
+  EXPECT_EQ(DoorInput(f.door, GuessInput()).text, "ABC");
+  EXPECT_FALSE(f.door.out.note.chatting);
   const std::string light_green = "\x1b[1;32;40m";
   EXPECT_NE(f.line.sent.find(light_green + "h\x1b[0m"), std::string::npos) << "the sysop's side";
   EXPECT_NE(f.line.sent.find(light_green + "y\x1b[0m"), std::string::npos) << "the caller's side";
@@ -200,7 +199,7 @@ TEST_F(SysopKeysTest, AChatKeepsTheWrappedLineTypedBeforeIt) {
   f.line.Receive("\r", 4);  // the pause after the chat
   f.line.Receive(std::string(6, '\b') + "Z\r", 5);
   std::string typed;
-  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, InputOptions{.max_length = 0}); }));
+  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, InputOptions{.max_length = 0}).text; }));
   EXPECT_EQ(typed, first + "Z");
   EXPECT_EQ(f.door.out.display.row, 4) << "Enter ended the rejoined row";
 }
@@ -219,14 +218,38 @@ TEST_F(SysopKeysTest, AShellTakenFromAChatGoesBackToTheChat) {
   f.line.Receive("C\r", 8);
   bool chat_line_seen = false;
   f.terminal.on_read = [&] {
-    chat_line_seen |= f.door.sysop.chat && f.Row(3).substr(0, 9) == "chat1more";
+    chat_line_seen |= f.door.out.note.chatting && f.Row(3).substr(0, 9) == "chat1more";
   };
   std::string typed;
-  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, GuessInput()); }));
+  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, GuessInput()).text; }));
   EXPECT_EQ(typed, "ABC");
   EXPECT_EQ(f.terminal.shells, 1);
   EXPECT_TRUE(chat_line_seen);
-  EXPECT_FALSE(f.door.sysop.chat);
+  EXPECT_FALSE(f.door.out.note.chatting);
+}
+
+// The pause after a shell is a mode like the others: F10 there opens a chat
+// over it, and each end gives back the mode below, the pause, then the line.
+TEST_F(SysopKeysTest, AChatFromThePauseAfterAShellGivesThePauseBack) {
+  f.line.Receive("AB");
+  f.terminal.PressExtended(kF5 >> 8, 1);
+  f.terminal.PressExtended(kF10 >> 8, 2);
+  f.line.Receive("hi\r", 3);
+  f.terminal.Press("\x1b", 4);
+  f.line.Receive("\r", 5);  // the pause after the chat
+  f.line.Receive("\r", 6);  // the pause after the shell, given back
+  f.line.Receive("C\r", 7);
+  bool chat_seen = false;
+  f.terminal.on_read = [&] { chat_seen |= f.door.out.note.chatting && f.Row(3).find("hi") == 0; };
+  std::string typed;
+  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, GuessInput()).text; }));
+  EXPECT_EQ(typed, "ABC");
+  EXPECT_EQ(f.terminal.shells, 1);
+  EXPECT_TRUE(chat_seen);
+  EXPECT_FALSE(f.door.out.note.chatting);
+  size_t ended = f.line.sent.find("Sysop CHAT ended at");
+  ASSERT_NE(ended, std::string::npos);
+  EXPECT_EQ(ended, f.line.sent.rfind("Sysop CHAT ended at"));
 }
 
 TEST_F(SysopKeysTest, F10DuringChatDoesNothing) {
@@ -236,9 +259,9 @@ TEST_F(SysopKeysTest, F10DuringChatDoesNothing) {
   f.line.Receive("\r", 3);
   f.line.Receive("Q\r", 4);
   std::string typed;
-  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, MenuInput()); }));
+  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, MenuInput()).text; }));
   EXPECT_EQ(typed, "Q") << "one chat, ended by one ESC";
-  EXPECT_FALSE(f.door.sysop.chat);
+  EXPECT_FALSE(f.door.out.note.chatting);
   size_t announced = f.line.sent.find("Sysop CHAT active at");
   ASSERT_NE(announced, std::string::npos);
   EXPECT_EQ(announced, f.line.sent.rfind("Sysop CHAT active at"));
@@ -248,7 +271,7 @@ TEST_F(SysopKeysTest, ChatWithTheDisplayOffShowsThenBlanksAgain) {
   f.door.live.local_display = false;
   bool shown_during_chat = false;
   f.terminal.on_read = [&] {
-    if (f.door.sysop.chat)
+    if (f.door.out.note.chatting)
       shown_during_chat |= f.Row(1).find("Sysop CHAT active at") != std::string::npos;
   };
   ChatInMenuInput(f, 1);
@@ -269,7 +292,7 @@ TEST_F(SysopKeysTest, ShellRunsOnTheSysopTerminalAndTheCallerScreenComesBack) {
   f.line.Receive("\r", 401);  // the pause after the shell
   f.line.Receive("\r", 402);
   std::string typed;
-  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, GuessInput()); }));
+  EXPECT_FALSE(f.RunToEnd([&] { typed = DoorInput(f.door, GuessInput()).text; }));
   EXPECT_EQ(f.terminal.shells, 1);
   EXPECT_TRUE(told_caller);
   EXPECT_EQ(typed, "EIN");
@@ -288,7 +311,7 @@ TEST_F(SysopKeysTest, ChatOrShellWithTheDisplayOffGivesTheCallerItsScreenBack) {
     ClearScreen(g.door.out);
     Display(g.door.out, "The Vistrel Name is: > ***** *****", {.fg = 11, .row = 5, .column = 10});
     Display(g.door.out, "Your Guess? > ", {.fg = 14, .row = 15, .column = 19});
-    HandleSysopKey(g.door, kF9);
+    HandleSysopKey(g.door, kF9, false);
     ASSERT_FALSE(g.door.live.local_display);
     if (chat) {
       ChatInMenuInput(g, 1);

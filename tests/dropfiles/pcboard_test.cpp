@@ -308,7 +308,10 @@ TEST_F(PcboardTest, CompanionFileFailures) {
     test.spoil(dir, pcboard_sys);
     dir.Write("node1/pcboard.sys", pcboard_sys);
     caller = CallerRecord{};
-    EXPECT_EQ(ReadFailure<RuntimeError>(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS").code, test.code);
+    EXPECT_EQ(
+        LoggedNumber(
+            ReadFailure<RuntimeError>(ReadAs<kPcboardSys>, "NODE1\\PCBOARD.SYS").failure.number),
+        test.code);
   }
 }
 
@@ -396,7 +399,7 @@ TEST_F(PcboardTest, ByteFieldsThatDoNotFitFailBeforeAnythingIsWritten) {
         WriteDropFile(caller, live, kReadTime);
         ADD_FAILURE() << "no error for " << path;
       } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.code, 5);
+        EXPECT_EQ(LoggedNumber(error.failure.number), 5);
       }
       EXPECT_EQ(dir.Read("main/users"), Patterned(kUsersRecordSize) + UsersRecord());
       EXPECT_EQ(dir.Read("node1/pcboard.sys"), PcboardSys());
@@ -412,7 +415,7 @@ TEST_F(PcboardTest, UsersFileGoneAtExitIsAFileError) {
     WriteDropFile(caller, StartingCallState(caller), kReadTime);
     ADD_FAILURE() << "no error";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code, 53);
+    EXPECT_EQ(LoggedNumber(error.failure.number), 53);
   }
   EXPECT_FALSE(dir.Exists("main/users"));
 }

@@ -196,7 +196,7 @@ TEST_P(TextFailureTest, ReportsTheRunTimeError) {
     Parse(GetParam().input, caller);
     FAIL() << "no error";
   } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code, GetParam().code);
+    EXPECT_EQ(LoggedNumber(error.failure.number), GetParam().code);
   }
 }
 

@@ -143,7 +143,9 @@ class FileSizeLimit(EndedCall):
         self.assertEqual(code, 0)
         self.assertEqual(call.process.returncode, 0, "not killed by SIGXFSZ")
         self.assertTrue(os.path.exists(game.file("TREVANE.ERR")), "the failure was logged")
-        self.assertEqual(game.read("door.sys"), drop_file, "the old drop file is whole")
+        written = game.read("door.sys")
+        self.assertNotEqual(written, drop_file, "the drop file is written back after the failure")
+        self.assertTrue(written.endswith(b"\n"), "and whole")
         self.assertEqual(leftover_temporaries(game.path), [])
         self.assertEqual(termios.tcgetattr(slave), call.settings_before)
         self.assertEqual(fcntl.fcntl(slave, fcntl.F_GETFL), flags_before,

@@ -74,6 +74,8 @@ class WriteFailures(DoorTest):
             self.assertEqual(q.whole_call(path), 0)
             sabotage(path)
             old = q.read_files(path)
+            drop_file = os.path.join(path, "door.sys")
+            old_drop_file = os.stat(drop_file)
             with q.QuickCall(path, **options) as call:
                 if stage == "quit":
                     q.win_and_reach_quit(call)
@@ -83,8 +85,14 @@ class WriteFailures(DoorTest):
             self.assertEqual(now[kept], old[kept], name + ": the old file is whole")
             self.assertIn(("ERROR # %3d " % code).encode(), now.get("TREVANE.ERR", b""), name)
             self.assertEqual(q.temporaries(path), [], name)
-            if stage == "quit" and kept != "door.sys":
-                self.assertEqual(now["door.sys"], old["door.sys"], "no write-back after an error")
+            if sabotage is fill_the_disk:
+                self.assertEqual(now["door.sys"], old["door.sys"],
+                                 name + ": a drop file that cannot be written back stays whole")
+            elif stage == "quit" and kept != "door.sys":
+                new_drop_file = os.stat(drop_file)
+                self.assertNotEqual((new_drop_file.st_ino, new_drop_file.st_mtime_ns),
+                                    (old_drop_file.st_ino, old_drop_file.st_mtime_ns),
+                                    name + ": the drop file is written back after the error")
         except Exception as failure:
             failures.append((name, failure))
 

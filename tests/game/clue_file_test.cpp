@@ -72,7 +72,7 @@ TEST_F(DrawPuzzleTest, AMissingFileIsFileNotFound) {
     DrawPuzzle(fixture.door);
     FAIL() << "no error";
   } catch (const RuntimeError& failure) {
-    EXPECT_EQ(failure.code, 53);
+    EXPECT_EQ(LoggedNumber(failure.failure.number), 53);
   }
 }
 

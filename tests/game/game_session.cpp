@@ -77,7 +77,12 @@ void GameSession::Type(const std::string& keys) {
 }
 
 bool GameSession::Play() {
-  return RunToEnd([this] { VistrelsMain(game_door); });
+  try {
+    VistrelsMain(game_door);
+    return true;
+  } catch (const ProgramEnd&) {
+    return false;  // an end that got past the door's way out
+  }
 }
 
 void GameSession::WriteClues(const std::vector<Puzzle>& puzzles) {

@@ -45,7 +45,7 @@ struct GameSession : DoorFixture {
 
   /// Keys typed by the caller (or, in a local call, the sysop), half a second apart.
   void Type(const std::string& keys);
-  /// Runs the game; true when it ended the program as it should.
+  /// Runs the game; true when it ended through the door's way out.
   bool Play();
 
   void WriteClues(const std::vector<Puzzle>& puzzles);

@@ -147,6 +147,25 @@ TEST(MenuSession, AScoreFileFailureAtQuitIsReportedOnce) {
   EXPECT_EQ(session.TimesSent("Would you like to see the Top Ten List?"), 0);
 }
 
+// A run-time error in the call (the top ten's bulletin in a directory that
+// is not there) ends it through the same way out: the drop file still goes
+// back to the BBS.
+TEST(MenuSession, ARunTimeErrorInTheCallStillWritesTheDropFileBack) {
+  GameSession session;
+  session.CallRemotely("ANN LEE");
+  std::string list = DefaultTopTenData("Wexlan");
+  session.dir.Write("Wexlan.BUL", "NOWHERE\\Wexlan.BLT" + list.substr(list.find("\r\n")));
+  session.hooked_wait.hook = [&session] {
+    if (session.TimesSent("Your Choice?") == 1) session.dir.Write("DOOR.SYS", "");
+  };
+  session.Type("B\r");
+  ASSERT_TRUE(session.Play());
+  EXPECT_NE(session.dir.Read("TREVANE.ERR").find("ERROR #  76 "), std::string::npos);
+  EXPECT_NE(session.dir.Read("DOOR.SYS").find("ANN LEE"), std::string::npos);
+  EXPECT_FALSE(session.line.IsOpen());
+  EXPECT_EQ(session.game_door.report.exit_status, kExitCallRan);
+}
+
 struct EndCase {
   const char* what;
   std::function<void(GameSession&)> end_call;

@@ -32,8 +32,7 @@ void RunNode(int node) {
     door.caller.user_name = CallerName(node, round);
     ScoreRecord record = FindOrAddCaller(door.caller.user_name);
     ScoreFile scores;
-    UpdateTopTen(door.out, door.report,
-                 scores.AddPoints(record, ScoreOf(node, round), ScoreOf(node, round)));
+    UpdateTopTen(door.out, scores.AddPoints(record, ScoreOf(node, round), ScoreOf(node, round)));
   }
 }
 

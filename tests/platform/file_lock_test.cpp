@@ -118,7 +118,7 @@ TEST(LockedFile, AWriteCutShortByASizeLimitLeavesTheOldBytes) {
     try {
       LockedFile("wexlan.usr", LockedFile::Access::kReadWrite).WriteAt(29, std::string(29, 'n'));
     } catch (const RuntimeError& failure) {
-      _exit(failure.code);
+      _exit(LoggedNumber(failure.failure.number));
     }
     _exit(0);
   }
@@ -143,7 +143,7 @@ int WriteWithNoRoomForACopy(int64_t offset, const std::string& bytes, size_t fil
     try {
       LockedFile("wexlan.usr", LockedFile::Access::kRecordWrites).WriteAt(offset, bytes);
     } catch (const RuntimeError& failure) {
-      _exit(failure.code);
+      _exit(LoggedNumber(failure.failure.number));
     }
     _exit(0);
   }

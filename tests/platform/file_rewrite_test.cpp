@@ -33,7 +33,7 @@ int ErrorCodeOf(const std::function<void()>& body) {
   try {
     body();
   } catch (const RuntimeError& failure) {
-    return failure.code;
+    return LoggedNumber(failure.failure.number);
   }
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "door/door_run.h"
+
 namespace vistrels::testing {
 
 Settings SettingsFromCommandLine(const std::string& command_line, const Environment& environment) {
@@ -34,6 +36,23 @@ void DoorFixture::MakeLocalCall() {
 
 void DoorFixture::UseCommandLine(const std::string& command_line) {
   door.settings = SettingsFromCommandLine(command_line, environment);
+}
+
+std::optional<CallEnd> DoorFixture::EndOf(const std::function<void()>& body) {
+  std::optional<CallEnd> end;
+  try {
+    body();
+  } catch (const ProgramEnd& thrown) {
+    end = thrown.end;
+  } catch (const RuntimeError& error) {
+    end = CallEnd{EndReason::kFailure, error.failure};
+  }
+  if (end) FinishCall(door, *end, [] {});
+  return end;
+}
+
+ExitStatus DoorFixture::RunCall(const std::function<CallEnd()>& play) {
+  return RunDoor(door, {.play = play, .save_points = [] {}});
 }
 
 }  // namespace vistrels::testing

@@ -1,8 +1,11 @@
 // The scripted-session harness: a whole Door on fakes in a temporary
 // directory (DoorFixture).
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "door/call_end.h"
 #include "door/door.h"
 #include "support/map_environment.h"
 #include "support/output_fixture.h"
@@ -15,7 +18,8 @@ Settings SettingsFromCommandLine(const std::string& command_line, const Environm
 
 /// A Door built on fakes in a temporary directory: the scripted-session
 /// harness. Queue the caller's bytes with line.Receive and the sysop's keys
-/// with terminal.Press, run the entry under test to its ProgramEnd, then
+/// with terminal.Press, run the entry under test to its end (RunCall for the
+/// door's start and way out, RunToEnd for a part that ends the call), then
 /// look at line.sent, screen and the files in dir.
 struct DoorFixture : FakeDevices {
   DoorFixture();
@@ -32,6 +36,16 @@ struct DoorFixture : FakeDevices {
   /// over `environment`, as the door reads them at start: set the variables
   /// and write the files the command line names first.
   void UseCommandLine(const std::string& command_line);
+
+  /// Runs body; when it ends the call (a ProgramEnd or a RuntimeError), runs
+  /// the one way out with that end and returns the end.
+  std::optional<CallEnd> EndOf(const std::function<void()>& body);
+  /// Runs body; true when it ended the call, then gone its way out.
+  bool RunToEnd(const std::function<void()>& body) { return EndOf(body).has_value(); }
+
+  /// The door's start, then `play` in the game's place (not reached when the
+  /// start ends the call), then the one way out; returns the exit status.
+  ExitStatus RunCall(const std::function<CallEnd()>& play);
 };
 
 }  // namespace vistrels::testing

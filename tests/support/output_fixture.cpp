@@ -78,15 +78,6 @@ void FakeDevices::OpenLine() {
   line.EnableCarrierEvent(true);
 }
 
-bool FakeDevices::RunToEnd(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const ProgramEnd&) {
-    return true;
-  }
-  return false;
-}
-
 OutputFixture::OutputFixture() {
   report.tell_sysop = [this](const std::string& text) { told.push_back(text); };
 }

@@ -41,8 +41,6 @@ struct FakeDevices {
   /// The lines the door told the sysop on standard error.
   std::vector<std::string> told;
 
-  /// Runs body; true when it ended the program (threw ProgramEnd).
-  static bool RunToEnd(const std::function<void()>& body);
   /// The characters of a PcScreen row, 80 of them.
   std::string Row(int row) const;
   /// The bytes sent to the caller since the last call of TakeSent.
