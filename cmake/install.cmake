@@ -1,6 +1,6 @@
 # What `cmake --install` puts where (GNUInstallDirs, CMAKE_INSTALL_PREFIX, DESTDIR) and the
 # Debian package CPack makes of it: the door, the clue tool, the monitor, man pages, the sysop's
-# guide and the sample game data.
+# guide, the sample game data and the test door server's script and caller.
 include(GNUInstallDirs)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
 
@@ -30,8 +30,10 @@ add_custom_target(vistrels_install_files ALL
 add_dependencies(vistrels_programs vistrels_install_files)
 
 install(TARGETS vistrels cluetool vistrels-monitor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES data/clues.csv data/door.cfg ${vistrels_sample_clues}
+install(FILES data/clues.csv data/door.cfg data/test-caller.sys ${vistrels_sample_clues}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
+# The test door server's start script, which copies test-caller.sys from beside itself.
+install(PROGRAMS data/door-node.sh DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/sysop-guide.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

@@ -24,7 +24,8 @@ INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-mon
              "usr/share/man/man1/vistrels-clues.1.gz", "usr/share/man/man1/vistrels-monitor.1.gz",
              "usr/share/man/man6/vistrels.6.gz",
              "usr/share/vistrels/clues.csv", "usr/share/vistrels/data.inf",
-             "usr/share/vistrels/door.cfg"]
+             "usr/share/vistrels/door-node.sh", "usr/share/vistrels/door.cfg",
+             "usr/share/vistrels/test-caller.sys"]
 MAN_PAGES = [f for f in INSTALLED if "/man/" in f]
 
 
