@@ -7,7 +7,6 @@
 
 #include "bulletin/bulletin_files.h"
 #include "bulletin/name_case.h"
-#include "display/error_reporter.h"
 #include "dropfiles/caller_record.h"
 #include "platform/cp437.h"
 #include "platform/errors.h"
@@ -20,7 +19,6 @@ namespace vistrels {
 namespace {
 
 constexpr size_t kPlaces = kTopTenPlaces;
-constexpr size_t kShortestWholeFile = 10;  // bytes; anything shorter is replaced
 constexpr std::string_view kDamagedSuffix = ".bad";
 
 void SortBestFirst(TopTenList& list) {
@@ -37,33 +35,32 @@ void SortBestFirst(TopTenList& list) {
 }
 
 // A list that cannot be read is set aside for the sysop and started afresh,
-// so that it does not fail every later caller's quit.
-void KeepDamagedFile(const Clock& clock, const std::string& data_name, std::string_view bytes) {
+// so that it does not fail every later caller's quit. Returns the notice.
+std::string KeepDamagedFile(const std::string& data_name, std::string_view bytes) {
   std::string kept = data_name + std::string(kDamagedSuffix);
   RewriteFile(kept, bytes);
-  LogNotice(clock, data_name + " could not be read; kept as " + kept + ", a new list begun");
+  return data_name + " could not be read; kept as " + kept + ", a new list begun";
 }
 
 }  // namespace
 
-std::string TopTenDataName(const DoorIdentity& identity) {
-  return Trim(identity.base_name) + ".BUL";
-}
+std::string TopTenDataName(std::string_view base_name) { return Trim(base_name) + ".BUL"; }
 
-TopTenList ReadTopTen(const DoorIdentity& identity, const Clock& clock) {
-  std::string data_name = TopTenDataName(identity);
+TopTenRead ReadTopTen(std::string_view base_name) {
+  std::string data_name = TopTenDataName(base_name);
+  std::optional<std::string> notice;
   // Read no further than a list can reach, whatever the file has grown to.
   std::optional<std::string> bytes;
   if (FileExists(data_name)) bytes = FileReader(data_name).ReadAt(0, kLongestTopTenData + 1);
-  if (bytes && bytes->size() >= kShortestWholeFile && !ReadableTopTen(*bytes)) {
-    KeepDamagedFile(clock, data_name, *bytes);
+  if (bytes && bytes->size() >= kShortestTopTenData && !ReadableTopTen(*bytes)) {
+    notice = KeepDamagedFile(data_name, *bytes);
     bytes.reset();
   }
-  if (!bytes || bytes->size() < kShortestWholeFile) {
-    bytes = DefaultTopTenData(Trim(identity.base_name));
+  if (!bytes || bytes->size() < kShortestTopTenData) {
+    bytes = DefaultTopTenData(Trim(base_name));
     RewriteFile(data_name, *bytes);
   }
-  return ParseTopTen(*bytes);
+  return {ParseTopTen(*bytes), notice};
 }
 
 void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score) {
@@ -79,12 +76,14 @@ void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score) {
   SortBestFirst(list);
 }
 
-void UpdateTopTen(Output& out, int32_t score) {
-  std::string data_name = TopTenDataName(out.identity);
+std::optional<std::string> UpdateTopTen(const TopTenOwner& owner, const Clock& clock,
+                                        std::string_view user_name, int32_t score) {
+  std::string data_name = TopTenDataName(owner.base_name);
   FileLock lock(data_name);
-  TopTenList list = ReadTopTen(out.identity, out.clock);
-  MergeCaller(list, out.caller.user_name, score);
-  WriteBulletin(out.identity.title, out.clock, data_name, list);
+  TopTenRead read = ReadTopTen(owner.base_name);
+  MergeCaller(read.list, user_name, score);
+  WriteBulletin(owner.title, clock, data_name, read.list);
+  return read.notice;
 }
 
 }  // namespace vistrels

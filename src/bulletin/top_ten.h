@@ -2,22 +2,41 @@
 // caller's score into them.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bulletin/top_ten_data.h"
-#include "display/output.h"
+#include "platform/clock.h"
 
 namespace vistrels {
 
-/// The top-ten data file: the door base name without outer blanks + ".BUL".
-std::string TopTenDataName(const DoorIdentity& identity);
+/// Whose list it is: the door's title heads the bulletins, its base name
+/// names the files.
+struct TopTenOwner {
+  std::string title;
+  std::string base_name;
+};
 
-/// Reads the list (the clock dates the log line of a damaged file), first replacing a data file
-/// shorter than 10 bytes and creating a missing one. A data file that cannot be read is kept beside
-/// it as "<name>.bad", logged, and replaced by a fresh one. The caller holds the list's lock
-/// (FileLock on TopTenDataName) when it means to write the list back. Throws RuntimeError.
-TopTenList ReadTopTen(const DoorIdentity& identity, const Clock& clock);
+/// A data file shorter than this is no list: it is replaced by a fresh one.
+inline constexpr size_t kShortestTopTenData = 10;
+
+/// The top-ten data file: the door base name without outer blanks + ".BUL".
+std::string TopTenDataName(std::string_view base_name);
+
+/// The list as read, and the sysop's notice when a damaged data file was set
+/// aside.
+struct TopTenRead {
+  TopTenList list;
+  std::optional<std::string> notice;
+};
+
+/// Reads the list, first replacing a data file shorter than
+/// kShortestTopTenData bytes and creating a missing one. A data file that
+/// cannot be read is kept beside it as "<name>.bad" and replaced by a fresh
+/// one, with a notice saying so. The caller holds the list's lock (FileLock on
+/// TopTenDataName) when it means to write the list back. Throws RuntimeError.
+TopTenRead ReadTopTen(std::string_view base_name);
 
 /// Puts the caller into the list: a place already holding the name (compared
 /// in upper case) takes the score, even a lower one; otherwise a score above
@@ -25,9 +44,11 @@ TopTenList ReadTopTen(const DoorIdentity& identity, const Clock& clock);
 /// first, equal scores keeping their order.
 void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score);
 
-/// Merges the score of the caller the output is for into the list and rewrites the data file and
-/// both bulletins, all under the list's lock so that several nodes at once
-/// keep each other's entries. Throws RuntimeError.
-void UpdateTopTen(Output& out, int32_t score);
+/// Merges the caller's score into the list and rewrites the data file and both
+/// bulletins (dated by the clock), all under the list's lock so that several
+/// nodes at once keep each other's entries. Returns the notice of a damaged
+/// data file set aside, for the sysop's log. Throws RuntimeError.
+std::optional<std::string> UpdateTopTen(const TopTenOwner& owner, const Clock& clock,
+                                        std::string_view user_name, int32_t score);
 
 }  // namespace vistrels

@@ -48,11 +48,9 @@ void EndSysopChat(Door& door, const SysopChat& chat) {
   NewLines(door.out, 2);
   Display(door.out, "Sysop CHAT ended at " + HoursAndMinutes(door),
           {.row = door.out.display.row, .column = door.out.display.column, .newline = true});
-  int end_minute = MinuteOfDay(door.clock().Now());
-  if (end_minute < chat.start_minute) end_minute += 1440;  // the chat passed midnight
+  int chat_minutes = MinutesBetween(chat.start_minute, MinuteOfDay(door.clock().Now()));
   // The chat's minutes are given back to the caller.
-  live.time_adjustment =
-      static_cast<int16_t>(live.time_adjustment - (end_minute - chat.start_minute));
+  live.time_adjustment = static_cast<int16_t>(live.time_adjustment - chat_minutes);
   DrawStatusLine(door.out);
   live.local_display = chat.display_before;
   if (!live.local_display) BlankLocalScreen(door.screen());

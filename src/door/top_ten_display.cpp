@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "bulletin/top_ten.h"
 #include "display/display.h"
+#include "display/error_reporter.h"
 #include "door/door_input.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -35,10 +37,10 @@ bool CallerDeclines(Door& door) {
 
 // False when the data file was too short to be a list (it is then removed).
 bool TakeBulletinPath(Door& door) {
-  std::string data_file = Trim(door.identity.base_name) + ".BUL";
+  std::string data_file = TopTenDataName(door.identity.base_name);
   std::optional<std::string> bytes = ReadFileBytes(data_file);
   if (!bytes) return true;
-  if (bytes->size() < 10) {
+  if (bytes->size() < kShortestTopTenData) {
     RemoveFile(data_file);
     NewLines(door.out, 2);
     Display(door.out, "Sorry, couldn't find the Top Ten List!",
@@ -72,6 +74,13 @@ void ShowTopTen(Door& door, TopTenAsk ask) {
   if (ask == TopTenAsk::kAskFirst && CallerDeclines(door)) return;
   if (!TakeBulletinPath(door)) return;
   ShowBulletin(door);
+}
+
+void PutCallerOnTopTen(Door& door, int32_t score) {
+  TopTenOwner owner{door.identity.title, door.identity.base_name};
+  std::optional<std::string> notice =
+      UpdateTopTen(owner, door.clock(), door.caller.user_name, score);
+  if (notice) LogNotice(door.clock(), *notice);
 }
 
 }  // namespace vistrels

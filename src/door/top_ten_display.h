@@ -1,4 +1,5 @@
-// ShowTopTen: the top-ten bulletin shown to the caller, page by page.
+// ShowTopTen: the top-ten bulletin shown to the caller, page by page; the
+// caller's score put on the list.
 #pragma once
 #include "door/door.h"
 
@@ -10,5 +11,9 @@ enum class TopTenAsk { kAskFirst, kShowAtOnce };
 /// Shows the plain top-ten bulletin; one that cannot be read throws
 /// RuntimeError.
 void ShowTopTen(Door& door, TopTenAsk ask);
+
+/// Puts the caller's score on the top ten (and its bulletins); a damaged list
+/// set aside is logged for the sysop. Throws RuntimeError.
+void PutCallerOnTopTen(Door& door, int32_t score);
 
 }  // namespace vistrels

@@ -7,8 +7,6 @@
 namespace vistrels {
 namespace {
 
-constexpr int kMinutesPerDay = 1440;
-
 int16_t ToInt16(int value) {
   return static_cast<int16_t>(std::clamp<int>(value, std::numeric_limits<int16_t>::min(),
                                               std::numeric_limits<int16_t>::max()));
@@ -17,11 +15,9 @@ int16_t ToInt16(int value) {
 }  // namespace
 
 TimeCounters CountTime(const CallerRecord& caller, int16_t time_adjustment, const LocalTime& now) {
-  int minute = now.hour * 60 + now.minute;
-  if (caller.door_start_minute > minute) minute += kMinutesPerDay;  // the call passed midnight
-  const int minutes_in_door = minute - caller.door_start_minute;
-  int minutes_on = minute - caller.logon_minute;
-  if (minutes_on < 0) minutes_on += kMinutesPerDay;
+  const int minute = now.hour * 60 + now.minute;
+  const int minutes_in_door = MinutesBetween(caller.door_start_minute, minute);
+  const int minutes_on = MinutesBetween(caller.logon_minute, minute);
   int time_left = caller.time_allowed - time_adjustment - minutes_in_door;
   if (time_left < 1) time_left = 0;
   return {ToInt16(minutes_on), ToInt16(time_left)};

@@ -36,7 +36,7 @@ constexpr CreditLine kCredits[] = {
 
 void ShowBulletin(Door& door, GameState& game) {
   game.record->score = game.running_total;
-  UpdateTopTen(door.out, game.record->score);
+  PutCallerOnTopTen(door, game.record->score);
   ShowTopTen(door, TopTenAsk::kShowAtOnce);
   ClearScreen(door.out);
 }
@@ -101,7 +101,7 @@ void SaveRunningTotal(Door& door, GameState& game) {
   ScoreFile scores;
   int32_t total = scores.AddPoints(*game.record, points, game.running_total);
   game.running_total = game.stored_score = total;
-  UpdateTopTen(door.out, total);
+  PutCallerOnTopTen(door, total);
 }
 
 CallEnd SaveScoreAndExit(Door& door, GameState& game) {

@@ -22,6 +22,12 @@ int32_t SecondsBetween(int32_t since, int32_t now) {
   return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;
 }
 
+int MinutesBetween(int since, int now) {
+  constexpr int kMinutesPerDay = 1440;
+  int elapsed = now - since;
+  return elapsed < 0 ? elapsed + kMinutesPerDay : elapsed;
+}
+
 double SecondsBetween(double since, double now) {
   double elapsed = now - since;
   return elapsed < 0 ? elapsed + kSecondsPerDay : elapsed;

@@ -35,6 +35,9 @@ int32_t SecondsSinceMidnight(const LocalTime& t);
 /// form is for times of day with their fractions.
 int32_t SecondsBetween(int32_t since, int32_t now);
 double SecondsBetween(double since, double now);
+/// Minutes from `since` to `now`, both minutes of the day, counting on across
+/// midnight as SecondsBetween does.
+int MinutesBetween(int since, int now);
 /// Seconds since midnight with the fraction of the current second.
 double TimeOfDay(const Clock& clock);
 /// "hh:mm:ss", 24-hour clock.

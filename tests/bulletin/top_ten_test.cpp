@@ -89,16 +89,15 @@ TEST(ParseTopTen, FewerThanElevenLinesIsInputPastEnd) {
 
 class UpdateTopTenTest : public ::testing::Test {
  protected:
-  UpdateTopTenTest() {
-    fixture.identity = {"Vistrels", "Wexlan", " v1.4"};
-    fixture.caller.user_name = "JOHN SMITH";
+  std::optional<std::string> Update(int32_t score) {
+    return UpdateTopTen({"Vistrels", "Wexlan"}, fixture.clock, "JOHN SMITH", score);
   }
   TopTenList Stored() const { return ParseTopTen(fixture.dir.Read("Wexlan.BUL")); }
   OutputFixture fixture;
 };
 
 TEST_F(UpdateTopTenTest, FirstUseCreatesTheListAndAllThreeFiles) {
-  UpdateTopTen(fixture.out, 120);
+  EXPECT_EQ(Update(120), std::nullopt);
   TopTenList list = Stored();
   EXPECT_EQ(list.bulletin_path, "Wexlan.BLT");
   EXPECT_EQ(list.names[0], "John Smith");
@@ -110,7 +109,7 @@ TEST_F(UpdateTopTenTest, FirstUseCreatesTheListAndAllThreeFiles) {
 
 TEST_F(UpdateTopTenTest, ReplacesADataFileShorterThanTenBytes) {
   fixture.dir.Write("Wexlan.BUL", "x.BLT\r\n");
-  UpdateTopTen(fixture.out, 0);
+  EXPECT_EQ(Update(0), std::nullopt);
   TopTenList list = Stored();
   EXPECT_EQ(list.bulletin_path, "Wexlan.BLT");
   EXPECT_EQ(list.names[0], "NO NAME");  // a score of 0 does not enter
@@ -120,13 +119,13 @@ TEST_F(UpdateTopTenTest, WritesTheBulletinsTheFirstLineNames) {
   std::string data = "TOPTEN\r\n";
   for (int i = 0; i < 10; ++i) data += "0,NO NAME\r\n";
   fixture.dir.Write("Wexlan.BUL", data);
-  UpdateTopTen(fixture.out, 7);
+  EXPECT_EQ(Update(7), std::nullopt);
   EXPECT_NE(fixture.dir.Read("TOPTEN").find(" 1. John Smith"), std::string::npos);
   EXPECT_NE(fixture.dir.Read("TOPTENG").find(" 1. John Smith"), std::string::npos);
 }
 
 // A list that cannot be read no longer fails every quit: it is set aside for
-// the sysop, logged, and a fresh list takes its place.
+// the sysop, with a notice for the log, and a fresh list takes its place.
 TEST_F(UpdateTopTenTest, ADataFileThatCannotBeReadIsKeptAsideAndBegunAfresh) {
   const std::pair<const char*, std::string> cases[] = {
       {"too few lines", "Wexlan.BLT\r\n 50 ,Ann\r\n"},
@@ -135,17 +134,13 @@ TEST_F(UpdateTopTenTest, ADataFileThatCannotBeReadIsKeptAsideAndBegunAfresh) {
   };
   for (const auto& [what, data] : cases) {
     fixture.dir.Write("Wexlan.BUL", data);
-    fixture.dir.Write("TREVANE.ERR", "");
-    UpdateTopTen(fixture.out, 90);
+    std::optional<std::string> notice = Update(90);
     TopTenList list = Stored();
     EXPECT_EQ(list.bulletin_path, "Wexlan.BLT") << what;
     EXPECT_EQ(list.names[0], "John Smith") << what;
     EXPECT_EQ(list.names[1], "NO NAME") << what;
     EXPECT_EQ(fixture.dir.Read("Wexlan.BUL.bad"), data) << what;
-    EXPECT_NE(fixture.dir.Read("TREVANE.ERR")
-                  .find("Wexlan.BUL could not be read; kept as "
-                        "Wexlan.BUL.bad"),
-              std::string::npos)
+    EXPECT_EQ(notice, "Wexlan.BUL could not be read; kept as Wexlan.BUL.bad, a new list begun")
         << what;
   }
 }

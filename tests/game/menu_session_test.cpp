@@ -228,5 +228,18 @@ TEST(MenuSession, ALocalCallEndedByASignalKeepsThePoints) {
   EXPECT_EQ(session.TopTen().scores[0], 100);
 }
 
+// A top-ten list that cannot be read is set aside, and the sysop's log says so.
+TEST(MenuSession, ADamagedTopTenIsSetAsideAndLogged) {
+  GameSession session;
+  session.dir.Write("Wexlan.BUL", "Wexlan.BLT\r\n 50 ,Ann\r\n");
+  session.CallRemotely("ANN LEE");
+  session.Type("Q\rn");
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(session.dir.Read("Wexlan.BUL.bad"), "Wexlan.BLT\r\n 50 ,Ann\r\n");
+  EXPECT_NE(
+      session.dir.Read("TREVANE.ERR").find("Wexlan.BUL could not be read; kept as Wexlan.BUL.bad"),
+      std::string::npos);
+}
+
 }  // namespace
 }  // namespace vistrels::testing

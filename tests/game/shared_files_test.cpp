@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "bulletin/top_ten.h"
+#include "door/top_ten_display.h"
 #include "game/score_file.h"
 #include "platform/text.h"
 #include "support/harness.h"
@@ -32,7 +33,7 @@ void RunNode(int node) {
     door.caller.user_name = CallerName(node, round);
     ScoreRecord record = FindOrAddCaller(door.caller.user_name);
     ScoreFile scores;
-    UpdateTopTen(door.out, scores.AddPoints(record, ScoreOf(node, round), ScoreOf(node, round)));
+    PutCallerOnTopTen(door, scores.AddPoints(record, ScoreOf(node, round), ScoreOf(node, round)));
   }
 }
 
