@@ -7,12 +7,14 @@ namespace {
 
 struct LeanCase {
   const char* what;
-  std::string before;  // pushed first; its output is not looked at
+  std::string before;  // pushed and flushed first; its output is not looked at
   std::string door;    // the door's bytes
   std::string sent;    // what the stage sends for them, flush included
 };
 
 const std::string kPrompt = "\x1b[20;61f\x1b[0;36;40m\x1b[0m\x1b[1;36;40mChoice?\x1b[0m";
+
+const std::string kHello = "\x1b[1;1f\x1b[0;37;40m\x1b[2J\x1b[3;1fHello World";
 
 const LeanCase kCases[] = {
     {"plain text passes as it is", "", "Hello\r\nWorld\f\b\a", "Hello\r\nWorld\f\b\a"},
@@ -39,7 +41,18 @@ const LeanCase kCases[] = {
      "\x1b[3;5H\xc9\xcd\xbb\xbb"},
     {"an unknown sequence passes and what it may change is forgotten", "\x1b[5;1fA",
      "\x1b[s\x1b[5;1fA", "\x1b[s\x1b[5HA"},
-    {"a status request changes nothing", "\x1b[5;1f", "\x1b[6n\x1b[5;1f", "\x1b[5H\x1b[6n"},
+    {"a status request changes nothing", "\x1b[5;1f", "\x1b[6n\x1b[5;1f", "\x1b[6n"},
+    {"a screen cleared and drawn again costs what changed", kHello,
+     "\x1b[1;1f\x1b[0;37;40m\x1b[2J\x1b[3;1fHello Earth", "\x1b[5DEarth"},
+    {"a clear is sent when rows past the 24th may hold something",
+     "\x1b[1;1f\x1b[0;37;40m\x1b[2J\x1b[24;1f\r\n", "\x1b[1;1f\x1b[0;37;40m\x1b[2J\x1b[2;1fA",
+     "\x1b[2J\x1b[2H\x1b[37mA"},
+    {"a clear in another background is sent", kHello, "\x1b[0;37;44m\x1b[2J\x1b[3;1fHello World",
+     "\x1b[44m\x1b[2J\x1b[3HHello World"},
+    {"a clear nothing positions after leaves the cursor where it was", kHello,
+     "\x1b[7;1f\x1b[0;37;44m\x1b[2J", "\x1b[7H\x1b[44m\x1b[2J"},
+    {"what was drawn before an unknown sequence goes out before it", "",
+     "\x1b[1;1f\x1b[0;37;40mAB\x1b[s", "\x1b[H\x1b[0;37;40mAB\x1b[s"},
 };
 
 TEST(LeanOutput, SendsTheShortestBytesWithTheSameEffect) {
@@ -48,6 +61,7 @@ TEST(LeanOutput, SendsTheShortestBytesWithTheSameEffect) {
     LeanOutput stage;
     std::string ignored, sent;
     stage.Push(c.before, ignored);
+    stage.Flush(ignored);
     stage.Push(c.door, sent);
     stage.Flush(sent);
     EXPECT_EQ(sent, c.sent);
