@@ -175,11 +175,21 @@ class HostileInput(unittest.TestCase):
             call.pump(0.05)
         self.fail("never saw %r %d times; the door hangs" % (text, count))
 
-    def responds_at_the_menu(self, call):
-        """Enter at the menu redraws it: the door still answers."""
+    def responds_at_the_menu(self, call, timeout=30.0):
+        """The help pages and back redraw the menu (or the puzzle's prompt):
+        the door still answers. A screen drawn again the same sends nothing,
+        so the way goes through other screens; Enter ends whatever was typed
+        first, and keys that come too soon may be dropped, so the keys go one
+        at a time and again until the prompt is drawn."""
         shown = call.count(b"Your Choice? >")
-        call.send(ENTER)
-        self.wait_for_count(call, b"Your Choice? >", shown + 1)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for keys in (ENTER, b"H" + ENTER, ENTER, ENTER, ENTER):
+                call.send(keys)
+                call.pump(0.3)
+                if call.count(b"Your Choice? >") > shown:
+                    return
+        self.fail("the prompt was never drawn again; the door hangs")
 
     def run_hostile_call(self, connection, extra):
         game = GameDirectory(CLUES)
