@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "support/pyte_screen.h"
+
 namespace vistrels {
 namespace {
 
@@ -82,6 +87,42 @@ TEST(LeanOutput, SettleBringsTheColoursInStepBeforeTheLineIsGivenBack) {
   stage.Push("\x1b[5;1f\x1b[0;31;40mA\x1b[0m\x1b[7;1f", sent);
   stage.Settle(sent);
   EXPECT_EQ(sent, "\x1b[5H\x1b[0;31;40mA\r\n\n\x1b[0m");
+}
+
+// Screens one after the other, each flushed: redrawn after a clear, at the
+// edges (a scroll, the last column, past the 24th row, a backspace at the
+// row's start), around sequences the stage does not model, clears with and
+// without a position after them.
+const std::vector<std::string> kScreens = {
+    kHello + "\x1b[23;1f",
+    "\x1b[1;1f\x1b[0;37;40m\x1b[2J\x1b[3;1fHello Earth",
+    "\x1b[23;1fbottom\r\n\r\n\r\nafter the scroll",
+    "\x1b[1;1f\x1b[0;37;40m\x1b[2J\x1b[5;1fcleared after a scroll",
+    "\x1b[2;75f\x1b[1;33;44mABCDEFGH\x1b[3;1fnext",
+    "\x1b[4;1f\x1b[0;32;40mgreen\x1b[s\x1b[10;10fsaved\x1b[u!",
+    "\x1b[6;1f\x1b[" + std::string(40, '1') + "m" + "long\x1b[7;1f\x1b[0;37;40mshort",
+    "\x1b[0;37;41m\x1b[2J",
+    "\x1b[1;1f\x1b[0;37;41m\x1b[2J\x1b[8;1f\bX\x1b[99;99fY",
+    "\x1b[1;1f\x1b[0;37;40m\x1b[2J\x1b[10;1f\x1b[1;5;35;40mblink\x1b[0m\x1b[11;1f\x1b[0;36;44m\x1b["
+    "0K",
+    "\x1b[12;3f\x1b[0;37;40mab\x1b[12;1f\x1b[K\x1b[11;1f\x1b[0;37;40m\x1b[K",
+    "\x1b[1;1f\x1b[0;37;40m\x1b[2J\x1b[12;1f\x1b[0;37;40m\x1b[2J\x1b[13;1fdouble clear",
+    "\x1b[13;1f\x1b[0;37;40m\x1b[2J",
+};
+
+TEST(LeanOutput, EveryScreenShowsAsTheDoorsOwnBytesWouldLeaveIt) {
+  LeanOutput stage;
+  std::vector<testing::StreamPiece> pieces;
+  for (const std::string& screen : kScreens) {
+    testing::StreamPiece piece{screen, ""};
+    stage.Push(screen, piece.second);
+    stage.Flush(piece.second);
+    pieces.push_back(piece);
+  }
+  for (auto [rows, columns] : {std::pair{25, 80}, {24, 80}, {30, 100}}) {
+    std::string compared = testing::CompareInTerminal(pieces, rows, columns);
+    EXPECT_EQ(compared.rfind("same ", 0), 0u) << rows << "x" << columns << " " << compared;
+  }
 }
 
 }  // namespace
