@@ -52,8 +52,6 @@ class AnsiReader {
   static constexpr size_t kLongestRaw = 32;
 
   void Read(std::string_view bytes, AnsiSink& sink);
-  /// True in the middle of an escape.
-  bool Pending() const { return state_ != State::kText; }
   /// Hands an unfinished escape on as Broken and starts afresh.
   void Abandon(AnsiSink& sink);
 

@@ -25,9 +25,6 @@ class ConsoleDevice : private AnsiSink {
   /// The attribute plain bytes are written in (SGR state).
   uint8_t Attribute() const { return attribute_; }
 
-  /// Parameters beyond this many in one sequence are ignored.
-  static constexpr size_t kMaxParameters = AnsiSequence::kMaxParameters;
-
  private:
   void Byte(uint8_t byte) override;
   void Sequence(const AnsiSequence& sequence) override;

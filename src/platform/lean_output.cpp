@@ -65,19 +65,21 @@ void LeanOutput::Push(std::string_view bytes, std::string& out) {
 
 void LeanOutput::Flush(std::string& out) {
   out_ = &out;
-  Draw();
-  if (state_.wanted.cursor.Known()) MoveTo(state_.wanted.cursor);
+  SendScreen();
   out_ = nullptr;
 }
 
 void LeanOutput::Settle(std::string& out) {
   out_ = &out;
   reader_.Abandon(*this);
-  out_ = nullptr;
-  Flush(out);
-  out_ = &out;
+  SendScreen();
   Colours(false);
   out_ = nullptr;
+}
+
+void LeanOutput::SendScreen() {
+  Draw();
+  if (state_.wanted.cursor.Known()) MoveTo(state_.wanted.cursor);
 }
 
 bool LeanOutput::Holding() const {

@@ -1,7 +1,10 @@
 """Fast calls of build/vistrels for the tests and benchmarks of the shared
 files: a game directory made in place, the caller on a pty answering the ANSI
 probe and typing ahead, the output read as raw bytes (what the caller sees is
-checked by the pyte tests; these look at the files left behind)."""
+checked by the pyte tests; these look at the files left behind). The door
+sends its own bytes unless asked for lean output: keys typed ahead leave it
+no wait to show the screens in between, which the lean stage then never
+draws, while the door's own bytes hold every screen's text."""
 import os
 import pty
 import resource
@@ -86,10 +89,13 @@ def temporaries(path):
 class QuickCall:
     """One call: the door started on a pty in the game directory."""
 
-    def __init__(self, path, file_size_limit=None, env=None, config="door.cfg", user=None):
+    def __init__(self, path, file_size_limit=None, env=None, config="door.cfg", user=None,
+                 lean=False):
         self.master, slave = pty.openpty()
         full_env = dict(os.environ)
         full_env.pop("VISTRELS_SYSOP_TTY", None)
+        if not lean:
+            full_env["VISTRELS_LEAN_OUTPUT"] = "off"
         full_env.update(env or {})
 
         def limits():
