@@ -32,12 +32,14 @@ struct LeanOutputState {
 /// before the line is given back. Output is appended to `out`. What the door
 /// draws is held until the Flush, and then only the cells that differ from
 /// what the terminal shows are sent (so a screen cleared and drawn again
-/// costs what changed, and one drawn over before any Flush costs nothing). The stage assumes what
-/// every ANSI-BBS terminal does (at least 24 rows, erasing in the current background) and nothing
-/// about the terminal's state until the door's bytes set it. Bytes it does not understand pass as
-/// they came, in their place after what was drawn before them, and what they might have changed
-/// counts as unknown from then on. A caller that is never sent a cursor position (a plain-text
-/// terminal) gets the door's bytes unchanged.
+/// costs what changed, and one drawn over before any Flush costs nothing).
+/// The stage assumes what every ANSI-BBS terminal does (at least 24 rows,
+/// erasing in the current background) and nothing about the terminal's
+/// state until the door's bytes set it. Bytes it does not understand pass as
+/// they came, in their place after what was drawn before them, and what they
+/// might have changed counts as unknown from then on. A caller that is never
+/// sent a cursor position (a plain-text terminal) gets the door's bytes
+/// unchanged.
 class LeanOutput : private AnsiSink {
  public:
   void Push(std::string_view bytes, std::string& out);
@@ -46,7 +48,6 @@ class LeanOutput : private AnsiSink {
   void Flush(std::string& out);
   /// Flush, and the colours too (and any incomplete sequence as it came).
   void Settle(std::string& out);
-  const LeanOutputState& State() const { return state_; }
 
  private:
   void Byte(uint8_t byte) override;
