@@ -50,25 +50,33 @@ struct CallerScreen {
   static constexpr int kRows = 24;  // every caller's terminal has at least these
   static constexpr int kColumns = 80;
   std::array<std::array<CallerCell, kColumns>, kRows> cells{};
+  /// Each row past its 80th column, on a wider terminal: blank in this
+  /// background, or CallerAttribute::kUnknown.
+  std::array<int8_t, kRows> right_bg;
   CallerCursor cursor;
   CallerAttribute attribute;
 
+  CallerScreen() { right_bg.fill(CallerAttribute::kUnknown); }
+
   CallerCell& At(int row, int column) { return cells[row - 1][column - 1]; }
   const CallerCell& At(int row, int column) const { return cells[row - 1][column - 1]; }
-  /// Every cell blank in this attribute, known where its background is.
+  /// Every cell blank in this attribute (and the rows' right ends), known
+  /// where its background is.
   void Fill(const CallerAttribute& blank);
-  /// Every cell unknown.
+  /// Every cell unknown, and the rows' right ends.
   void ForgetCells();
 };
 
 inline void CallerScreen::Fill(const CallerAttribute& blank) {
   for (auto& row : cells)
     for (CallerCell& cell : row) cell = CallerCell::Drawn(' ', blank);
+  right_bg.fill(blank.bg);
 }
 
 inline void CallerScreen::ForgetCells() {
   for (auto& row : cells)
     for (CallerCell& cell : row) cell.known = false;
+  right_bg.fill(CallerAttribute::kUnknown);
 }
 
 }  // namespace vistrels

@@ -32,12 +32,29 @@ void MoveTo(CallerScreen& shown, const CallerCursor& to, std::string& out) {
   shown.cursor = to;
 }
 
-void EraseTail(CallerScreen& shown, const CallerCell& blank, int row, int from, std::string& out) {
+void EraseTail(CallerScreen& shown, int8_t bg, int row, int from, std::string& out) {
   MoveTo(shown, {row, from}, out);
-  out += ShortestColours(shown.attribute, blank.attribute, true);
+  out += ShortestColours(shown.attribute, {0, 0, CallerAttribute::kDefault, bg}, true);
   out += "\x1b[K";
   for (int column = from; column <= kColumns; ++column)
     shown.At(row, column) = CallerCell::Drawn(' ', shown.attribute);
+  shown.right_bg[row - 1] = bg;
+}
+
+// Where an ESC[K must start so that the row's end past the 80th column
+// shows the background the door's bytes left there: the start of the
+// blank run in that background that ends the row, or the 80th column (drawn
+// again afterwards); 0 when none is needed.
+int RightEraseColumn(const CallerScreen& shown, const CallerScreen& wanted, int row) {
+  const int8_t bg = wanted.right_bg[row - 1];
+  if (bg == CallerAttribute::kUnknown || bg == shown.right_bg[row - 1]) return 0;
+  int from = kColumns + 1;
+  while (from > 1) {
+    const CallerCell& cell = wanted.At(row, from - 1);
+    if (!cell.known || cell.ch != ' ' || cell.attribute.bg != bg) break;
+    --from;
+  }
+  return from > kColumns ? kColumns : from;
 }
 
 void DrawCell(CallerScreen& shown, const CallerCell& cell, int row, int column, std::string& out) {
@@ -49,11 +66,16 @@ void DrawCell(CallerScreen& shown, const CallerCell& cell, int row, int column, 
 }
 
 void DrawRow(CallerScreen& shown, const CallerScreen& wanted, int row, std::string& out) {
+  const int erase_from = RightEraseColumn(shown, wanted, row);
   for (int column = 1; column <= kColumns; ++column) {
+    if (column == erase_from) EraseTail(shown, wanted.right_bg[row - 1], row, column, out);
     const CallerCell& cell = wanted.At(row, column);
     if (!NeedsDrawing(cell, shown.At(row, column))) continue;
-    if (cell.ch == ' ' && BlankTailChanges(shown, wanted, row, column) >= kEraseLineLength)
-      return EraseTail(shown, cell, row, column, out);
+    // An ESC[K of its own only where the row's end past the 80th column
+    // is to show the same background.
+    if (cell.ch == ' ' && wanted.right_bg[row - 1] == cell.attribute.bg &&
+        BlankTailChanges(shown, wanted, row, column) >= kEraseLineLength)
+      return EraseTail(shown, cell.attribute.bg, row, column, out);
     DrawCell(shown, cell, row, column, out);
   }
 }

@@ -40,7 +40,11 @@ bool ApplyRendition(Attr& attribute, const AnsiSequence& sequence) {
   return true;
 }
 
-bool AllKnown(const CallerScreen& screen) {
+// Every cell known, and every row's end past the 80th column blank in this
+// background.
+bool AllKnown(const CallerScreen& screen, int8_t right_bg) {
+  for (int8_t bg : screen.right_bg)
+    if (bg != right_bg) return false;
   for (const auto& row : screen.cells)
     for (const CallerCell& cell : row)
       if (!cell.known) return false;
@@ -196,6 +200,7 @@ void LeanOutput::EraseLine(const AnsiSequence& sequence) {
   if (Holding()) {
     for (int column = at.column; column <= kColumns; ++column)
       wanted.At(at.row, column) = CallerCell::Drawn(' ', wanted.attribute);
+    wanted.right_bg[at.row - 1] = wanted.attribute.bg;
     state_.drawn = true;
     return;
   }
@@ -207,6 +212,7 @@ void LeanOutput::EraseLine(const AnsiSequence& sequence) {
   const Attr& shown = state_.shown.attribute;
   for (int column = at.column; column <= kColumns; ++column)
     wanted.At(at.row, column) = state_.shown.At(at.row, column) = CallerCell::Drawn(' ', shown);
+  wanted.right_bg[at.row - 1] = state_.shown.right_bg[at.row - 1] = shown.bg;
 }
 
 void LeanOutput::EraseDisplay(const AnsiSequence& sequence) {
@@ -254,7 +260,7 @@ void LeanOutput::Draw() {
                     (!door_cleared || below == state_.clear_colours.bg);
   std::string bytes;
   CallerScreen after;
-  if (door_cleared || (free && AllKnown(state_.wanted))) {
+  if (door_cleared || (free && AllKnown(state_.wanted, below))) {
     after = state_.shown;
     const Attr colours = door_cleared ? state_.clear_colours : Attr{0, 0, Attr::kDefault, below};
     bytes = ClearBytes(after, colours);

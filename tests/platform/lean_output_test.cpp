@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,57 @@ TEST(LeanOutput, EveryScreenShowsAsTheDoorsOwnBytesWouldLeaveIt) {
   for (const std::string& screen : kScreens) {
     testing::StreamPiece piece{screen, ""};
     stage.Push(screen, piece.second);
+    stage.Flush(piece.second);
+    pieces.push_back(piece);
+  }
+  for (auto [rows, columns] : {std::pair{25, 80}, {24, 80}, {30, 100}}) {
+    std::string compared = testing::CompareInTerminal(pieces, rows, columns);
+    EXPECT_EQ(compared.rfind("same ", 0), 0u) << rows << "x" << columns << " " << compared;
+  }
+}
+
+// One piece of what a door might send, drawn from a fixed-seed generator:
+// mostly positions, colours and text, now and then what the stage does not
+// model or the edges of the screen.
+std::string RandomPiece(std::mt19937& random) {
+  auto pick = [&](int n) { return static_cast<int>(random() % n); };
+  auto number = [&](int n) { return std::to_string(1 + pick(n)); };
+  static const std::string kOdd[] = {"\x1b[s", "\x1b[u", "\x1b[?25l", "\x1b" "7", "\x1b[6n",
+                                     "\x1b[2A", "\x1b[1;2;3m", "\x1b[38;5;9m", "\x1b[3C",
+                                     "\x1b[" + std::string(40, '2') + "m", "\x7f", "\x0c"};
+  static const char* const kColours[] = {"0;37;40", "1;33;44", "0", "1", "5", "31", "40", "0;5;36;41"};
+  switch (pick(14)) {
+    case 0:
+    case 1:
+    case 2: return "\x1b[" + number(pick(4) == 0 ? 30 : 24) + ";" + number(pick(4) == 0 ? 90 : 80) + "f";
+    case 3:
+    case 4: return std::string("\x1b[") + kColours[pick(8)] + "m";
+    case 5: return "\x1b[" + std::string(pick(2) ? "0" : "") + "K";
+    case 6: return pick(3) ? "\x1b[2J" : "\r\n";
+    case 7: return std::string(1 + pick(12), ' ');
+    case 8: return std::string(1, "\r\n\b\a"[pick(4)]);
+    case 9: return kOdd[pick(12)];
+    case 10: return std::string(1, static_cast<char>(0xb0 + pick(48)));
+    default: return std::string(1 + pick(20), static_cast<char>('a' + pick(26)));
+  }
+}
+
+TEST(LeanOutput, RandomScreensShowAsTheDoorsOwnBytesWouldLeaveThem) {
+  std::mt19937 random(1815);
+  LeanOutput stage;
+  std::vector<testing::StreamPiece> pieces;
+  for (int screen = 0; screen < 300; ++screen) {
+    testing::StreamPiece piece;
+    // Most screens begin as the door's do: a clear, a position and colours.
+    if (random() % 3 == 0) piece.first = "\x1b[1;37;40m\x1b[2J";
+    piece.first += "\x1b[1;1f\x1b[0;37;40m";
+    for (int part = 0, parts = 1 + static_cast<int>(random() % 30); part < parts; ++part)
+      piece.first += RandomPiece(random);
+    // Pushed in runs of 1 to 40 bytes, so sequences are split anywhere.
+    for (size_t at = 0, run = 0; at < piece.first.size(); at += run) {
+      run = 1 + random() % 40;
+      stage.Push(std::string_view(piece.first).substr(at, run), piece.second);
+    }
     stage.Flush(piece.second);
     pieces.push_back(piece);
   }
