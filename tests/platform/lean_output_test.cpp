@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,21 +133,34 @@ TEST(LeanOutput, EveryScreenShowsAsTheDoorsOwnBytesWouldLeaveIt) {
 std::string RandomPiece(std::mt19937& random) {
   auto pick = [&](int n) { return static_cast<int>(random() % n); };
   auto number = [&](int n) { return std::to_string(1 + pick(n)); };
-  static const std::string kOdd[] = {"\x1b[s", "\x1b[u", "\x1b[?25l", "\x1b" "7", "\x1b[6n",
-                                     "\x1b[2A", "\x1b[1;2;3m", "\x1b[38;5;9m", "\x1b[3C",
-                                     "\x1b[" + std::string(40, '2') + "m", "\x7f", "\x0c"};
-  static const char* const kColours[] = {"0;37;40", "1;33;44", "0", "1", "5", "31", "40", "0;5;36;41"};
+  static const std::string kOdd[] = {"\x1b[s",
+                                     "\x1b[u",
+                                     "\x1b[?25l",
+                                     "\x1b"
+                                     "7",
+                                     "\x1b[6n",
+                                     "\x1b[2A",
+                                     "\x1b[1;2;3m",
+                                     "\x1b[38;5;9m",
+                                     "\x1b[3C",
+                                     "\x1b[" + std::string(40, '2') + "m",
+                                     "\x7f",
+                                     "\x0c"};
+  static const char* const kColours[] = {"0;37;40", "1;33;44", "0",  "1",
+                                         "5",       "31",      "40", "0;5;36;41"};
   switch (pick(14)) {
     case 0:
     case 1:
-    case 2: return "\x1b[" + number(pick(4) == 0 ? 30 : 24) + ";" + number(pick(4) == 0 ? 90 : 80) + "f";
+    case 2:
+      return "\x1b[" + number(pick(4) == 0 ? 30 : 24) + ";" + number(pick(4) == 0 ? 90 : 80) + "f";
     case 3:
-    case 4: return std::string("\x1b[") + kColours[pick(8)] + "m";
+    case 4:
+      return std::string("\x1b[") + kColours[pick(static_cast<int>(std::size(kColours)))] + "m";
     case 5: return "\x1b[" + std::string(pick(2) ? "0" : "") + "K";
     case 6: return pick(3) ? "\x1b[2J" : "\r\n";
     case 7: return std::string(1 + pick(12), ' ');
     case 8: return std::string(1, "\r\n\b\a"[pick(4)]);
-    case 9: return kOdd[pick(12)];
+    case 9: return kOdd[pick(static_cast<int>(std::size(kOdd)))];
     case 10: return std::string(1, static_cast<char>(0xb0 + pick(48)));
     default: return std::string(1 + pick(20), static_cast<char>('a' + pick(26)));
   }
