@@ -25,7 +25,8 @@ struct AnsiSequence {
 
   /// Parameter index, or the fallback when it is missing, empty or 0.
   int Parameter(size_t index, int fallback) const;
-  /// Only digits and ";" between "[" and the final byte.
+  /// Only digits and ";" between "[" and the final byte, and no more
+  /// parameters than are kept.
   bool Numeric() const { return !marked && !overflowed; }
 };
 
