@@ -22,7 +22,7 @@ def clue_file(count):
 
 
 def draw_times(path):
-    call = q.QuickCall(path)
+    call = q.QuickCall(path, lean=True)
     times = []
     try:
         call.wait_for(q.MAIN_MENU)

@@ -31,7 +31,7 @@ def resident_kib(pid):
 def start_to_menu(path):
     """Seconds from the start to the main menu, and KiB resident there."""
     started = time.time()
-    call = q.QuickCall(path)
+    call = q.QuickCall(path, lean=True)
     try:
         call.wait_for(q.MAIN_MENU, timeout=30)
         seconds = time.time() - started

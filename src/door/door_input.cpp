@@ -421,6 +421,9 @@ InputOptions AnyKeyInput() {
 }
 
 InputResult DoorInput(Door& door, const InputOptions& options) {
+  // Each prompt's screen goes to the caller, even when keys typed ahead mean
+  // no wait comes before the next one.
+  door.out.line.Flush();
   InputResult result = InputSession(door).Run(options);
   door.out.display.lone_cr_input = result.text == "\r";
   return result;

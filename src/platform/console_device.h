@@ -2,10 +2,9 @@
 // sysop's PcScreen.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
+#include "platform/ansi_reader.h"
 #include "platform/pc_screen.h"
 
 namespace vistrels {
@@ -17,7 +16,7 @@ namespace vistrels {
 /// glyphs, never controls. Like the PC's driver it works on the whole screen,
 /// not the program's text window, and keeps a colour of its own: the
 /// program's text colour is left as it was.
-class ConsoleDevice {
+class ConsoleDevice : private AnsiSink {
  public:
   explicit ConsoleDevice(PcScreen& screen) : screen_(screen) {}
 
@@ -26,25 +25,16 @@ class ConsoleDevice {
   /// The attribute plain bytes are written in (SGR state).
   uint8_t Attribute() const { return attribute_; }
 
-  /// Parameters beyond this many in one sequence are ignored.
-  static constexpr size_t kMaxParameters = 16;
-
  private:
-  enum class State { kText, kEscape, kCsi };
-  void Feed(uint8_t byte);
-  void FeedCsi(uint8_t byte);
-  void StartSequence();
-  void AddParameter();
-  void Execute(uint8_t final_byte);
-  void SelectGraphicRendition();
+  void Byte(uint8_t byte) override;
+  void Sequence(const AnsiSequence& sequence) override;
+  void Broken(std::string_view) override {}  // escapes this driver does not know are swallowed
+  void Fragment(std::string_view) override {}
+  void SelectGraphicRendition(const AnsiSequence& sequence);
   void ClearToEndOfLine();
-  int Parameter(size_t index, int fallback) const;
 
   PcScreen& screen_;
-  State state_ = State::kText;
-  std::vector<int> parameters_;
-  bool parameters_overflowed_ = false;
-  bool private_sequence_ = false;  // a sequence this driver does not know
+  AnsiReader reader_;
   uint8_t attribute_ = 0x07;
 };
 

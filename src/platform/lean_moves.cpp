@@ -17,12 +17,12 @@ std::string Csi(int count, char final) {
 
 // The cells from..to-1 of a row drawn again in the shown colours, when that
 // leaves them as they are; "" when it would not.
-std::string Redraw(const LeanOutputState& state, int row, int from, int to) {
-  const Attr& shown = state.shown_attribute;
+std::string Redraw(const CallerScreen& screen, int row, int from, int to) {
+  const Attr& shown = screen.attribute;
   if (!shown.Known() || to - from > 4) return "";
   std::string text;
   for (int column = from; column < to; ++column) {
-    const CallerCell& cell = state.cells[row - 1][column - 1];
+    const CallerCell& cell = screen.At(row, column);
     bool same = cell.ch == ' ' ? cell.attribute.bg == shown.bg : cell.attribute == shown;
     if (!cell.known || !same) return "";
     text += static_cast<char>(cell.ch);
@@ -36,7 +36,7 @@ void KeepShorter(std::string& best, std::string candidate, bool& found) {
 }
 
 // Along one row, from a column to another.
-std::string Across(const LeanOutputState& state, int row, int from, int to) {
+std::string Across(const CallerScreen& shown, int row, int from, int to) {
   if (from == to) return "";
   bool found = false;
   std::string best;
@@ -47,7 +47,7 @@ std::string Across(const LeanOutputState& state, int row, int from, int to) {
     return best;
   }
   KeepShorter(best, Csi(to - from, 'C'), found);
-  std::string again = Redraw(state, row, from, to);
+  std::string again = Redraw(shown, row, from, to);
   if (!again.empty()) KeepShorter(best, again, found);
   return best;
 }
@@ -61,19 +61,19 @@ std::string Absolute(const CallerCursor& to) {
 
 }  // namespace
 
-std::string ShortestMove(const LeanOutputState& state, const CallerCursor& to) {
-  const CallerCursor& from = state.shown_cursor;
+std::string ShortestMove(const CallerScreen& shown, const CallerCursor& to) {
+  const CallerCursor& from = shown.cursor;
   if (from == to) return "";
   std::string best = Absolute(to);
   if (!from.Known()) return best;
   bool found = true;
   int down = to.row - from.row;
   std::string vertical = down == 0 ? "" : down > 0 ? Csi(down, 'B') : Csi(-down, 'A');
-  KeepShorter(best, vertical + Across(state, to.row, from.column, to.column), found);
+  KeepShorter(best, vertical + Across(shown, to.row, from.column, to.column), found);
   // From the row's start: CR, then line feeds (which never scroll inside
   // the rows every terminal has) or a move up.
   std::string rows = down > 0 && down <= 3 ? std::string(down, '\n') : vertical;
-  KeepShorter(best, "\r" + rows + Across(state, to.row, 1, to.column), found);
+  KeepShorter(best, "\r" + rows + Across(shown, to.row, 1, to.column), found);
   return best;
 }
 

@@ -2,14 +2,14 @@
 // The lean output stage's choices of bytes for a cursor move and a colour change.
 #include <string>
 
-#include "platform/lean_screen.h"
+#include "platform/caller_screen.h"
 
 namespace vistrels {
 
 /// The shortest bytes that bring the shown cursor to `to` (known): an
 /// absolute position, or relative moves, CR, line feeds and backspaces, or
 /// known cells drawn again, whichever is shortest.
-std::string ShortestMove(const LeanOutputState& state, const CallerCursor& to);
+std::string ShortestMove(const CallerScreen& shown, const CallerCursor& to);
 
 /// The shortest SGR sequence that makes `shown` show like `wanted` (which is
 /// known): all four values for a character, the background alone for a

@@ -1,42 +1,28 @@
-// The lean output stage: reads the door's ANSI stream, keeps what the
-// caller's screen shows, and sends only what changes it.
+// The lean output stage: reads the door's ANSI stream into what the caller's
+// screen should show, and sends only what differs from what it shows.
 #include "platform/lean_output.h"
 
-#include <optional>
-#include <vector>
+#include <algorithm>
+#include <utility>
 
+#include "platform/lean_frame.h"
 #include "platform/lean_moves.h"
 
 namespace vistrels {
 namespace {
 
 using Attr = CallerAttribute;
-constexpr int kRows = LeanOutputState::kRows;
-constexpr int kColumns = LeanOutputState::kColumns;
-constexpr size_t kLongestSequence = 32;
+constexpr int kRows = CallerScreen::kRows;
+constexpr int kColumns = CallerScreen::kColumns;
 
 bool IsGlyph(uint8_t byte) { return byte >= 32 && byte != 127; }
 
-// The numbers of a parameter list ("3;1", "", "0;37;40"); an empty field
-// is 0. nullopt when anything but digits and ";" is in it.
-std::optional<std::vector<int>> Numbers(std::string_view parameters) {
-  std::vector<int> numbers{0};
-  for (char c : parameters) {
-    if (c == ';') {
-      numbers.push_back(0);
-    } else if (c >= '0' && c <= '9') {
-      if (numbers.back() < 10000) numbers.back() = numbers.back() * 10 + (c - '0');
-    } else {
-      return std::nullopt;
-    }
-  }
-  return numbers;
-}
-
-// SGR parameters applied to an attribute; false for one outside 0, 1, 5,
-// 30-37, 40-47.
-bool ApplyRendition(Attr& attribute, const std::vector<int>& numbers) {
-  for (int n : numbers) {
+// SGR parameters applied to an attribute (none, or an empty one, is 0);
+// false for one outside 0, 1, 5, 30-37, 40-47.
+bool ApplyRendition(Attr& attribute, const AnsiSequence& sequence) {
+  const size_t count = sequence.count == 0 ? 1 : sequence.count;
+  for (size_t i = 0; i < count; ++i) {
+    const int n = sequence.count == 0 ? 0 : std::max(sequence.values[i], 0);
     if (n == 0) {
       attribute = {.bold = 0, .blink = 0, .fg = Attr::kDefault, .bg = Attr::kDefault};
     } else if (n == 1) {
@@ -54,219 +40,276 @@ bool ApplyRendition(Attr& attribute, const std::vector<int>& numbers) {
   return true;
 }
 
+// Every cell known, and every row's end past the 80th column blank in this
+// background.
+bool AllKnown(const CallerScreen& screen, int8_t right_bg) {
+  for (int8_t bg : screen.right_bg)
+    if (bg != right_bg) return false;
+  for (const auto& row : screen.cells)
+    for (const CallerCell& cell : row)
+      if (!cell.known) return false;
+  return true;
+}
+
+bool IsEraseLine(const AnsiSequence& s) {
+  return s.final == 'K' && s.Numeric() && s.count <= 1 && s.Parameter(0, 0) == 0;
+}
+
+bool IsEraseDisplay(const AnsiSequence& s) {
+  return s.final == 'J' && s.Numeric() && s.count == 1 && s.values[0] == 2;
+}
+
 }  // namespace
 
 void LeanOutput::Push(std::string_view bytes, std::string& out) {
-  for (char byte : bytes) Byte(static_cast<uint8_t>(byte), out);
+  out_ = &out;
+  reader_.Read(bytes, *this);
+  out_ = nullptr;
 }
 
 void LeanOutput::Flush(std::string& out) {
-  if (state_.wanted_cursor.Known()) MoveTo(state_.wanted_cursor, out);
+  out_ = &out;
+  SendScreen();
+  out_ = nullptr;
 }
 
 void LeanOutput::Settle(std::string& out) {
-  if (!state_.sequence.empty()) {
-    std::string raw;
-    raw.swap(state_.sequence);
-    PassOn(raw, false, out);
-  }
-  Flush(out);
-  Colours(false, out);
+  out_ = &out;
+  reader_.Abandon(*this);
+  SendScreen();
+  Colours(false);
+  out_ = nullptr;
 }
 
-void LeanOutput::Byte(uint8_t byte, std::string& out) {
-  std::string& sequence = state_.sequence;
-  if (!sequence.empty()) {
-    sequence += static_cast<char>(byte);
-    bool control = sequence.size() > 2 && byte >= 0x40 && byte <= 0x7e;
-    bool broken = sequence.size() == 2 ? byte != '[' : byte < 0x20 || byte > 0x7e;
-    if (!control && !broken && sequence.size() < kLongestSequence) return;
-    std::string raw;
-    raw.swap(sequence);
-    if (control) {
-      ControlSequence(raw, out);
-    } else {
-      PassOn(raw, false, out);
-    }
+void LeanOutput::SendScreen() {
+  Draw();
+  if (state_.wanted.cursor.Known()) MoveTo(state_.wanted.cursor);
+}
+
+bool LeanOutput::Holding() const {
+  return state_.positioned && state_.wanted.cursor.Known() && state_.wanted.attribute.Known();
+}
+
+void LeanOutput::Byte(uint8_t byte) {
+  if (IsGlyph(byte)) return Glyph(byte);
+  switch (byte) {
+    case '\r': return CarriageReturn();
+    case '\n': return LineFeed();
+    case '\b': return Backspace();
+    case '\a': *out_ += '\a'; return;  // changes nothing on the screen
+    default: return PassOn(std::string_view(reinterpret_cast<const char*>(&byte), 1), false);
+  }
+}
+
+void LeanOutput::Sequence(const AnsiSequence& sequence) {
+  if (sequence.cut) return PassOn(sequence.raw, false);
+  if (sequence.final == 'H' || sequence.final == 'f') return CursorPosition(sequence);
+  if (sequence.final == 'm') return GraphicRendition(sequence);
+  if (IsEraseLine(sequence)) return EraseLine(sequence);
+  if (IsEraseDisplay(sequence)) return EraseDisplay(sequence);
+  // A status report changes nothing.
+  PassOn(sequence.raw, sequence.final == 'n' && sequence.Numeric());
+}
+
+void LeanOutput::Glyph(uint8_t ch) {
+  CallerScreen& wanted = state_.wanted;
+  CallerCursor& at = wanted.cursor;
+  // Drawing into the last column moves the cursor in the terminal's own
+  // way, so that cell goes out in its place.
+  if (Holding() && at.column < kColumns) {
+    wanted.At(at.row, at.column) = CallerCell::Drawn(ch, wanted.attribute);
+    ++at.column;
+    state_.drawn = true;
     return;
   }
-  if (byte == 0x1b) {
-    sequence.push_back('\x1b');
-  } else if (IsGlyph(byte)) {
-    Glyph(byte, out);
-  } else if (byte == '\r') {
-    CarriageReturn(out);
-  } else if (byte == '\n') {
-    LineFeed(out);
-  } else if (byte == '\b') {
-    Backspace(out);
-  } else if (byte == '\a') {
-    out += '\a';  // changes nothing on the screen
-  } else {
-    PassOn(std::string(1, static_cast<char>(byte)), false, out);
-  }
-}
-
-void LeanOutput::ControlSequence(std::string_view raw, std::string& out) {
-  std::string_view parameters = raw.substr(2, raw.size() - 3);
-  char final = raw.back();
-  if (final == 'H' || final == 'f') return CursorPosition(raw, parameters, out);
-  if (final == 'm') return GraphicRendition(raw, parameters, out);
-  if (final == 'K' && (parameters.empty() || parameters == "0")) return EraseLine(raw, out);
-  if (final == 'J' && parameters == "2") return EraseDisplay(raw, out);
-  PassOn(raw, final == 'n' && Numbers(parameters), out);  // a status report changes nothing
-}
-
-void LeanOutput::Glyph(uint8_t ch, std::string& out) {
-  CallerCursor& at = state_.wanted_cursor;
-  const Attr& wanted = state_.wanted_attribute;
-  bool blank = ch == ' ';
-  // What is already there stays, except in the last column, where drawing
-  // moves the cursor in the terminal's own way.
-  if (state_.positioned && at.Known() && wanted.Known() && at.column < kColumns) {
-    const CallerCell& cell = state_.cells[at.row - 1][at.column - 1];
-    bool same = blank ? BlankRun(at.row, at.column, at.column, wanted.bg)
-                      : cell.known && cell.ch == ch && cell.attribute == wanted;
-    if (same) {
-      ++at.column;
-      return;
-    }
-  }
-  if (at.Known()) MoveTo(at, out);
-  Colours(blank, out);
-  out += static_cast<char>(ch);
+  Draw();
+  if (at.Known()) MoveTo(at);
+  Colours(ch == ' ');
+  *out_ += static_cast<char>(ch);
   if (!at.Known()) return Forget();  // somewhere the stage cannot tell
-  const Attr& shown = state_.shown_attribute;
-  state_.cells[at.row - 1][at.column - 1] = {.known = shown.Known(), .ch = ch, .attribute = shown};
+  const Attr& shown = state_.shown.attribute;
+  const CallerCell cell = CallerCell::Drawn(ch, shown);
+  wanted.At(at.row, at.column) = state_.shown.At(at.row, at.column) = cell;
   at = at.column < kColumns ? CallerCursor{at.row, at.column + 1} : CallerCursor{};
-  state_.shown_cursor = at;
+  state_.shown.cursor = at;
 }
 
-void LeanOutput::CarriageReturn(std::string& out) {
-  CallerCursor& at = state_.wanted_cursor;
-  if (at.Known()) {
-    at.column = 1;
-    return;
+void LeanOutput::CarriageReturn() {
+  CallerCursor& at = state_.wanted.cursor;
+  if (!at.Known()) {
+    Draw();
+    *out_ += '\r';
+    state_.shown.cursor = {at.row, 1};
   }
-  out += '\r';
   at.column = 1;
-  state_.shown_cursor = at;
 }
 
-void LeanOutput::LineFeed(std::string& out) {
-  CallerCursor& at = state_.wanted_cursor;
+void LeanOutput::LineFeed() {
+  CallerCursor& at = state_.wanted.cursor;
   if (at.Known() && at.row < kRows) {
     ++at.row;
     return;
   }
-  if (at.Known()) MoveTo(at, out);
-  out += '\n';
+  Draw();
+  if (at.Known()) MoveTo(at);
+  *out_ += '\n';
   Forget();  // on the last row every terminal has, or an unknown one, it may scroll
 }
 
-void LeanOutput::Backspace(std::string& out) {
-  CallerCursor& at = state_.wanted_cursor;
+void LeanOutput::Backspace() {
+  CallerCursor& at = state_.wanted.cursor;
   if (at.Known() && at.column > 1) {
     --at.column;
     return;
   }
-  if (at.Known()) MoveTo(at, out);
-  out += '\b';
-  state_.wanted_cursor = state_.shown_cursor = {};  // at the row's start terminals differ
+  Draw();
+  if (at.Known()) MoveTo(at);
+  *out_ += '\b';
+  state_.wanted.cursor = state_.shown.cursor = {};  // at the row's start terminals differ
 }
 
-void LeanOutput::CursorPosition(std::string_view raw, std::string_view parameters,
-                                std::string& out) {
-  auto numbers = Numbers(parameters);
-  if (!numbers || numbers->size() > 2) return PassOn(raw, false, out);
-  numbers->resize(2, 0);
-  int row = (*numbers)[0] < 1 ? 1 : (*numbers)[0];
-  int column = (*numbers)[1] < 1 ? 1 : (*numbers)[1];
+void LeanOutput::CursorPosition(const AnsiSequence& sequence) {
+  if (!sequence.Numeric() || sequence.count > 2) return PassOn(sequence.raw, false);
+  const int row = sequence.Parameter(0, 1), column = sequence.Parameter(1, 1);
   state_.positioned = true;
   if (row <= kRows && column <= kColumns) {
-    state_.wanted_cursor = {row, column};
+    state_.wanted.cursor = {row, column};
     return;
   }
-  out += raw;  // past what every terminal has: where it lands is the terminal's
-  state_.wanted_cursor = state_.shown_cursor = {};
+  Draw();
+  *out_ += sequence.raw;  // past what every terminal has: where it lands is the terminal's
+  state_.wanted.cursor = state_.shown.cursor = {};
+  state_.below_bg = Attr::kUnknown;
 }
 
-void LeanOutput::GraphicRendition(std::string_view raw, std::string_view parameters,
-                                  std::string& out) {
-  auto numbers = Numbers(parameters);
-  Attr applied = state_.wanted_attribute;
-  if (!numbers || !ApplyRendition(applied, *numbers)) {
-    PassOn(raw, false, out);
-    state_.wanted_attribute = state_.shown_attribute = {};
-    return;
-  }
-  state_.wanted_attribute = applied;
+void LeanOutput::GraphicRendition(const AnsiSequence& sequence) {
+  Attr applied = state_.wanted.attribute;
+  if (!sequence.Numeric() || !ApplyRendition(applied, sequence)) return PassOn(sequence.raw, false);
+  state_.wanted.attribute = applied;
   if (state_.positioned && applied.Known()) return;  // sent when something is drawn in it
   // Before the first position, or while a value is unknown (and so shown as
   // wanted): as it came.
-  out += raw;
-  state_.shown_attribute = applied;
+  Draw();
+  *out_ += sequence.raw;
+  state_.shown.attribute = applied;
 }
 
-void LeanOutput::EraseLine(std::string_view raw, std::string& out) {
-  CallerCursor& at = state_.wanted_cursor;
-  const Attr& wanted = state_.wanted_attribute;
-  if (state_.positioned && at.Known() && wanted.Known() &&
-      BlankRun(at.row, at.column, kColumns, wanted.bg))
-    return;  // already clear
-  if (at.Known()) MoveTo(at, out);
-  Colours(true, out);
-  out += state_.positioned ? std::string_view("\x1b[K") : raw;
+void LeanOutput::EraseLine(const AnsiSequence& sequence) {
+  CallerScreen& wanted = state_.wanted;
+  const CallerCursor& at = wanted.cursor;
+  if (Holding()) {
+    for (int column = at.column; column <= kColumns; ++column)
+      wanted.At(at.row, column) = CallerCell::Drawn(' ', wanted.attribute);
+    wanted.right_bg[at.row - 1] = wanted.attribute.bg;
+    state_.drawn = true;
+    return;
+  }
+  Draw();
+  if (at.Known()) MoveTo(at);
+  Colours(true);
+  *out_ += state_.positioned ? std::string_view("\x1b[K") : sequence.raw;
   if (!at.Known()) return Forget();
-  const Attr& shown = state_.shown_attribute;
+  const Attr& shown = state_.shown.attribute;
   for (int column = at.column; column <= kColumns; ++column)
-    state_.cells[at.row - 1][column - 1] = {.known = shown.Known(), .ch = ' ', .attribute = shown};
+    wanted.At(at.row, column) = state_.shown.At(at.row, column) = CallerCell::Drawn(' ', shown);
+  wanted.right_bg[at.row - 1] = state_.shown.right_bg[at.row - 1] = shown.bg;
 }
 
-void LeanOutput::EraseDisplay(std::string_view raw, std::string& out) {
+void LeanOutput::EraseDisplay(const AnsiSequence& sequence) {
+  CallerScreen& wanted = state_.wanted;
+  if (state_.positioned && wanted.attribute.Known()) {
+    // A second clear before anything positioned keeps the first's cursor.
+    if (wanted.cursor.Known() || !state_.clear_pending) state_.clear_cursor = wanted.cursor;
+    state_.clear_pending = state_.drawn = true;
+    state_.clear_colours = wanted.attribute;
+    wanted.Fill(wanted.attribute);
+    wanted.cursor = {};
+    return;
+  }
   // Terminals that keep the cursor where it was keep it where the door's
   // bytes would have; others go home: either way it is unknown afterwards.
-  if (state_.wanted_cursor.Known()) MoveTo(state_.wanted_cursor, out);
-  Colours(true, out);
-  out += state_.positioned ? std::string_view("\x1b[2J") : raw;
-  const Attr& shown = state_.shown_attribute;
-  for (auto& row : state_.cells)
-    for (CallerCell& cell : row) cell = {.known = shown.Known(), .ch = ' ', .attribute = shown};
-  state_.wanted_cursor = state_.shown_cursor = {};
+  Draw();
+  if (wanted.cursor.Known()) MoveTo(wanted.cursor);
+  Colours(true);
+  *out_ += state_.positioned ? std::string_view("\x1b[2J") : sequence.raw;
+  const Attr& shown = state_.shown.attribute;
+  wanted.Fill(shown);
+  state_.shown.Fill(shown);
+  wanted.cursor = state_.shown.cursor = {};
+  state_.below_bg = shown.bg;
 }
 
-void LeanOutput::PassOn(std::string_view raw, bool harmless, std::string& out) {
-  if (state_.wanted_cursor.Known()) MoveTo(state_.wanted_cursor, out);
-  Colours(false, out);
-  out += raw;
+void LeanOutput::PassOn(std::string_view raw, bool harmless) {
+  Draw();
+  if (state_.wanted.cursor.Known()) MoveTo(state_.wanted.cursor);
+  Colours(false);
+  *out_ += raw;
   if (harmless) return;
   Forget();
-  state_.wanted_attribute = state_.shown_attribute = {};
+  state_.wanted.attribute = state_.shown.attribute = {};
 }
 
-void LeanOutput::MoveTo(const CallerCursor& to, std::string& out) {
-  out += ShortestMove(state_, to);
-  state_.shown_cursor = to;
+void LeanOutput::Draw() {
+  if (!state_.drawn) return;
+  state_.drawn = false;
+  const bool door_cleared = std::exchange(state_.clear_pending, false);
+  // A clear may be left out, or sent where the door sent none, only when it
+  // changes nothing the stage does not draw itself.
+  const int8_t below = state_.below_bg;
+  const bool free = state_.wanted.cursor.Known() && below != Attr::kUnknown &&
+                    (!door_cleared || below == state_.clear_colours.bg);
+  std::string bytes;
+  CallerScreen after;
+  if (door_cleared || (free && AllKnown(state_.wanted, below))) {
+    after = state_.shown;
+    const Attr colours = door_cleared ? state_.clear_colours : Attr{0, 0, Attr::kDefault, below};
+    bytes = ClearBytes(after, colours);
+    bytes += DrawDifference(after, state_.wanted);
+    state_.below_bg = colours.bg;
+  }
+  if (!door_cleared || free) {
+    CallerScreen kept = state_.shown;
+    std::string without = DrawDifference(kept, state_.wanted);
+    if (bytes.empty() || without.size() < bytes.size()) {
+      bytes.swap(without);
+      after = kept;
+      state_.below_bg = below;
+    }
+  }
+  state_.shown = after;
+  *out_ += bytes;
 }
 
-void LeanOutput::Colours(bool blank, std::string& out) {
-  if (!state_.wanted_attribute.Known()) return;  // shown as wanted already
-  out += ShortestColours(state_.shown_attribute, state_.wanted_attribute, blank);
+std::string LeanOutput::ClearBytes(CallerScreen& shown, const Attr& colours) const {
+  std::string bytes;
+  // Where nothing positioned the cursor after the clear, it stays where the
+  // door's clear would have left it on terminals that keep it.
+  if (!state_.wanted.cursor.Known() && state_.clear_cursor.Known()) {
+    bytes += ShortestMove(shown, state_.clear_cursor);
+    shown.cursor = state_.clear_cursor;
+  }
+  bytes += ShortestColours(shown.attribute, colours, true);
+  bytes += "\x1b[2J";
+  shown.Fill(shown.attribute);
+  shown.cursor = {};
+  return bytes;
+}
+
+void LeanOutput::MoveTo(const CallerCursor& to) {
+  *out_ += ShortestMove(state_.shown, to);
+  state_.shown.cursor = to;
+}
+
+void LeanOutput::Colours(bool blank) {
+  if (!state_.wanted.attribute.Known()) return;  // shown as wanted already
+  *out_ += ShortestColours(state_.shown.attribute, state_.wanted.attribute, blank);
 }
 
 void LeanOutput::Forget() {
-  for (auto& row : state_.cells)
-    for (CallerCell& cell : row) cell.known = false;
-  state_.wanted_cursor = state_.shown_cursor = {};
-}
-
-// True when the cells from..to of the row are all known blanks in the background.
-bool LeanOutput::BlankRun(int row, int from, int to, int8_t bg) const {
-  for (int column = from; column <= to; ++column) {
-    const CallerCell& cell = state_.cells[row - 1][column - 1];
-    if (!cell.known || cell.ch != ' ' || cell.attribute.bg != bg) return false;
-  }
-  return true;
+  state_.wanted.ForgetCells();
+  state_.shown.ForgetCells();
+  state_.wanted.cursor = state_.shown.cursor = {};
+  state_.below_bg = CallerAttribute::kUnknown;
 }
 
 }  // namespace vistrels

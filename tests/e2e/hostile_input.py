@@ -5,6 +5,7 @@ and the call must still end in order with the drop file written back. The
 suite runs these against the normal build and, when scripts/test.sh has
 made one, against a build with AddressSanitizer and UBSan."""
 import os
+import time
 
 from caller_lines import SocketPair
 from diagnosis import DoorTest
@@ -68,11 +69,21 @@ class HostileInput(DoorTest):
         if call.process.poll() is not None:
             call.fail("the door ended early")
 
-    def responds_at_the_menu(self, call):
-        """Enter at the menu redraws it: the door still answers."""
+    def responds_at_the_menu(self, call, timeout=30.0):
+        """The help pages and back redraw the menu (or the puzzle's prompt):
+        the door still answers. A screen drawn again the same sends nothing,
+        so the way goes through other screens; Enter ends whatever was typed
+        first, and keys that come too soon may be dropped, so the keys go one
+        at a time and again until the prompt is drawn."""
         shown = call.received.count(b"Your Choice? >")
-        call.send(ENTER)
-        self.wait_for_count(call, b"Your Choice? >", shown + 1)
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            for keys in (ENTER, b"H" + ENTER, ENTER, ENTER, ENTER):
+                call.send(keys)
+                call.pump(0.3)
+                if call.received.count(b"Your Choice? >") > shown:
+                    return
+        self.fail("the prompt was never drawn again; the door hangs")
 
     def run_hostile_call(self, connection, extra):
         game = GameDirectory(CLUES)

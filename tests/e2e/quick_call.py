@@ -68,7 +68,10 @@ class QuickCall(CallerSession):
     """One call of the door in the game directory at path, its bytes only
     searched; its stderr is kept beside the configuration it is given."""
 
-    def __init__(self, path, file_size_limit=None, env=None, config="door.cfg", user=None):
+    def __init__(self, path, file_size_limit=None, env=None, config="door.cfg", user=None,
+                 lean=True):
+        if not lean:
+            env = dict(env or {}, VISTRELS_LEAN_OUTPUT="off")
         super().__init__(GameFiles(path), args=(config, "/FD"), env=env, screen=False,
                          file_size_limit=file_size_limit, user=user,
                          stderr_name=os.path.splitext(config)[0] + ".stderr")

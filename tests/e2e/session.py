@@ -147,11 +147,16 @@ class CallerSession(ScreenReading):
             self.failed = True
         self.close()
 
+    def shown(self, data):
+        """The bytes the caller's terminal gets to show, as CP437: all of them
+        here (a subclass may read another character set)."""
+        return data
+
     def _take(self, data):
         self.received += data
         if self.screen:
             shown = without_telnet(data, self.telnet_state) if self.telnet_state else data
-            self.stream.feed(shown.decode("cp437"))
+            self.stream.feed(self.shown(shown).decode("cp437"))
         elif self.answers and PROBE in self.received[-len(data) - len(PROBE) + 1:]:
             self._answer(PROBE_ANSWER)  # what an ANSI terminal answers
 
