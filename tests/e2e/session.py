@@ -2,6 +2,7 @@
 directory (game_files.py) with the caller on a line (caller_lines.py), its
 output read through pyte, a terminal emulator we did not write, or searched
 as bytes; send, pump, wait and close, and the call's diagnosis."""
+import codecs
 import fcntl
 import os
 import resource
@@ -54,7 +55,7 @@ class ScreenReading:
         while not condition(self):
             if time.monotonic() > deadline:
                 self.fail("never %s" % what)
-            if not self.read_some(0.05) and self.process.poll() is not None and not condition(self):
+            if not self.read_some(0.05) and self.door_ended() and not condition(self):
                 self.fail("the door ended and never %s" % what)
 
     def wait_for(self, text, row=None, count=1, timeout=WAIT):
@@ -84,12 +85,16 @@ class CallerSession(ScreenReading):
     command the door runs under (strace); file_size_limit: RLIMIT_FSIZE in
     bytes; user: the uid and gid to run as; stderr_name: the door's stderr,
     in the game directory; sysop: the tmux pane of the sysop's side, for
-    the report."""
+    the report; encoding: the character set the caller's terminal shows;
+    server: a call whose command is a door server still serving, which
+    this call dials (line=Dial) instead of starting a program of its own:
+    its door's end is the line closing (wait_closed), and closing the
+    call leaves the server running."""
 
     def __init__(self, game, args=("door.cfg", "/FD"), env=None, line=None, program=VISTRELS,
                  prefix=(), command=None, file_size_limit=None, user=None, screen=True,
                  answers=True, strip_telnet=False, stderr_name="stderr.txt", controlling=False,
-                 keep_slave=False, sysop=None):
+                 keep_slave=False, sysop=None, encoding="cp437", server=None):
         self.game = game
         self.sysop = sysop
         self.line = line or Pty(controlling, keep_slave)
@@ -99,7 +104,14 @@ class CallerSession(ScreenReading):
         self.answers = answers
         self.terminal = AnsiTerminal(self._answer if answers else (lambda data: None))
         self.stream = pyte.Stream(self.terminal)
+        self.decoder = codecs.getincrementaldecoder(encoding)()
         self.failed = False
+        self.diagnosis = None
+        self.server = server
+        if server is not None:
+            self.process, self.stderr_path, self.stderr = server.process, server.stderr_path, None
+            self._connect()
+            return
         self.stderr_path = game.file(stderr_name)
         self.stderr = open(self.stderr_path, "wb")
         full_env = dict(os.environ)
@@ -120,10 +132,12 @@ class CallerSession(ScreenReading):
             command or [*prefix, program, *args], cwd=game.path, stdin=self.line.stdin,
             stdout=self.line.stdout, stderr=self.stderr, pass_fds=self.line.pass_fds, env=full_env,
             start_new_session=True, preexec_fn=prepare)
+        self._connect()
+
+    def _connect(self):
         self.line.door_started()
         if self.line.fd is not None:
             os.set_blocking(self.line.fd, False)  # neither side's full buffer may block the other
-        self.diagnosis = None
         remember(self)
 
     # The pty's own attributes, which several tests look at.
@@ -156,7 +170,7 @@ class CallerSession(ScreenReading):
         self.received += data
         if self.screen:
             shown = without_telnet(data, self.telnet_state) if self.telnet_state else data
-            self.stream.feed(self.shown(shown).decode("cp437"))
+            self.stream.feed(self.decoder.decode(self.shown(shown)))
         elif self.answers and PROBE in self.received[-len(data) - len(PROBE) + 1:]:
             self._answer(PROBE_ANSWER)  # what an ANSI terminal answers
 
@@ -285,7 +299,21 @@ class CallerSession(ScreenReading):
         except subprocess.TimeoutExpired:
             self.fail("the door did not end")
 
+    def door_ended(self):
+        """After the line has closed: whether the door is gone (for a call
+        to a door server, the line closing is all the caller can tell)."""
+        return self.server is not None or self.process.poll() is not None
+
+    def wait_closed(self, timeout=EXIT_WAIT):
+        """Reads until the door's side closes the line."""
+        deadline = time.monotonic() + timeout
+        while self.read_some(0.05):
+            if time.monotonic() > deadline:
+                self.fail("the door never closed the line")
+
     def kill(self):
+        if self.server is not None:
+            return  # the server's own call stops it
         if self.process.poll() is None:
             os.killpg(self.process.pid, signal.SIGKILL)
         self.process.wait()
@@ -295,7 +323,8 @@ class CallerSession(ScreenReading):
             self.diagnosis = self.report()
         self.kill()
         self.line.close()
-        self.stderr.close()
+        if self.stderr is not None:
+            self.stderr.close()
 
     def fail(self, what):
         self.failed = True
@@ -312,7 +341,9 @@ class CallerSession(ScreenReading):
         if self.diagnosis is not None:
             return self.diagnosis
         status = self.process.poll()
-        parts = ["---- %s in %s" % (" ".join(map(str, self.process.args)), self.game.path),
+        dialled = "a caller of " if self.server is not None else ""
+        parts = ["---- %s%s in %s" % (dialled, " ".join(map(str, self.process.args)),
+                                      self.game.path),
                  self.shown_text(), *getattr(self.line, "report", lambda: [])(),
                  *(["the sysop's side (tmux):\n" + self.sysop.shown()] if self.sysop else []),
                  "TREVANE.ERR:\n" + read_or(self.game.file("TREVANE.ERR"), "(none)"),

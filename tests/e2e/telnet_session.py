@@ -4,7 +4,6 @@ with the accepted socket as its standard input and output, as a door server
 or inetd does, or (door32=True) as an inherited descriptor named by a
 DOOR32.SYS of comm type 2, as Mystic-style BBS packages do. What the client
 writes to its terminal is piped out of the pane and read through pyte."""
-import codecs
 import shutil
 import socket
 import subprocess
@@ -78,8 +77,8 @@ class TelnetSession(CallerSession):
     def __init__(self, game, encoding="cp437", args=("door.cfg", "/FD"), env=None, door32=False):
         client = TelnetClient(game, door32)
         self.tmux = client.tmux
-        self.decoder = codecs.getincrementaldecoder(encoding)()
-        super().__init__(game, args=("door.cfg",) if door32 else args, env=env, line=client)
+        super().__init__(game, args=("door.cfg",) if door32 else args, env=env, line=client,
+                         encoding=encoding)
         self.terminal = pyte.Screen(80, 25)  # the client answers the door itself
         self.stream = pyte.Stream(self.terminal)
 

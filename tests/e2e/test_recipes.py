@@ -1,8 +1,13 @@
 """The door entries of docs/sysop-guide.md, each done as its BBS package
-does it: the drop file it writes, named and placed as it places it, the
-door's command line from the entry, the caller on a pty ("standard" I/O) or
-on a socket, several nodes at once, and the hang-up signals it sends."""
+does it: the entry's command line and the guide's own start scripts, the drop
+files the package writes, named and placed as it places them, the caller on a
+pty, on pipes or on a socket, several nodes at once, and the hang-up signals
+it sends."""
+import fcntl
+import json
 import os
+import re
+import shlex
 import signal
 import socket
 import subprocess
@@ -11,13 +16,33 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from caller_lines import Dial, Handle  # noqa: E402
+from caller_lines import Dial, Handle, Pipes  # noqa: E402
 from diagnosis import DoorTest  # noqa: E402
-from game_files import (VISTRELS, GameDirectory, door32_sys_lines, door_sys_lines,  # noqa: E402
-                        write_config, write_lines)
+from game_files import (BINARY_DIR, SOURCE_DIR, VISTRELS, GameDirectory,  # noqa: E402
+                        door32_sys_lines, door_sys_lines, write_config, write_lines)
 from session import CallerSession  # noqa: E402
+from waits import wait_until  # noqa: E402
 
 CLUES = "answer,clue1,clue2,clue3,clue4,clue5\nADA LOVELACE,a,b,c,d,e\n"
+GUIDE = os.path.join(SOURCE_DIR, "docs/sysop-guide.md")
+DOOR_NODE = os.path.join(SOURCE_DIR, "data/door-node.sh")
+HELP_BOX_CORNER = "\u250c"  # the help page's frame, CP437 0xDA
+
+# Runs the rest of its command line with a Unix socket connection open on a
+# descriptor that it writes, in place of HANDLE, into the DOOR32.SYS named:
+# an open socket of the caller's, as a BBS serving an SSH caller has one.
+WITH_AN_OPEN_SOCKET = """
+import os, socket, sys
+connection = socket.socket(socket.AF_UNIX)
+connection.connect(sys.argv[1])
+handle = connection.detach()
+os.set_inheritable(handle, True)
+with open(sys.argv[2], newline="") as f:
+    text = f.read().replace("HANDLE", str(handle))
+with open(sys.argv[2], "w", newline="") as f:
+    f.write(text)
+os.execv(sys.argv[3], sys.argv[3:])
+"""
 
 
 def chain_txt_lines(real_name):
@@ -28,9 +53,41 @@ def chain_txt_lines(real_name):
             "The Sysop", "36000", "0", "0", "0", "0", "0", "8N1", "1"]
 
 
-def mystic_door32_sys(handle, name, emulation="1"):
-    """DOOR32.SYS: comm type 2 (telnet) on the inherited socket handle."""
+def bbs_door32_sys(handle, name, emulation="1"):
+    """DOOR32.SYS as a BBS writes it for node 3, naming the caller's socket."""
     return door32_sys_lines(handle, name, alias="ADA", emulation=emulation, node="3")
+
+
+def guide_text():
+    with open(GUIDE, encoding="utf-8") as f:
+        return f.read()
+
+
+def guide_script(name):
+    """The start script the guide gives as /bbs/doors/vistrels/NAME."""
+    for block in re.findall(r"```sh\n(.*?)```", guide_text(), re.S):
+        if block.startswith("#!/bin/sh\n# /bbs/doors/vistrels/%s " % name):
+            return block
+    raise AssertionError("the guide gives no script %s" % name)
+
+
+def free_port():
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
+
+
+def node_is_free(lock_path):
+    """Whether nobody holds the lock on lock_path (the node's door ended)."""
+    with open(lock_path, "w") as lock:
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            return False
+        fcntl.flock(lock, fcntl.LOCK_UN)
+        return True
 
 
 class Recipes(DoorTest):
@@ -40,7 +97,7 @@ class Recipes(DoorTest):
         self.sessions = []
 
     def tearDown(self):
-        for call in self.sessions:
+        for call in reversed(self.sessions):  # a door server's callers before the server
             call.close()
         self.game.cleanup()
 
@@ -52,8 +109,32 @@ class Recipes(DoorTest):
     def write_config(self, line_1):
         write_config(self.game.file("door.cfg"), line_1)
 
-    def call(self, *args, **kwargs):
-        session = CallerSession(self.game, *args, **kwargs)
+    def guide_says(self, text):
+        self.assertIn(text, guide_text())
+
+    def as_installed_here(self, text):
+        """The guide's paths made this test's: the game directory, the
+        BBS's directory and the door just built."""
+        return (text.replace("/bbs/doors/vistrels", self.game.path)
+                .replace("/bbs/talisman", self.bbs).replace("/usr/bin/vistrels", VISTRELS))
+
+    def install_script(self, name, text=None):
+        path = self.game.file(name)
+        with open(path, "w") as f:
+            f.write(self.as_installed_here(text or guide_script(name)))
+        os.chmod(path, 0o755)
+        return path
+
+    def entry(self, command, **macros):
+        """The command line of a door entry as the guide gives it, with the
+        BBS's macros (%F, %N...) filled in as the BBS fills them."""
+        self.guide_says("`%s`" % command)
+        for macro, value in macros.items():
+            command = command.replace("%" + macro, value)
+        return shlex.split(self.as_installed_here(command))
+
+    def call(self, command=None, **kwargs):
+        session = CallerSession(self.game, command=command, **kwargs)
         self.sessions.append(session)
         return session
 
@@ -82,20 +163,24 @@ class Recipes(DoorTest):
         self.assertEqual(text.count(b"\r\n"), 0 if line_end == "\n" else text.count(b"\n"),
                          "written back with the line ends it had")
 
+    def assert_nothing_logged(self):
+        self.assertFalse(os.path.exists(self.game.file("TREVANE.ERR")), "nothing to log")
+
     def callers(self):
         return self.game.read("wexlan.usr")
 
-    def test_synchronet_standard_io_two_nodes_and_a_hang_up(self):
-        # One door entry for every node: the drop file in the node directory
-        # (%SBBSNODE%, with its trailing slash), upper-case, LF line ends.
-        self.write_config("%SBBSNODE%DOOR.SYS")
+    def test_synchronet_drop_file_macro_two_nodes_and_a_hang_up(self):
+        # Command Line with %F, the drop file's plain path: a lower-case,
+        # LF-only door.sys in each node directory, as the wiki's Unix example.
+        self.write_config("%SBBSNODE%/DOOR.SYS")
         calls, drop_files = [], []
         for node, name in (("1", "NODE ONE"), ("2", "NODE TWO")):
             directory = self.node_directory("node" + node) + "/"
-            drop_file = directory + "DOOR.SYS"
+            drop_file = directory + "door.sys"
             write_lines(drop_file, door_sys_lines(name=name), "\n")
             drop_files.append((drop_file, os.stat(drop_file).st_ino))
-            calls.append(self.call(env={"SBBSNODE": directory, "SBBSNNUM": node}))
+            command = self.entry("/usr/bin/vistrels door.cfg /FD --drop-file=%F", F=drop_file)
+            calls.append(self.call(command, env={"SBBSNODE": directory, "SBBSNNUM": node}))
         for call in calls:
             call.wait_for("Your Choice? >", row=20)
         self.quit(calls[1])
@@ -105,116 +190,182 @@ class Recipes(DoorTest):
         self.assertIn(b"NODE ONE", self.callers())
         self.assertIn(b"NODE TWO", self.callers())
 
-    def test_mystic_door_sys_through_a_start_script(self):
-        # Data: start.sh %3 (the node number); line 1 names the node's
-        # temporary directory through %NODE%.
-        self.write_config(os.path.join(self.bbs, "temp%NODE%", "door.sys"))
-        drop_file = os.path.join(self.node_directory("temp2"), "DOOR.SYS")
-        write_lines(drop_file, door_sys_lines(name="MYSTIC CALLER"))
-        inode = os.stat(drop_file).st_ino
-        script = self.script("start.sh", '--node="$1"')
-        self.quit(self.call(args=("2",), program=script))
-        self.assert_written_back(drop_file, inode, "\r\n")
-        self.assertIn(b"MYSTIC CALLER", self.callers())
+    def test_synchronet_node_directory_with_and_without_its_slash(self):
+        self.guide_says("`%SBBSNODE%/DOOR.SYS`")
+        self.write_config("%SBBSNODE%/DOOR.SYS")
+        for node, slash, name in (("1", "/", "DOOR.SYS"), ("2", "", "door.sys")):
+            with self.subTest(SBBSNODE="node%s%s" % (node, slash)):
+                directory = self.node_directory("node" + node)
+                drop_file = os.path.join(directory, name)
+                write_lines(drop_file, door_sys_lines(name="SLASH CALLER " + node), "\n")
+                inode = os.stat(drop_file).st_ino
+                self.quit(self.call(env={"SBBSNODE": directory + slash, "SBBSNNUM": node}))
+                self.assert_written_back(drop_file, inode, "\n")
+                self.assertIn(b"SLASH CALLER " + node.encode(), self.callers())
 
-    def test_mystic_door32_socket_handle_through_the_start_script(self):
-        # Command D3: DOOR32.SYS in the node's temporary directory names the
-        # caller's socket, which the door inherits; the same start script.
-        self.write_config(os.path.join(self.bbs, "temp%NODE%", "door32.sys"))
-        drop_file = os.path.join(self.node_directory("temp3"), "DOOR32.SYS")
-        script = self.script("start.sh", '--node="$1"')
+    def test_mystic_plays_on_stdio_and_never_on_the_socket_door32_sys_names(self):
+        # Data: mystic.sh %N %P. Mystic writes every drop file, in lower case,
+        # into the node's temporary directory; door32.sys names the caller's
+        # socket, which a door serving an SSH caller must not write to.
+        script = self.install_script("mystic.sh")
+        self.write_config("DOOR.SYS")  # the script names the drop file
+        for node, slash in (("2", "/"), ("3", "")):
+            with self.subTest(P="temp%s%s" % (node, slash)):
+                temp = self.node_directory("temp" + node)
+                door_sys = os.path.join(temp, "door.sys")
+                write_lines(door_sys, door_sys_lines(name="MYSTIC CALLER " + node))
+                inode = os.stat(door_sys).st_ino
+                door32_sys = os.path.join(temp, "door32.sys")
+                write_lines(door32_sys, bbs_door32_sys("HANDLE", "MYSTIC CALLER " + node))
+                listener = socket.socket(socket.AF_UNIX)
+                self.addCleanup(listener.close)
+                listener.bind(os.path.join(temp, "caller.sock"))
+                listener.listen(1)
+                command = self.entry("/bbs/doors/vistrels/mystic.sh %N %P", N=node,
+                                     P=temp + slash)
+                self.assertEqual(command[0], script)
+                call = self.call([sys.executable, "-c", WITH_AN_OPEN_SOCKET,
+                                  listener.getsockname(), door32_sys, *command])
+                listener.settimeout(10)
+                callers_socket, _ = listener.accept()
+                self.addCleanup(callers_socket.close)
+                self.quit(call)
+                callers_socket.settimeout(10)
+                self.assertEqual(callers_socket.recv(1), b"", "nothing went to the socket")
+                self.assert_written_back(door_sys, inode, "\r\n")
+                self.assertIn(b"MYSTIC CALLER " + node.encode(), self.callers())
+        self.assert_nothing_logged()
+
+    def test_enigma_standard_io_with_the_entry_arguments_and_encoding(self):
+        # The entry's args with {node} and {dropFilePath} filled in, and
+        # "--charset=utf8" added for encoding: utf8.
+        entry_args = ('args: [ "door.cfg", "/FD", "--node", "{node}", "--drop-file", '
+                      '"{dropFilePath}" ]')
+        self.guide_says(entry_args)
+        self.guide_says("encoding: cp437")
+        self.guide_says('add `"--charset=utf8"` to `args`')
+        self.write_config("DOOR.SYS")  # line 1 is overridden by --drop-file
+        for node, extra, encoding in (("3", [], "cp437"), ("4", ["--charset=utf8"], "utf-8")):
+            with self.subTest(args=extra):
+                drop_file = os.path.join(self.node_directory("drop", "node" + node), "DOOR.SYS")
+                write_lines(drop_file, door_sys_lines(name="ENIGMA CALLER " + node))
+                inode = os.stat(drop_file).st_ino
+                args = [a.replace("{node}", node).replace("{dropFilePath}", drop_file)
+                        for a in json.loads(entry_args.split(":", 1)[1])]
+                call = self.call(args=[*args, *extra], encoding=encoding)
+                call.wait_for("Your Choice? >", row=20)
+                call.send("H\r")
+                call.wait_for(HELP_BOX_CORNER.encode(encoding))
+                call.wait_for(HELP_BOX_CORNER, row=3)
+                self.hang_up_as_a_bbs_does(call)
+                self.assert_written_back(drop_file, inode, "\r\n")
+                self.assertIn(b"ENIGMA CALLER " + node.encode(), self.callers())
+
+    def test_wwiv_stdio_on_pipes_through_its_start_script(self):
+        # Filename: wwiv.sh %C %N (or %R for door.sys), Exec Mode STDIO.
+        self.install_script("wwiv.sh")
+        self.write_config("CHAIN.TXT")  # the script names the drop file
+        chain_txt = os.path.join(self.node_directory("e", "1", "temp"), "chain.txt")
+        write_lines(chain_txt, chain_txt_lines("ADA BYRON"), "\n")
+        door_sys = os.path.join(self.node_directory("e", "2", "temp"), "door.sys")
+        write_lines(door_sys, door_sys_lines(name="WWIV CALLER"), "\n")
+        door_sys_inode = os.stat(door_sys).st_ino
+        for node, drop_file, name in (("1", chain_txt, b"ADA BYRON"),
+                                      ("2", door_sys, b"WWIV CALLER")):
+            with self.subTest(drop_file=os.path.basename(drop_file)):
+                command = self.entry("/bbs/doors/vistrels/wwiv.sh %C %N", C=drop_file, N=node)
+                self.quit(self.call(command, line=Pipes()))
+                self.assertIn(name, self.callers())
+        self.assert_written_back(door_sys, door_sys_inode, "\n")
+
+    def test_talisman_rundoor_script_given_the_node_number(self):
+        # RUNDOOR passes the node number; drop files in temp/<node>/.
+        script = self.install_script("talisman.sh")
+        line_1 = "/bbs/talisman/temp/%NODE%/door.sys"
+        self.guide_says("`%s`" % line_1)
+        self.write_config(self.as_installed_here(line_1))
+        for node, name in (("4", "door.sys"), ("5", "DOOR.SYS")):
+            with self.subTest(drop_file=name):
+                drop_file = os.path.join(self.node_directory("temp", node), name)
+                write_lines(drop_file, door_sys_lines(name="TALISMAN CALLER " + node), "\n")
+                inode = os.stat(drop_file).st_ino
+                self.quit(self.call([script, node]))
+                self.assert_written_back(drop_file, inode, "\n")
+                self.assertIn(b"TALISMAN CALLER " + node.encode(), self.callers())
+
+    def test_door32_sys_socket_handle_through_the_start_script(self):
+        # A host that keeps the caller's telnet socket open in the door and
+        # names it on DOOR32.SYS line 2; the guide's door32.sh.
+        self.write_config(os.path.join(self.bbs, "node%NODE%", "door32.sys"))
+        drop_file = os.path.join(self.node_directory("node3"), "DOOR32.SYS")
+        script = self.install_script("door32.sh")
 
         def write(handle):
-            write_lines(drop_file, mystic_door32_sys(handle, "SOCKET CALLER"))
+            write_lines(drop_file, bbs_door32_sys(handle, "SOCKET CALLER"))
 
-        call = self.call(command=[script, "3"], line=Handle(write), strip_telnet=True)
+        call = self.call([script, "3"], line=Handle(write), strip_telnet=True)
         call.wait_for("Your Choice? >", row=20)
         self.assertTrue(call.received.startswith(b"\xff"), "telnet on the handle")
         self.quit(call)
         self.assertIn(b"SOCKET CALLER", self.callers())
 
     def test_trusted_graphics_flag_of_door32_sys_for_a_client_that_never_answers(self):
-        self.write_config(os.path.join(self.bbs, "temp%NODE%", "door32.sys"))
-        drop_file = os.path.join(self.node_directory("temp4"), "DOOR32.SYS")
-        script = self.script("start.sh", '--node="$1" --trust-graphics')
+        self.write_config(os.path.join(self.bbs, "node%NODE%", "door32.sys"))
+        drop_file = os.path.join(self.node_directory("node4"), "DOOR32.SYS")
+        text = guide_script("door32.sh").replace('--node="$1"', '--node="$1" --trust-graphics')
+        script = self.install_script("door32.sh", text)
 
         def write(handle):
-            write_lines(drop_file, mystic_door32_sys(handle, "QUIET CALLER", emulation="1"))
+            write_lines(drop_file, bbs_door32_sys(handle, "QUIET CALLER", emulation="1"))
 
-        call = self.call(command=[script, "4"], line=Handle(write), strip_telnet=True,
-                         answers=False)
+        call = self.call([script, "4"], line=Handle(write), strip_telnet=True, answers=False)
         started = time.time()
         self.quit(call)
         self.assertLess(time.time() - started, 15)
         self.assertNotIn(b"\x1b[6n", call.received, "the terminal was not asked")
 
-    def script(self, name, arguments):
-        """A door script that changes to the game directory and starts the door."""
-        path = self.game.file(name)
-        with open(path, "w") as f:
-            f.write('#!/bin/sh\ncd "%s" && exec "%s" door.cfg /FD %s\n'
-                    % (self.game.path, VISTRELS, arguments))
-        os.chmod(path, 0o755)
-        return path
+    def test_door_server_gives_each_connection_the_lowest_free_node(self):
+        # socat TCP-LISTEN:PORT,reuseaddr,fork EXEC:"door-node.sh GAME 2",nofork:
+        # each accepted socket is its door's standard input and output.
+        self.guide_says('EXEC:"/usr/share/vistrels/door-node.sh /bbs/doors/vistrels",nofork')
+        self.write_config("DOOR.SYS")  # the script names the drop file
+        port = free_port()
+        utf8 = self.call(["socat", "TCP-LISTEN:%d,bind=127.0.0.1,reuseaddr,fork" % port,
+                          "EXEC:%s %s 2,nofork" % (DOOR_NODE, self.game.path)],
+                         env={"PATH": BINARY_DIR + os.pathsep + os.environ["PATH"]},
+                         line=Dial(port), strip_telnet=True, encoding="utf-8")
+        utf8.wait_for("Your Choice? >", row=20)
+        cp437 = self.dial(utf8, port)
+        cp437.wait_for("Your Choice? >", row=20)
+        for node, caller in (("1", utf8), ("2", cp437)):
+            self.assertIn(b"\xff\xfb\x01", caller.received, "the door offers telnet's WILL ECHO")
+            self.assertIn(b"\r\xc3\xa9\x1b[6n", caller.received, "the character set asked")
+            self.assertTrue(os.path.exists(self.game.file("run/node%s.sock" % node)))
+            drop_file = self.game.read("nodes/node%s/DOOR.SYS" % node).split(b"\r\n")
+            self.assertEqual(drop_file[3], node.encode(), "DOOR.SYS line 4: the node")
+            self.assertEqual(drop_file[9], b"TEST CALLER")
+        for caller, frame in ((utf8, HELP_BOX_CORNER.encode("utf-8")), (cp437, b"\xda")):
+            caller.send("H\r")
+            caller.wait_for(HELP_BOX_CORNER, row=3)
+            self.assertIn(frame, caller.received, "the frame in the caller's character set")
+        turned_away = self.dial(utf8, port)
+        turned_away.wait_closed()
+        self.assertIn("All 2 nodes are busy", turned_away.screen_text())
+        utf8.hang_up()
+        wait_until(lambda: node_is_free(self.game.file("nodes/node1.lock")),
+                   "saw node 1 come free")
+        next_caller = self.dial(utf8, port)
+        next_caller.wait_for("Your Choice? >", row=20)
+        self.assertTrue(os.path.exists(self.game.file("run/node1.sock")))
+        next_caller.send("Q\r")
+        next_caller.wait_for("Would you like to see the Top Ten List?")
+        next_caller.send("n")
+        next_caller.wait_closed()
+        self.assertIn(b"TEST CALLER", self.callers())
 
-    def test_enigma_standard_io_with_node_and_drop_file_arguments(self):
-        # args: ["door.cfg", "/FD", "--node", "{node}", "--drop-file", "{dropFilePath}"]
-        self.write_config("DOOR.SYS")  # line 1 is overridden by --drop-file
-        drop_file = os.path.join(self.node_directory("drop", "node3"), "DOOR.SYS")
-        write_lines(drop_file, door_sys_lines(name="ENIGMA CALLER"))
-        inode = os.stat(drop_file).st_ino
-        self.quit(self.call(args=("door.cfg", "/FD", "--node", "3", "--drop-file", drop_file)))
-        self.assert_written_back(drop_file, inode, "\r\n")
-        self.assertIn(b"ENIGMA CALLER", self.callers())
-
-    def test_wwiv_chain_txt_in_the_node_temp_directory(self):
-        # Filename: vistrels door.cfg /FD --drop-file=%C --node=%N, lower-case chain.txt
-        self.write_config("CHAIN.TXT")
-        drop_file = os.path.join(self.node_directory("temp1"), "chain.txt")
-        write_lines(drop_file, chain_txt_lines("ADA BYRON"), "\n")
-        self.quit(self.call(args=("door.cfg", "/FD", "--drop-file=" + drop_file, "--node=1")))
-        self.assertIn(b"ADA BYRON", self.callers())
-
-    def test_talisman_door_script_given_the_node_number(self):
-        # The door script gets the node number as its first argument; the
-        # drop file is a lower-case door.sys in that node's directory.
-        self.write_config(os.path.join(self.bbs, "node%NODE%", "door.sys"))
-        drop_file = os.path.join(self.node_directory("node4"), "door.sys")
-        write_lines(drop_file, door_sys_lines(name="TALISMAN CALLER"), "\n")
-        inode = os.stat(drop_file).st_ino
-        script = self.script("vistrels.sh", '--node="$1"')
-        self.quit(self.call(args=("4",), program=script))
-        self.assert_written_back(drop_file, inode, "\n")
-        self.assertIn(b"TALISMAN CALLER", self.callers())
-
-    def test_door_server_socat_hands_the_socket_over(self):
-        # socat TCP-LISTEN:PORT,reuseaddr EXEC:door-node.sh,nofork: the
-        # accepted socket is the door's standard input and output.
-        # The script gives each connection a node directory and a DOOR.SYS
-        # (here a copy of one caller's) before the door starts.
-        template = self.game.file("caller.sys")
-        write_lines(template, door_sys_lines(name="SOCKET CALLER"), "\n")
-        script = self.game.file("door-node.sh")
-        with open(script, "w") as f:
-            f.write("#!/bin/sh\n"
-                    "node=$(mktemp -d \"%s/node.XXXXXX\")\n"
-                    "cp \"%s\" \"$node/DOOR.SYS\"\n"
-                    "cd \"%s\" && exec \"%s\" door.cfg /FD --drop-file=\"$node/DOOR.SYS\"\n"
-                    % (self.node_directory(), template, self.game.path, VISTRELS))
-        os.chmod(script, 0o755)
-        probe = socket.socket()
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-        probe.close()
-        call = self.call(command=["socat", "TCP-LISTEN:%d,bind=127.0.0.1,reuseaddr" % port,
-                                  "EXEC:%s,nofork" % script], line=Dial(port), screen=False)
-        call.wait_for(b"Your Choice? >")
-        self.assertIn(b"\xff\xfb\x01", call.received, "the door offers telnet's WILL ECHO")
-        call.send("Q\r")
-        call.wait_for(b"Top Ten List?")
-        call.send("n")
-        self.assertEqual(call.wait_exit(), 0)
-        self.assertIn(b"SOCKET CALLER", self.callers())
+    def dial(self, server, port, encoding="cp437"):
+        """Another caller of the door server that `server` started."""
+        return self.call(line=Dial(port), strip_telnet=True, encoding=encoding, server=server)
 
 
 if __name__ == "__main__":
