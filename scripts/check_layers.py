@@ -4,25 +4,30 @@
 Usage: check_layers.py [TOP]  (TOP is the project directory; default: this script's parent's)
 
 Three rules, each failure printed with the includes that make it:
-  1. No include cycle inside an area. An area is a directory of src/ (platform,
-     dropfiles, ...), the main files in src/ itself, or tools/. The graph has one
+  1. No include cycle inside an area. An area is a directory of src/ (terminal,
+     platform, ...), the main files in src/ itself, or tools/. The graph has one
      node per name: x.h and x.cpp are one node, so x.cpp including y.h and y.h
      including x.h is a cycle. Only #include "..." between files of one area count.
   2. Arrows point down only: an area includes no area above it or beside it, in
-     the order platform < dropfiles < display < bulletin < door < game < monitor
-     < (main, tools). The sysop's monitor program and the programs' main files
-     and tools sit on top of the libraries they use.
-  3. No OS or system library header outside src/platform/: there, and only there,
-     an #include <...> may name a header with ".h" or a "/" in it (the C++
-     library's own headers have neither) or <csignal>. The clue tool's iconv
-     and libcsv headers are the known exceptions, listed below.
+     the order terminal < platform < files < monitor < line < dropfiles
+     < bulletin < display < door < game < (main, tools). terminal/, the pure
+     screen code, is at the bottom: it includes no other area, the line least
+     of all. bulletin/ stands below display/, so it never draws. The programs'
+     main files, the wiring beside them and the tools sit on top.
+  3. OS and system library headers only in the areas that hold the OS code
+     (platform/, files/, monitor/, line/): there, and only there, an #include
+     <...> may name a header with ".h" or a "/" in it (the C++ library's own
+     headers have neither) or <csignal>. The clue tool's iconv and libcsv
+     headers are the known exceptions, listed below.
 Exit status 0 when all holds, 1 otherwise.
 """
 import os
 import re
 import sys
 
-LAYERS = ["platform", "dropfiles", "display", "bulletin", "door", "game", "monitor"]
+LAYERS = ["terminal", "platform", "files", "monitor", "line", "dropfiles", "bulletin", "display",
+          "door", "game"]
+OS_AREAS = {"platform", "files", "monitor", "line"}
 OS_HEADERS_OF_THE_CXX_LIBRARY = {"csignal"}
 ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -99,8 +104,8 @@ def find_cycle(edges):
 
 def os_header_failure(path, name, where):
     system = ".h" in name or "/" in name or name in OS_HEADERS_OF_THE_CXX_LIBRARY
-    if system and area_of(path) != "platform" and (path, name) not in ALLOWED_SYSTEM_HEADERS:
-        return f"OS header outside platform/: {where}"
+    if system and area_of(path) not in OS_AREAS and (path, name) not in ALLOWED_SYSTEM_HEADERS:
+        return f"OS header outside the OS areas: {where}"
     return None
 
 
@@ -154,7 +159,7 @@ def main():
     for failure in failures:
         print(failure)
     if not failures:
-        print("layers: no include cycle, no upward include, no OS header outside platform/")
+        print("layers: no include cycle, no upward include, no OS header outside the OS areas")
     return 1 if failures else 0
 
 

@@ -1,4 +1,4 @@
 // main of the door: everything runs in RunVistrels.
-#include "game/game.h"
+#include "run_vistrels.h"
 
 int main(int argc, char** argv) { return vistrels::RunVistrels(argc, argv); }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "monitor/monitor_app.h"
-#include "platform/monitor_socket.h"
+#include "monitor/monitor_socket.h"
 #include "platform/process_environment.h"
 #include "platform/signals.h"
 

@@ -8,8 +8,8 @@
 #include <map>
 
 #include "game/clue_file.h"
-#include "platform/cp437.h"
 #include "platform/text.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

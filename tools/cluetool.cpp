@@ -11,10 +11,10 @@
 
 #include "clue_source.h"
 #include "csv_rows.h"
+#include "files/file_rewrite.h"
+#include "files/files.h"
 #include "game/clue_file.h"
 #include "platform/errors.h"
-#include "platform/file_rewrite.h"
-#include "platform/files.h"
 #include "sample_files.h"
 
 namespace vistrels {

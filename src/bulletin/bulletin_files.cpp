@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/file_rewrite.h"
-#include "platform/files.h"
+#include "files/file_rewrite.h"
+#include "files/files.h"
 
 namespace vistrels {
 namespace {

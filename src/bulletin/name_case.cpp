@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/cp437.h"
 #include "platform/text.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

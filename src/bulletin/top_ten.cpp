@@ -8,12 +8,12 @@
 #include "bulletin/bulletin_files.h"
 #include "bulletin/name_case.h"
 #include "dropfiles/caller_record.h"
-#include "platform/cp437.h"
+#include "files/file_lock.h"
+#include "files/file_rewrite.h"
+#include "files/files.h"
 #include "platform/errors.h"
-#include "platform/file_lock.h"
-#include "platform/file_rewrite.h"
-#include "platform/files.h"
 #include "platform/text.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "display/screen_helpers.h"
+#include "files/files.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 
 namespace vistrels {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "dropfiles/call_state.h"
 #include "dropfiles/caller_record.h"
+#include "line/line.h"
+#include "monitor/sysop_monitor.h"
 #include "platform/clock.h"
-#include "platform/console_device.h"
-#include "platform/line.h"
-#include "platform/pc_screen.h"
-#include "platform/sysop_monitor.h"
 #include "platform/sysop_terminal.h"
+#include "terminal/console_device.h"
+#include "terminal/pc_screen.h"
 
 namespace vistrels {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/line_options.h"
+#include "line/line_options.h"
 
 namespace vistrels {
 

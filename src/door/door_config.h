@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/line_options.h"
+#include "line/line_options.h"
 
 namespace vistrels {
 

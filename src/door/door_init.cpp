@@ -13,8 +13,8 @@
 #include "door/drop_file_choice.h"
 #include "door/monitor_link.h"
 #include "dropfiles/caller_record.h"
+#include "files/files.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/text.h"
 
 namespace vistrels {

@@ -17,7 +17,7 @@
 #include "door/sysop_keys.h"
 #include "door/sysop_session.h"
 #include "door/watchdogs.h"
-#include "platform/cp437.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

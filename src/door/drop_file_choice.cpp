@@ -9,8 +9,8 @@
 #include "door/handed_over_line.h"
 #include "dropfiles/drop_file_registry.h"
 #include "dropfiles/name_rules.h"
+#include "files/files.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/text.h"
 
 namespace vistrels {

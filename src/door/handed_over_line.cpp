@@ -4,7 +4,7 @@
 #include <string>
 
 #include "display/error_reporter.h"
-#include "platform/descriptor_kind.h"
+#include "line/descriptor_kind.h"
 
 namespace vistrels {
 namespace {

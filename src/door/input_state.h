@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/caller_keys.h"
+#include "line/caller_keys.h"
 
 namespace vistrels {
 

@@ -6,7 +6,7 @@
 #include "door/call_end.h"
 #include "door/door_init.h"
 #include "door/idle_reopen.h"
-#include "platform/serial_line.h"
+#include "line/serial_line.h"
 
 namespace vistrels {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "door/drop_file_path.h"
 #include "dropfiles/caller_record.h"
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/text.h"
 
 namespace vistrels {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "door/command_line.h"
+#include "line/line_options.h"
+#include "line/port_line.h"
 #include "platform/environment.h"
 #include "platform/errors.h"
-#include "platform/line_options.h"
-#include "platform/port_line.h"
 
 namespace vistrels {
 

@@ -8,8 +8,8 @@
 #include "display/display.h"
 #include "display/error_reporter.h"
 #include "door/door_input.h"
+#include "files/files.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/text.h"
 
 namespace vistrels {

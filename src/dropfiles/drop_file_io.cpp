@@ -2,7 +2,7 @@
 #include "dropfiles/drop_file_io.h"
 
 #include "dropfiles/drop_file.h"
-#include "platform/file_chunks.h"
+#include "files/file_chunks.h"
 
 namespace vistrels {
 

@@ -5,9 +5,9 @@
 #include "dropfiles/drop_file_formats.h"
 #include "dropfiles/drop_file_io.h"
 #include "dropfiles/drop_file_registry.h"
+#include "files/file_chunks.h"
+#include "files/files.h"
 #include "platform/errors.h"
-#include "platform/file_chunks.h"
-#include "platform/files.h"
 
 namespace vistrels {
 namespace {

@@ -2,8 +2,8 @@
 // line table: the text-line loop, then the table one way or the other.
 #include "dropfiles/drop_file_io.h"
 #include "dropfiles/drop_file_registry.h"
-#include "platform/file_rewrite.h"
-#include "platform/files.h"
+#include "files/file_rewrite.h"
+#include "files/files.h"
 
 namespace vistrels {
 namespace {

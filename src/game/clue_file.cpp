@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "platform/cp437.h"
+#include "files/files.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "platform/rounding.h"
 #include "platform/text.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

@@ -6,12 +6,12 @@
 #include "door/door_init.h"
 #include "door/door_input.h"
 #include "door/door_run.h"
+#include "files/files.h"
 #include "game/clue_file.h"
 #include "game/main_menu.h"
 #include "game/score_file.h"
-#include "platform/cp437.h"
 #include "platform/errors.h"
-#include "platform/files.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

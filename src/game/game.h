@@ -1,4 +1,4 @@
-// The game's entry points: on a prepared Door, and on the real platform.
+// The game's entry point on a prepared Door.
 #pragma once
 #include "door/door.h"
 
@@ -13,9 +13,5 @@ DoorIdentity GameIdentity();
 /// the call through the door's one way out, which saves the points won and
 /// not yet saved however the call ended. Returns the exit status.
 ExitStatus VistrelsMain(Door& door);
-
-/// The program on the real platform: builds the Door from the command line
-/// and runs VistrelsMain; returns the exit code.
-int RunVistrels(int argc, char** argv);
 
 }  // namespace vistrels

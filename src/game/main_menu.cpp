@@ -12,8 +12,8 @@
 #include "door/watchdogs.h"
 #include "game/game_help.h"
 #include "game/puzzle_play.h"
-#include "platform/cp437.h"
 #include "platform/text.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

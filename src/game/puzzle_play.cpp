@@ -10,8 +10,8 @@
 #include "door/door_input.h"
 #include "door/watchdogs.h"
 #include "game/game_help.h"
-#include "platform/cp437.h"
 #include "platform/text.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

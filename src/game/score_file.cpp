@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/files.h"
+#include "files/files.h"
 #include "platform/text.h"
 
 namespace vistrels {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/file_lock.h"
+#include "files/file_lock.h"
 
 namespace vistrels {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/monitor_protocol.h"
+#include "monitor/monitor_protocol.h"
 
 namespace vistrels {
 namespace {

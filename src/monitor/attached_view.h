@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/monitor_connection.h"
-#include "platform/pc_screen.h"
+#include "monitor/monitor_connection.h"
+#include "terminal/pc_screen.h"
 
 namespace vistrels {
 

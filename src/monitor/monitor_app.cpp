@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "monitor/attached_view.h"
+#include "monitor/monitor_socket.h"
 #include "monitor/node_list.h"
-#include "platform/monitor_socket.h"
 #include "platform/ncurses_terminal.h"
 
 namespace vistrels {

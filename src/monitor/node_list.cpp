@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/caller_charset.h"
-#include "platform/monitor_socket.h"
+#include "monitor/monitor_socket.h"
+#include "terminal/caller_charset.h"
 
 namespace vistrels {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitor_connection.h"
-#include "platform/monitor_protocol.h"
-#include "platform/pc_screen.h"
+#include "monitor/monitor_connection.h"
+#include "monitor/monitor_protocol.h"
+#include "terminal/pc_screen.h"
 
 namespace vistrels {
 

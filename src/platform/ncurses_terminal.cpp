@@ -13,9 +13,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/sysop_shell.h"
 #include "platform/terminal_keys.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

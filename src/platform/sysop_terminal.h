@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/pc_screen.h"
+#include "terminal/pc_screen.h"
 
 namespace vistrels {
 

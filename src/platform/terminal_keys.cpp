@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "platform/cp437.h"
 #include "platform/pc_keys.h"
+#include "terminal/cp437.h"
 
 namespace vistrels {
 namespace {

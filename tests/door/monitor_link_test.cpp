@@ -6,7 +6,7 @@
 #include "door/door_files.h"
 #include "door/door_init.h"
 #include "door/door_input.h"
-#include "platform/monitor_server.h"
+#include "monitor/monitor_server.h"
 #include "support/harness.h"
 #include "support/monitor_watcher.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game_session.h"
-#include "platform/lean_output.h"
+#include "terminal/lean_output.h"
 
 namespace vistrels::testing {
 namespace {

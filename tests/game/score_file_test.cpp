@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "platform/write_intent.h"
+#include "files/write_intent.h"
 #include "support/harness.h"
 
 namespace vistrels {

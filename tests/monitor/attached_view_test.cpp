@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "monitor/monitor_app.h"
-#include "platform/monitor_server.h"
+#include "monitor/monitor_server.h"
 #include "support/harness.h"
 
 namespace vistrels::testing {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/monitor_server.h"
+#include "monitor/monitor_server.h"
 #include "support/harness.h"
 #include "support/monitor_watcher.h"
 

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "descriptor_pairs.h"
+#include "line/stdio_line.h"
 #include "platform/descriptor_state.h"
-#include "platform/stdio_line.h"
+#include "support/descriptor_pairs.h"
 
 namespace vistrels {
 namespace {

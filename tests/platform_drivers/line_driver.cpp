@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/poll_input_wait.h"
-#include "platform/port_line.h"
+#include "line/poll_input_wait.h"
+#include "line/port_line.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <string>
 
+#include "line/poll_input_wait.h"
+#include "line/stdio_line.h"
 #include "platform/ncurses_terminal.h"
-#include "platform/poll_input_wait.h"
 #include "platform/process_environment.h"
-#include "platform/stdio_line.h"
 
 namespace {
 

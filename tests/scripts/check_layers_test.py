@@ -19,8 +19,10 @@ CLEAN_TREE = {
     "src/door/door.h": '#include "dropfiles/record.h"\n',
     "src/game/game.h": '#include "door/door.h"\n',
     "src/game/game.cpp": '#include "game/game.h"\n',
-    "src/monitor/view.h": '#include "platform/files.h"\n',
-    "src/monitor/view.cpp": '#include "monitor/view.h"\n',
+    "src/terminal/screen.h": "#include <string>\n",
+    "src/monitor/view.h": '#include "platform/files.h"\n#include "terminal/screen.h"\n',
+    "src/monitor/view.cpp": '#include "monitor/view.h"\n#include <sys/socket.h>\n',
+    "src/line/line.cpp": '#include "monitor/view.h"\n#include <poll.h>\n',
     "src/main.cpp": '#include "game/game.h"\n#include <cstdio>\n',
     "src/monitor_main.cpp": '#include "monitor/view.h"\n',
     "tools/tool.cpp": '#include "tool_part.h"\n#include "door/door.h"\n#include <vector>\n',
@@ -51,12 +53,19 @@ FAULTS = [
      ['upward include (monitor may not include main): src/monitor/view.h:1 includes "main.h"',
       'upward include (platform may not include monitor): '
       'src/platform/clock.h:1 includes "monitor/view.h"']),
-    ("OS headers outside platform/",
+    ("OS headers outside the OS areas",
      {"src/display/screen.cpp": "#include <vector>\n#include <sys/ioctl.h>\n#include <csignal>\n",
       "tools/tool_part.cpp": "#include <unistd.h>\n"},
-     ["OS header outside platform/: src/display/screen.cpp:2 includes <sys/ioctl.h>",
-      "OS header outside platform/: src/display/screen.cpp:3 includes <csignal>",
-      "OS header outside platform/: tools/tool_part.cpp:1 includes <unistd.h>"]),
+     ["OS header outside the OS areas: src/display/screen.cpp:2 includes <sys/ioctl.h>",
+      "OS header outside the OS areas: src/display/screen.cpp:3 includes <csignal>",
+      "OS header outside the OS areas: tools/tool_part.cpp:1 includes <unistd.h>"]),
+    ("the pure screen code including an OS header, the line and the platform",
+     {"src/terminal/screen.cpp": '#include <unistd.h>\n#include "line/line.h"\n'
+                                 '#include "platform/errors.h"\n', "src/line/line.h": ""},
+     ["OS header outside the OS areas: src/terminal/screen.cpp:1 includes <unistd.h>",
+      'upward include (terminal may not include line): src/terminal/screen.cpp:2 includes "line/line.h"',
+      'upward include (terminal may not include platform): '
+      'src/terminal/screen.cpp:3 includes "platform/errors.h"']),
 ]
 
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "line/line.h"
 #include "platform/clock.h"
 #include "platform/input_wait.h"
-#include "platform/line.h"
 #include "platform/sysop_terminal.h"
 
 namespace vistrels::testing {

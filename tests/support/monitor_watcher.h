@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/monitor_connection.h"
-#include "platform/monitor_protocol.h"
-#include "platform/sysop_monitor.h"
+#include "monitor/monitor_connection.h"
+#include "monitor/monitor_protocol.h"
+#include "monitor/sysop_monitor.h"
 
 namespace vistrels::testing {
 

@@ -1,0 +1,147 @@
+// The telnet protocol on the caller's socket, through libtelnet: offers,
+// answers, the caller's data out of the stream, 0xFF doubled on output.
+#include "line/telnet_filter.h"
+
+#include <libtelnet.h>
+
+#include <iterator>
+#include <new>
+#include <utility>
+
+namespace vistrels {
+namespace {
+
+const telnet_telopt_t kOptions[] = {
+    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_ECHO, TELNET_WILL, TELNET_DONT},
+    {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {-1, 0, 0},
+};
+
+// What a BBS sends a telnet caller first, in its order: the server echoes
+// and both sides drop go-ahead (character mode), then 8-bit data both ways.
+struct Offer {
+  unsigned char command;
+  unsigned char option;
+};
+constexpr Offer kOffers[] = {
+    {TELNET_WILL, TELNET_TELOPT_ECHO}, {TELNET_WILL, TELNET_TELOPT_SGA},
+    {TELNET_DO, TELNET_TELOPT_SGA},    {TELNET_WILL, TELNET_TELOPT_BINARY},
+    {TELNET_DO, TELNET_TELOPT_BINARY},
+};
+
+// No subnegotiation is for the door, and libtelnet reads the rest of one
+// longer than its buffer as data: the door passes it only this much.
+constexpr size_t kLongestSubnegotiation = 1024;
+
+}  // namespace
+
+TelnetFilter::TelnetFilter() : telnet_(telnet_init(kOptions, &OnEvent, 0, this)) {
+  if (!telnet_) throw std::bad_alloc();
+}
+
+TelnetFilter::~TelnetFilter() { telnet_free(telnet_); }
+
+void TelnetFilter::OfferCharacterMode() {
+  for (size_t i = 0; i < std::size(kOffers); ++i) {
+    unanswered_ |= static_cast<uint8_t>(1u << i);
+    telnet_negotiate(telnet_, kOffers[i].command, kOffers[i].option);
+  }
+}
+
+// The acceptance of our WILL comes as DO, of our DO as WILL.
+void TelnetFilter::NoteAnswer(unsigned char answered_command, unsigned char option) {
+  for (size_t i = 0; i < std::size(kOffers); ++i)
+    if (kOffers[i].command == answered_command && kOffers[i].option == option)
+      unanswered_ &= static_cast<uint8_t>(~(1u << i));
+}
+
+void TelnetFilter::KeepData(std::string_view bytes) {
+  for (char byte : bytes) {
+    bool line_end_rest = after_cr_ && (byte == '\n' || byte == '\0');
+    after_cr_ = byte == '\r';
+    if (!line_end_rest) data_ += byte;
+  }
+}
+
+void TelnetFilter::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
+  auto& filter = *static_cast<TelnetFilter*>(self);
+  // libtelnet has already answered what needs an answer; the rest of the
+  // commands and every subnegotiation are not for the door.
+  switch (event->type) {
+    case TELNET_EV_DATA: filter.KeepData({event->data.buffer, event->data.size}); break;
+    case TELNET_EV_SEND: filter.sink_->append(event->data.buffer, event->data.size); break;
+    case TELNET_EV_IAC:
+      if (event->iac.cmd == TELNET_EC) filter.KeepData("\b");
+      break;
+    case TELNET_EV_DO: filter.NoteAnswer(TELNET_WILL, event->neg.telopt); break;
+    case TELNET_EV_WILL: filter.NoteAnswer(TELNET_DO, event->neg.telopt); break;
+    default: break;
+  }
+}
+
+// The received bytes with every subnegotiation cut to its first
+// kLongestSubnegotiation bytes and its IAC SE, so that libtelnet never
+// gives one up half read.
+std::string TelnetFilter::ShortenSubnegotiations(std::string_view bytes) {
+  std::string kept;
+  kept.reserve(bytes.size());
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    switch (scan_) {
+      case Scan::kData:
+        if (byte == TELNET_IAC) scan_ = Scan::kCommand;
+        break;
+      case Scan::kCommand:
+        if (byte == TELNET_SB) {
+          scan_ = Scan::kSubnegotiation;
+          subnegotiation_length_ = 0;
+        } else {
+          scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
+        }
+        break;
+      case Scan::kOption: scan_ = Scan::kData; break;
+      case Scan::kSubnegotiation:
+        if (byte == TELNET_IAC) {
+          scan_ = Scan::kSubnegotiationCommand;
+          continue;  // kept with the byte after it
+        }
+        if (subnegotiation_length_++ >= kLongestSubnegotiation) continue;
+        break;
+      case Scan::kSubnegotiationCommand:
+        if (byte == TELNET_IAC) {
+          scan_ = Scan::kSubnegotiation;
+          if (subnegotiation_length_++ >= kLongestSubnegotiation) continue;
+        } else {
+          // IAC SE ends it; any other command ends it too, as libtelnet reads it.
+          scan_ = byte == TELNET_SB                            ? Scan::kSubnegotiation
+                  : byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption
+                                                               : Scan::kData;
+          subnegotiation_length_ = 0;
+        }
+        kept += static_cast<char>(TELNET_IAC);
+        break;
+    }
+    kept += c;
+  }
+  return kept;
+}
+
+std::string TelnetFilter::Receive(std::string_view bytes) {
+  data_.clear();
+  std::string shortened = ShortenSubnegotiations(bytes);
+  telnet_recv(telnet_, shortened.data(), shortened.size());
+  return std::move(data_);
+}
+
+std::string TelnetFilter::TakeReplies() { return std::exchange(replies_, {}); }
+
+std::string TelnetFilter::Escape(std::string_view bytes) {
+  std::string escaped;
+  sink_ = &escaped;
+  telnet_send(telnet_, bytes.data(), bytes.size());
+  sink_ = &replies_;
+  return escaped;
+}
+
+}  // namespace vistrels

@@ -1,0 +1,104 @@
+// RunVistrels: the command line read, --help and --version answered, the
+// real platform wired into a Door, and the exit status.
+#include "run_vistrels.h"
+
+#include <memory>
+#include <vector>
+
+#include "display/error_reporter.h"
+#include "door/command_line.h"
+#include "door/settings.h"
+#include "dropfiles/caller_record.h"
+#include "game/game.h"
+#include "line/poll_input_wait.h"
+#include "line/port_line.h"
+#include "monitor/monitor_server.h"
+#include "platform/errors.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/process_environment.h"
+#include "platform/real_clock.h"
+#include "platform/signals.h"
+#include "platform/standard_streams.h"
+
+namespace vistrels {
+namespace {
+
+constexpr const char* kLicenceLine =
+    "Copyright (c) 2026 The Vistrels developers. Released under the MIT licence.\n";
+
+// A LOCAL game draws on the terminal the door was started from; a remote
+// call only on the terminal VISTRELS_SYSOP_TTY names, else it runs headless.
+std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Settings& settings) {
+  std::unique_ptr<NcursesTerminal> terminal;
+  if (settings.tail.local_game) {
+    terminal = NcursesTerminal::OpenCurrent();
+  } else if (!settings.sysop_tty.empty()) {
+    terminal = NcursesTerminal::OpenDevice(settings.sysop_tty);
+  }
+  if (terminal) terminal->UseShell(settings.shell);
+  return terminal;
+}
+
+// The call on the real platform. What the door tells the sysop is kept until
+// the sysop's terminal has been put back, then written on standard error.
+int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
+  PortLine line(settings.port);
+  PcScreen screen;
+  RealClock clock;
+  MonitorServer monitor(MonitorRunDirectory(settings.run_directory));
+  std::unique_ptr<NcursesTerminal> terminal = OpenSysopTerminal(settings);
+  PollInputWait wait(line, terminal.get());
+  wait.SetMonitor(&monitor);
+  Door door(Platform{line, screen, terminal.get(), clock, wait, &monitor});
+  door.settings = settings;
+  door.call.end_signalled = CarrierSignalReceived;
+  door.call.open_local_terminal = [&]() -> SysopTerminal* {
+    terminal = NcursesTerminal::OpenCurrent();
+    if (terminal) terminal->UseShell(settings.shell);
+    wait.SetTerminal(terminal.get());
+    return terminal.get();
+  };
+  door.report.tell_sysop = [&](const std::string& text) { sysop_lines.push_back(text); };
+  if (settings.ansi_reply_wait) door.call.ansi_reply_wait = *settings.ansi_reply_wait;
+  ExitStatus status = VistrelsMain(door);
+  if (terminal) terminal->LeaveShowing(screen);
+  return status;
+}
+
+// A command line or setting the door cannot follow: said on standard error
+// and in the error log (error 2, "Syntax Error"), before anything is opened.
+int RefuseCommandLine(const std::string& fault) {
+  WriteStandardError("vistrels: " + fault + "\n");
+  LogFailure(RealClock(), Failure{ErrorNumber::kSyntaxError});
+  return kExitCommandLine;
+}
+
+}  // namespace
+
+int RunVistrels(int argc, char** argv) {
+  // Before anything else and for good: a hang-up or termination signal that
+  // comes at any moment of the call, its start and its exit included, ends
+  // the call in order, local or remote, and later ones cannot cut that exit
+  // short.
+  TakeEndOfCallSignals();
+  ProcessEnvironment process(argc, argv);
+  CommandLine command_line = ParseCommandLine(process.Arguments());
+  if (!command_line.fault.empty()) return RefuseCommandLine(command_line.fault);
+  if (command_line.help) {
+    WriteStandardOutput(UsageText());
+    return kExitCallRan;
+  }
+  if (command_line.version) {
+    DoorIdentity identity = GameIdentity();
+    WriteStandardOutput(identity.title + identity.version + "\n" + kLicenceLine);
+    return kExitCallRan;
+  }
+  SettingsRead read = ReadSettings(command_line, process);
+  if (!read.fault.empty()) return RefuseCommandLine(read.fault);
+  std::vector<std::string> sysop_lines;
+  int status = RunCall(read.settings, sysop_lines);
+  for (const std::string& text : sysop_lines) WriteStandardError(text + "\n");
+  return status;
+}
+
+}  // namespace vistrels
