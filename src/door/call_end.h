@@ -2,6 +2,7 @@
 // number when there is one; ProgramEnd carries it up to the one way out.
 #pragma once
 #include <optional>
+#include <utility>
 
 #include "platform/errors.h"
 
@@ -22,6 +23,8 @@ enum class EndReason {
 
 /// The end of a call, handed to the one way out.
 struct CallEnd {
+  CallEnd(EndReason why, std::optional<Failure> what = std::nullopt)  // NOLINT: a plain value
+      : reason(why), failure(std::move(what)) {}
   EndReason reason;
   /// Set for kFailure; for kRefused, when the refusal is logged.
   std::optional<Failure> failure;

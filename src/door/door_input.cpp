@@ -72,6 +72,7 @@ enum class InputMode { kLine, kChat, kPause };
 
 // One mode on the stack: the line it reads, and what it gives back.
 struct ModeFrame {
+  explicit ModeFrame(InputMode of) : mode(of) {}
   InputMode mode;
   InputLine line;
   std::optional<SysopChat> chat;           // kChat: the chat under way
@@ -347,7 +348,8 @@ void InputSession::PublishChat() { door_.out.note.chatting = Chatting(); }
 
 void InputSession::StartChat() {
   SysopChat chat = BeginSysopChat(door_);
-  modes_.push_back(ModeFrame{.mode = InputMode::kChat, .chat = std::move(chat)});
+  modes_.emplace_back(InputMode::kChat);
+  modes_.back().chat = std::move(chat);
   PublishChat();
   NextChatLine();
 }
@@ -370,8 +372,9 @@ void InputSession::EndChat() {
 // The pause after a chat or shell: the continue prompt, then any key.
 void InputSession::StartPause(InterruptedInput interrupted) {
   PromptPosition before = ShowContinuePrompt(door_);
-  modes_.push_back(ModeFrame{
-      .mode = InputMode::kPause, .resume = std::move(interrupted), .before_prompt = before});
+  modes_.emplace_back(InputMode::kPause);
+  modes_.back().resume = std::move(interrupted);
+  modes_.back().before_prompt = before;
   BeginLine(AnyKeyInput());
 }
 
@@ -385,7 +388,7 @@ void InputSession::EndPause() {
 }
 
 InputResult InputSession::Run(const InputOptions& options) {
-  modes_.push_back(ModeFrame{.mode = InputMode::kLine});
+  modes_.emplace_back(InputMode::kLine);
   BeginLine(options);
   for (;;) {
     PolledKeys keys = Poll();
