@@ -1,6 +1,7 @@
 // RunVistrels: the command line read, --help and --version answered, the
 // real platform wired into a Door, and the exit status.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "display/error_reporter.h"
@@ -11,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/monitor_server.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/node_lock_file.h"
 #include "platform/poll_input_wait.h"
 #include "platform/port_line.h"
 #include "platform/process_environment.h"
@@ -43,11 +45,13 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
   PortLine line(settings.port);
   PcScreen screen;
   RealClock clock;
-  MonitorServer monitor(MonitorRunDirectory(settings.run_directory));
+  std::string run_directory = MonitorRunDirectory(settings.run_directory);
+  MonitorServer monitor(run_directory);
+  NodeLockFiles node_locks(run_directory);
   std::unique_ptr<NcursesTerminal> terminal = OpenSysopTerminal(settings);
   PollInputWait wait(line, terminal.get());
   wait.SetMonitor(&monitor);
-  Door door(Platform{line, screen, terminal.get(), clock, wait, &monitor});
+  Door door(Platform{line, screen, terminal.get(), clock, wait, &monitor, &node_locks});
   door.settings = settings;
   door.call.end_signalled = CarrierSignalReceived;
   door.call.open_local_terminal = [&]() -> SysopTerminal* {
