@@ -23,7 +23,8 @@ enum class EndReason {
 /// The end of a call, handed to the one way out.
 struct CallEnd {
   EndReason reason;
-  /// Set for kFailure; for kRefused, when the refusal is logged.
+  /// Set for kFailure; for kRefused and kNoFossil, when the end is logged
+  /// (a start with no caller's line).
   std::optional<Failure> failure;
 };
 
