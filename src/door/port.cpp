@@ -52,8 +52,8 @@ void RefuseLineWithoutCaller(Door& door) {
   } else {
     std::string device = SerialDevicePath(settings.com_port, door.settings.port.com_devices);
     told = "COM" + std::to_string(settings.com_port) + " (" + device +
-           ") cannot be opened or has no carrier; /FD takes the caller on standard input and"
-           " output";
+           ") cannot be opened or has no carrier; a BBS that hands the caller over on a pty or"
+           " a socket wants /FD (the caller on standard input and output)";
   }
   RefuseStart(door, kExitLine, told, ErrorNumber::kDeviceUnavailable);
 }

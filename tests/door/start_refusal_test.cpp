@@ -87,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                       f.line.carrier = false;
                     },
                     kExitLine,
-                    "vistrels: COM1 (/dev/ttyUSB7) cannot be opened or has no carrier; /FD "
-                    "takes the caller on standard input and output",
+                    "vistrels: COM1 (/dev/ttyUSB7) cannot be opened or has no carrier; a BBS "
+                    "that hands the caller over on a pty or a socket wants /FD (the caller on "
+                    "standard input and output)",
                     "Trevane: ERROR #  68 ", "", ""},
         RefusalCase{"BusyNode", [](DoorFixture& f) { f.node_locks.busy = {1}; }, kExitNodeBusy,
                     "vistrels: node 1 is busy: another call holds run/node1.lock",
