@@ -3,6 +3,7 @@
 // its node.
 #pragma once
 #include <string>
+#include <utility>
 
 #include "platform/monitor_socket.h"
 #include "platform/node_lock.h"
