@@ -3,6 +3,7 @@
 #include "run_vistrels.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "display/error_reporter.h"
@@ -13,6 +14,7 @@
 #include "line/poll_input_wait.h"
 #include "line/port_line.h"
 #include "monitor/monitor_server.h"
+#include "monitor/node_lock_file.h"
 #include "platform/errors.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/process_environment.h"
@@ -45,11 +47,13 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
   PortLine line(settings.port);
   PcScreen screen;
   RealClock clock;
-  MonitorServer monitor(MonitorRunDirectory(settings.run_directory));
+  std::string run_directory = MonitorRunDirectory(settings.run_directory);
+  MonitorServer monitor(run_directory);
+  NodeLockFiles node_locks(run_directory);
   std::unique_ptr<NcursesTerminal> terminal = OpenSysopTerminal(settings);
   PollInputWait wait(line, terminal.get());
   wait.SetMonitor(&monitor);
-  Door door(Platform{line, screen, terminal.get(), clock, wait, &monitor});
+  Door door(Platform{line, screen, terminal.get(), clock, wait, &monitor, &node_locks});
   door.settings = settings;
   door.call.end_signalled = CarrierSignalReceived;
   door.call.open_local_terminal = [&]() -> SysopTerminal* {

@@ -15,7 +15,9 @@ enum ExitStatus : int {
   kExitCommandLine = 2,    // an option or a setting not understood
   kExitDropFile = 3,       // the drop file missing, unreadable or refused
   kExitGameFiles = 4,      // data.inf or wexlan.usr
-  kExitLine = 5,           // the caller's line could not be opened
+  kExitLine = 5,           // no caller: the line not open, /dev/null, at its end or
+                           // without carrier; LOCAL with no terminal to play on
+  kExitNodeBusy = 6,       // another call holds the node
 };
 
 /// While the door starts: what it is reading, named in the sysop's one-line

@@ -26,7 +26,8 @@ struct CallEnd {
   CallEnd(EndReason why, std::optional<Failure> what = std::nullopt)  // NOLINT: a plain value
       : reason(why), failure(std::move(what)) {}
   EndReason reason;
-  /// Set for kFailure; for kRefused, when the refusal is logged.
+  /// Set for kFailure; for kRefused and kNoFossil, when the end is logged
+  /// (a start with no caller's line).
   std::optional<Failure> failure;
 };
 

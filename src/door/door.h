@@ -13,6 +13,7 @@
 #include "door/settings.h"
 #include "dropfiles/caller_record.h"
 #include "platform/input_wait.h"
+#include "platform/node_lock.h"
 
 namespace vistrels {
 
@@ -24,6 +25,7 @@ struct Platform {
   Clock& clock;
   InputWait& wait;
   SysopMonitor* monitor = nullptr;  // nullptr: the call is not offered to monitors
+  NodeLocks* node_locks = nullptr;  // nullptr: a call holds no node
 };
 
 /// One door run.
@@ -31,7 +33,8 @@ struct Door {
   explicit Door(Platform platform)
       : out({platform.line, platform.screen, platform.terminal, platform.clock, platform.monitor},
             caller, live, identity),
-        wait(platform.wait) {}
+        wait(platform.wait),
+        node_locks(platform.node_locks) {}
   Door(const Door&) = delete;
   Door& operator=(const Door&) = delete;
 
@@ -44,6 +47,7 @@ struct Door {
   DoorConfig config;
   CallControl call;
   InputWait& wait;
+  NodeLocks* node_locks;
   /// What the door was told at start; DoorInit takes its parts from here.
   Settings settings;
   /// The plain top-ten bulletin's path, as the data file's first line gave it.

@@ -83,7 +83,10 @@ void SayFarewell(Door& door, const CallEnd& end) {
       return;
     case EndReason::kKeyboardTimeOut: ShowKeyboardTimeout(door); break;
     case EndReason::kTimeUsedUp: ShowTimeUsedUp(door); break;
-    case EndReason::kNoFossil: ShowNoFossil(door); break;
+    case EndReason::kNoFossil:
+      ShowNoFossil(door);
+      if (end.failure) LogFailure(door.clock(), *end.failure);
+      break;
     case EndReason::kHangUp:
     case EndReason::kSignal: ShowCarrierLost(door); break;
     case EndReason::kQuit:
@@ -102,11 +105,18 @@ void ShowWriteBackFailure(Door& door) {
   door.Delay(4);
 }
 
-// The drop file goes back after every end of a call that ran; a start-up
-// that failed or was refused leaves the BBS's file as it was.
+// A start-up that failed, was refused or found no caller's line: no call
+// ran.
+bool EndedBeforeTheCall(const Door& door, const CallEnd& end) {
+  if (end.reason == EndReason::kRefused) return true;
+  bool start_failed = end.reason == EndReason::kFailure || end.reason == EndReason::kNoFossil;
+  return start_failed && door.report.startup;
+}
+
+// The drop file goes back after every end of a call that ran; an end before
+// the call leaves the BBS's file as it was.
 bool WritesBack(const Door& door, const CallEnd& end) {
-  if (LocalCall(door) || end.reason == EndReason::kRefused) return false;
-  return end.reason != EndReason::kFailure || !door.report.startup;
+  return !LocalCall(door) && !EndedBeforeTheCall(door, end);
 }
 
 // Runs one exit step; a failure is shown and logged, and the way out goes on.
@@ -122,11 +132,10 @@ bool RunStep(Door& door, const Step& step) {
   }
 }
 
-// A failure while the door starts gives the stage's status; every call that
-// ran exits 0.
+// An end before the call, or a step failing while the door starts, gives
+// the stage's status; every call that ran exits 0.
 void SetExitStatus(Door& door, const CallEnd& end, bool step_failed) {
-  bool failed = end.reason == EndReason::kFailure || end.reason == EndReason::kRefused;
-  if ((failed || step_failed) && door.report.startup)
+  if ((EndedBeforeTheCall(door, end) || step_failed) && door.report.startup)
     door.report.exit_status = door.report.startup->status;
 }
 

@@ -12,6 +12,8 @@
 #include "door/call_end.h"
 #include "door/drop_file_choice.h"
 #include "door/monitor_link.h"
+#include "door/node_claim.h"
+#include "door/start_refusal.h"
 #include "dropfiles/caller_record.h"
 #include "files/files.h"
 #include "platform/errors.h"
@@ -163,16 +165,30 @@ void SettleCharset(Door& door, CallerCharset charset) {
   door.line().SetCharset(charset);
 }
 
+// A local call is played at the terminal the door was started from; with
+// none (started from cron, say) nobody could play, and the start is refused
+// at once rather than waiting for ever.
+void TakeLocalTerminal(Door& door) {
+  if (!door.out.terminal && door.call.open_local_terminal)
+    door.out.terminal = door.call.open_local_terminal();
+  if (door.out.terminal) return;
+  RefuseStart(door, kExitLine,
+              std::string(door.settings.tail.local_game ? "LOCAL" : "a local call") +
+                  ": no terminal to play on; a BBS starts the door for its caller with /FD",
+              ErrorNumber::kDeviceUnavailable);
+}
+
 }  // namespace
 
 void DoorInit(Door& door) {
   StartDoor(door);
   if (door.caller.local_flag) {
-    if (!door.out.terminal && door.call.open_local_terminal)
-      door.out.terminal = door.call.open_local_terminal();
+    TakeLocalTerminal(door);
+    if (!door.settings.tail.local_game) ClaimNode(door);
     return;
   }
   OpenPort(door);
+  ClaimNode(door);
   OfferToMonitors(door);
 }
 

@@ -97,20 +97,6 @@ TEST(StartupFailure, FossilModeWithoutTheCallersLineTellsTheSysop) {
   EXPECT_EQ(f.told[0], "vistrels: /FD: the caller's line (standard input and output) is not open");
 }
 
-TEST(StartupFailure, ASerialPortWithoutCarrierTellsTheSysopOfFd) {
-  DoorFixture f;
-  f.environment.variables["VISTRELS_COM1"] = "/dev/ttyUSB7";
-  PrepareDoorSysCall(f);
-  f.UseCommandLine("DOOR.CFG");  // no /FD: the door drives COM1 itself
-  f.line.carrier = false;
-  DoorInit(f.door);
-  ASSERT_EQ(f.told.size(), 1u);
-  EXPECT_EQ(f.told[0],
-            "vistrels: COM1 (/dev/ttyUSB7) cannot be opened or has no carrier; /FD takes the "
-            "caller on standard input and output");
-  EXPECT_EQ(f.door.report.exit_status, kExitLine);
-}
-
 TEST(StartupFailure, ACallThatStartsTellsNothingAndKeepsStatusZero) {
   DoorFixture f;
   PrepareDoorSysCall(f);

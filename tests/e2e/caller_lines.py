@@ -1,7 +1,8 @@
 """The caller's end of a call, one class a connection kind: a pty, a socket
-pair, pipes, a socket handed over as a DOOR32.SYS handle, or a connection
-dialled to a door server. Each holds the caller's descriptor (fd), gives
-the door its end (stdin, stdout, pass_fds) and hangs up."""
+pair, pipes, a socket handed over as a DOOR32.SYS handle, a connection
+dialled to a door server, or a line with nobody on it. Each holds the
+caller's descriptor (fd), gives the door its end (stdin, stdout, pass_fds)
+and hangs up."""
 import os
 import pty
 import socket
@@ -149,6 +150,42 @@ class Dial:
     def hang_up(self):
         if self.fd is not None:
             self.caller.close()
+            self.fd = None
+
+    def close(self):
+        self.hang_up()
+
+
+class NoCaller:
+    """A line with nobody on it: the door's standard input and output are
+    /dev/null ("null"), its standard input a pipe already at its end
+    ("ended"), or both closed ("closed": the door's command runs through sh,
+    which closes them)."""
+
+    def __init__(self, kind):
+        self.kind = kind
+        self.fd = None
+        self.stdin = self.stdout = subprocess.DEVNULL
+        self.pass_fds = ()
+        if kind == "ended":
+            self.stdin, writer = os.pipe()
+            os.close(writer)
+            self.fd, self.stdout = os.pipe()
+
+    def wrap(self, command):
+        """The command the session starts."""
+        if self.kind != "closed":
+            return command
+        return ["sh", "-c", 'exec "$@" <&- >&-', "sh", *command]
+
+    def door_started(self):
+        if self.kind == "ended":
+            os.close(self.stdin)
+            os.close(self.stdout)
+
+    def hang_up(self):
+        if self.fd is not None:
+            os.close(self.fd)
             self.fd = None
 
     def close(self):

@@ -17,12 +17,13 @@ QUICK_ANSWER = "ADA LOVELACE"
 QUICK_CLUES = ["Born in 1815", "A poet's daughter", "Babbage", "Notes", "First programmer"]
 
 
-def door_sys_lines(name="JOHN SMITH", time_allowed=60, com="COM1:"):
+def door_sys_lines(name="JOHN SMITH", time_allowed=60, com="COM1:", node=1):
     """The lines of tests/fixtures/door.sys, index n being line n (0 unused),
-    with the caller's name (line 10), minutes left (19) and port (1)."""
+    with the caller's name (line 10), minutes left (19), port (1) and node
+    (4)."""
     with open(DOOR_SYS_FIXTURE, "rb") as f:
         lines = [""] + f.read().decode("cp437").split("\r\n")[:-1]
-    lines[1], lines[10], lines[19] = com, name, str(time_allowed)
+    lines[1], lines[4], lines[10], lines[19] = com, str(node), name, str(time_allowed)
     return lines
 
 

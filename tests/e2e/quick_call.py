@@ -39,8 +39,8 @@ def write_config(path, config, drop_file):
     write_config_file(os.path.join(path, config), drop_file)
 
 
-def write_drop_file(path, name):
-    write_lines(path, door_sys_lines(name=name), "\n")
+def write_drop_file(path, name, node=1):
+    write_lines(path, door_sys_lines(name=name, node=node), "\n")
 
 
 def make_game_dir(path=None, name="JOHN SMITH", score_file=b""):

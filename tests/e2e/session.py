@@ -128,8 +128,11 @@ class CallerSession(ScreenReading):
             if file_size_limit is not None:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
 
+        command = command or [*prefix, program, *args]
+        if hasattr(self.line, "wrap"):
+            command = self.line.wrap(command)
         self.process = subprocess.Popen(
-            command or [*prefix, program, *args], cwd=game.path, stdin=self.line.stdin,
+            command, cwd=game.path, stdin=self.line.stdin,
             stdout=self.line.stdout, stderr=self.stderr, pass_fds=self.line.pass_fds, env=full_env,
             start_new_session=True, preexec_fn=prepare)
         self._connect()

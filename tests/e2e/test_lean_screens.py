@@ -92,9 +92,13 @@ def difference(lean, legacy):
 
 class LeanScreens(unittest.TestCase):
     def play_both(self, steps, answers=True, utf8=False):
-        game = GameDirectory(CLUES)
-        self.addCleanup(game.cleanup)
-        calls = [Caller(game, lean, answers, utf8) for lean in (True, False)]
+        # A game directory each: two calls on one node's directory would be
+        # one call too many.
+        calls = []
+        for lean in (True, False):
+            game = GameDirectory(CLUES)
+            self.addCleanup(game.cleanup)
+            calls.append(Caller(game, lean, answers, utf8))
         for call in calls:
             self.addCleanup(call.close)
         for number, (keys, text) in enumerate(steps):

@@ -30,7 +30,8 @@ class ManyNodes(DoorTest):
         q.write_config(path, config, drop_file)
         try:
             for round in range(CALLS_EACH):
-                q.write_drop_file(os.path.join(path, drop_file), caller_for(node, round))
+                q.write_drop_file(os.path.join(path, drop_file), caller_for(node, round),
+                                  node=node + 1)
                 with q.QuickCall(path, config=config) as call:
                     q.win_and_reach_quit(call, timeout=120)
                     call.send(q.QUIT_KEYS)

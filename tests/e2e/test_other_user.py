@@ -22,6 +22,9 @@ class OtherUser(DoorTest):
         q.write_config(self.path, "door.cfg", "node1/DOOR.SYS")
         q.write_drop_file(os.path.join(self.path, "node1/door.sys"), "JOHN SMITH")
         self.assertEqual(q.whole_call(self.path), 0)  # the BBS's user makes the files
+        run = os.path.join(self.path, "run")  # the calls' run directory is the door user's
+        for name in [run] + [os.path.join(run, entry) for entry in os.listdir(run)]:
+            os.chown(name, NOBODY, NOBODY)
         os.chmod(self.path, 0o755)
         os.chmod(os.path.join(self.path, "node1"), 0o755)
         open(os.path.join(self.path, "TREVANE.ERR"), "wb").close()

@@ -177,7 +177,7 @@ class Recipes(DoorTest):
         for node, name in (("1", "NODE ONE"), ("2", "NODE TWO")):
             directory = self.node_directory("node" + node) + "/"
             drop_file = directory + "door.sys"
-            write_lines(drop_file, door_sys_lines(name=name), "\n")
+            write_lines(drop_file, door_sys_lines(name=name, node=node), "\n")
             drop_files.append((drop_file, os.stat(drop_file).st_ino))
             command = self.entry("/usr/bin/vistrels door.cfg /FD --drop-file=%F", F=drop_file)
             calls.append(self.call(command, env={"SBBSNODE": directory, "SBBSNNUM": node}))

@@ -1,14 +1,16 @@
-// Fakes of the platform (clock, line, input wait, sysop terminal) that
-// scripted sessions run the door on.
+// Fakes of the platform (clock, line, input wait, sysop terminal, node
+// locks) that scripted sessions run the door on.
 #pragma once
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "line/line.h"
 #include "platform/clock.h"
 #include "platform/input_wait.h"
+#include "platform/node_lock.h"
 #include "platform/sysop_terminal.h"
 
 namespace vistrels::testing {
@@ -131,6 +133,22 @@ class FakeInputWait : public InputWait {
   FakeClock& clock_;
   FakeLine& line_;
   FakeTerminal& terminal_;
+};
+
+/// Node locks: the nodes other calls hold, or none to be had; the claims
+/// the door made.
+class FakeNodeLocks : public NodeLocks {
+ public:
+  NodeClaimResult Claim(int node) override {
+    claimed.push_back(node);
+    if (!unavailable.empty()) return {NodeClaim::kUnavailable, unavailable};
+    if (busy.count(node)) return {NodeClaim::kBusy, "run/node" + std::to_string(node) + ".lock"};
+    return {NodeClaim::kHeld, ""};
+  }
+
+  std::set<int> busy;
+  std::string unavailable;  // not empty: every claim finds no lock, for this reason
+  std::vector<int> claimed;
 };
 
 }  // namespace vistrels::testing

@@ -20,7 +20,8 @@ Settings SettingsFromCommandLine(const std::string& command_line, const Environm
   return read.settings;
 }
 
-DoorFixture::DoorFixture() : door(Platform{line, screen, &terminal, clock, wait}) {
+DoorFixture::DoorFixture()
+    : door(Platform{line, screen, &terminal, clock, wait, nullptr, &node_locks}) {
   door.report.tell_sysop = [this](const std::string& text) { told.push_back(text); };
 }
 

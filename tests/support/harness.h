@@ -25,6 +25,7 @@ struct DoorFixture : FakeDevices {
   DoorFixture();
 
   FakeInputWait wait{clock, line, terminal};
+  FakeNodeLocks node_locks;
   MapEnvironment environment;
   Door door;
 
