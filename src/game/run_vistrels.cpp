@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "display/error_reporter.h"
+#include "display/failure_words.h"
 #include "door/command_line.h"
 #include "door/settings.h"
 #include "dropfiles/caller_record.h"
 #include "game/game.h"
+#include "platform/caller_stderr.h"
 #include "platform/errors.h"
 #include "platform/monitor_server.h"
 #include "platform/ncurses_terminal.h"
@@ -17,6 +19,7 @@
 #include "platform/real_clock.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
+#include "platform/system_log.h"
 
 namespace vistrels {
 namespace {
@@ -37,8 +40,26 @@ std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Settings& settings) {
   return terminal;
 }
 
+// The descriptors the caller's line is on, for the BBS's connection on stdio.
+std::vector<int> CallersDescriptors(const Settings& settings, const CallerRecord& caller) {
+  if (settings.tail.local_game || !settings.tail.fossil) return {};
+  return {0, 1, caller.handed_over_descriptor};  // stdin, stdout
+}
+
+// Where the caller is shown the line of a start that failed: standard error
+// when it is the caller's line, else the BBS's connection on stdout.
+void TellCaller(const Settings& settings, bool stderr_is_callers, std::string_view text) {
+  std::string line = std::string(text) + "\r\n";
+  if (stderr_is_callers) {
+    WriteStandardError(line);
+  } else if (settings.tail.fossil && !settings.tail.local_game) {
+    WriteStandardOutput(line);
+  }
+}
+
 // The call on the real platform. What the door tells the sysop is kept until
-// the sysop's terminal has been put back, then written on standard error.
+// the sysop's terminal has been put back, then written on standard error;
+// where that is the caller's line it goes to the system log instead.
 int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
   PortLine line(settings.port);
   PcScreen screen;
@@ -56,7 +77,28 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
     wait.SetTerminal(terminal.get());
     return terminal.get();
   };
-  door.report.tell_sysop = [&](const std::string& text) { sysop_lines.push_back(text); };
+  auto node = [&] {
+    return door.caller.node_number > 0 ? door.caller.node_number : settings.node.value_or(0);
+  };
+  auto system_log = [&](const std::string& text) {
+    if (settings.system_log) WriteSystemLog(node(), text);
+  };
+  auto stderr_is_callers = [&] {
+    return StandardErrorIsCallersLine(CallersDescriptors(settings, door.caller));
+  };
+  door.report.system_log = system_log;
+  door.report.tell_sysop = [&](const std::string& text) {
+    if (stderr_is_callers()) {
+      system_log(text);
+    } else {
+      sysop_lines.push_back(text);
+    }
+  };
+  bool caller_told = false;
+  door.report.tell_caller = [&](std::string_view text) {
+    if (!caller_told) TellCaller(settings, stderr_is_callers(), text);
+    caller_told = true;
+  };
   if (settings.ansi_reply_wait) door.call.ansi_reply_wait = *settings.ansi_reply_wait;
   ExitStatus status = VistrelsMain(door);
   if (terminal) terminal->LeaveShowing(screen);
@@ -66,8 +108,15 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
 // A command line or setting the door cannot follow: said on standard error
 // and in the error log (error 2, "Syntax Error"), before anything is opened.
 int RefuseCommandLine(const std::string& fault) {
-  WriteStandardError("vistrels: " + fault + "\n");
-  LogFailure(RealClock(), Failure{ErrorNumber::kSyntaxError});
+  ExitReport report;
+  report.system_log = [](const std::string& text) { WriteSystemLog(0, text); };
+  if (StandardErrorIsCallersLine({})) {
+    report.system_log(fault);
+    WriteStandardError(std::string(kStartFailedLine) + "\r\n");
+  } else {
+    WriteStandardError("vistrels: " + fault + "\n");
+  }
+  LogFailure(RealClock(), report, Failure{ErrorNumber::kSyntaxError});
   return kExitCommandLine;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace vistrels::file_internals {
 namespace {
@@ -67,9 +68,20 @@ void RemoveIfAbandoned(const std::string& path) {
 
 }  // namespace
 
-RuntimeError ErrnoError(int error_number) { return RuntimeError(ErrorCodeForErrno(error_number)); }
+RuntimeError ErrnoError(int error_number) {
+  return RuntimeError(
+      Failure{.number = ErrorCodeForErrno(error_number), .system_error = error_number});
+}
+
 RuntimeError CreateError() {
-  return errno == ENOENT ? RuntimeError(ErrorNumber::kPathNotFound) : ErrnoError();
+  if (errno != ENOENT) return ErrnoError();
+  return RuntimeError(Failure{.number = ErrorNumber::kPathNotFound, .system_error = ENOENT});
+}
+
+void NameFile(Failure& failure, std::string_view path, FileAction action) {
+  if (!failure.file.empty()) return;
+  failure.file = FullPath(path);
+  failure.action = action;
 }
 
 void WriteAllAt(int fd, off_t offset, std::string_view bytes) {

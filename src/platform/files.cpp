@@ -91,7 +91,9 @@ bool FileExists(std::string_view dos_path) {
   return stat(ResolveDosPath(dos_path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
+namespace {
+
+std::optional<std::string> ReadWholeFile(std::string_view dos_path) {
   std::string path = ResolveDosPath(dos_path);
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -116,7 +118,7 @@ std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
   return bytes;
 }
 
-void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
+void WriteInPlaceAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
   int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) throw CreateError();
   try {
@@ -129,7 +131,7 @@ void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view byt
 }
 
 // O_APPEND: lines from several nodes at once land one after the other.
-void AppendFile(std::string_view dos_path, std::string_view bytes) {
+void AppendBytes(std::string_view dos_path, std::string_view bytes) {
   int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) throw CreateError();
   size_t done = 0;
@@ -146,6 +148,20 @@ void AppendFile(std::string_view dos_path, std::string_view bytes) {
   close(fd);
 }
 
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
+  return OnFile(dos_path, FileAction::kRead, [&] { return ReadWholeFile(dos_path); });
+}
+
+void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
+  OnFile(dos_path, FileAction::kWrite, [&] { WriteInPlaceAt(dos_path, offset, bytes); });
+}
+
+void AppendFile(std::string_view dos_path, std::string_view bytes) {
+  OnFile(dos_path, FileAction::kWrite, [&] { AppendBytes(dos_path, bytes); });
+}
+
 ErrorNumber MissingFileCode(std::string_view dos_path) {
   std::string path = ResolveDosPath(dos_path);
   size_t slash = path.rfind('/');
@@ -154,6 +170,10 @@ ErrorNumber MissingFileCode(std::string_view dos_path) {
   struct stat info;
   bool found = stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
   return found ? ErrorNumber::kFileNotFound : ErrorNumber::kPathNotFound;
+}
+
+RuntimeError MissingFileError(std::string_view dos_path) {
+  return RuntimeError(Failure{.number = MissingFileCode(dos_path), .system_error = ENOENT});
 }
 
 std::string FullPath(std::string_view dos_path) {
@@ -194,8 +214,11 @@ std::string OpenFile::ReadAt(int64_t offset, size_t size) const {
 
 FileReader::FileReader(std::string_view dos_path) {
   fd_ = open(ResolveDosPath(dos_path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0 && errno == ENOENT) throw RuntimeError(MissingFileCode(dos_path));
-  if (fd_ < 0) throw ErrnoError();
+  RuntimeError failure = errno == ENOENT ? MissingFileError(dos_path) : ErrnoError();
+  if (fd_ < 0) {
+    NameFile(failure.failure, dos_path, FileAction::kRead);
+    throw failure;
+  }
 }
 
 }  // namespace vistrels

@@ -36,6 +36,10 @@ void AppendFile(std::string_view dos_path, std::string_view bytes);
 /// the directory it would be in is missing too, else 53 ("File not found").
 ErrorNumber MissingFileCode(std::string_view dos_path);
 
+/// The failure of a file that is not there (errno ENOENT, its error code
+/// by MissingFileCode).
+RuntimeError MissingFileError(std::string_view dos_path);
+
 /// The resolved path from the root (a relative one from the current
 /// directory), to name a file in a message.
 std::string FullPath(std::string_view dos_path);
