@@ -76,7 +76,7 @@ void LogFailure(const Clock& clock, const ExitReport& report, const Failure& fai
 
 void ReportFailure(Output& out, const ExitReport& report, const Failure& failure) {
   std::string_view name = ErrorName(failure.number);
-  if (report.startup) TellCallerStartFailed(report);
+  if (report.startup) TellCallerStartFailed(out, report);
   ShowOnLocalScreen(out, name);
   Pause(out);
   LogFailure(out.clock, report, failure);
@@ -88,11 +88,18 @@ void ReportFailure(Output& out, const ExitReport& report, const Failure& failure
 }
 
 void TellSysop(const ExitReport& report, const std::string& text) {
-  if (report.tell_sysop) report.tell_sysop("vistrels: " + text);
+  if (report.tell_sysop) report.tell_sysop(std::string(kSysopLinePrefix) + text);
 }
 
-void TellCallerStartFailed(const ExitReport& report) {
-  if (report.tell_caller) report.tell_caller(kStartFailedLine);
+// On the open line, after what the door drew before (a screen cleared),
+// else where the report's hook can reach the caller.
+void TellCallerStartFailed(Output& out, const ExitReport& report) {
+  if (out.line.IsOpen()) {
+    out.SendToCaller(std::string(kStartFailedLine) + "\r\n");
+    out.Present();
+  } else if (report.tell_caller) {
+    report.tell_caller(kStartFailedLine);
+  }
 }
 
 }  // namespace vistrels

@@ -34,10 +34,14 @@ void LogFailure(const Clock& clock, const ExitReport& report, const Failure& fai
 /// ("vistrels: SUBJECT: NAME (error N)").
 void ReportFailure(Output& out, const ExitReport& report, const Failure& failure);
 
+/// What begins each of the sysop's lines on standard error.
+inline constexpr std::string_view kSysopLinePrefix = "vistrels: ";
+
 /// Writes "vistrels: " + text for the sysop on standard error.
 void TellSysop(const ExitReport& report, const std::string& text);
 
-/// Tells the caller, at once, that the door could not start.
-void TellCallerStartFailed(const ExitReport& report);
+/// Tells the caller, at once, that the door could not start: on the line
+/// when it is open, else through the report's hook.
+void TellCallerStartFailed(Output& out, const ExitReport& report);
 
 }  // namespace vistrels

@@ -93,7 +93,7 @@ void SayFarewell(Door& door, const CallEnd& end) {
     }
     case EndReason::kRefused:
       if (end.failure) LogFailure(door.clock(), door.report, *end.failure);
-      TellCallerStartFailed(door.report);
+      TellCallerStartFailed(door.out, door.report);
       return;
     case EndReason::kKeyboardTimeOut: ShowKeyboardTimeout(door); break;
     case EndReason::kTimeUsedUp: ShowTimeUsedUp(door); break;

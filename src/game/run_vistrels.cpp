@@ -89,7 +89,7 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
   door.report.system_log = system_log;
   door.report.tell_sysop = [&](const std::string& text) {
     if (stderr_is_callers()) {
-      system_log(text);
+      system_log(text.substr(text.starts_with(kSysopLinePrefix) ? kSysopLinePrefix.size() : 0));
     } else {
       sysop_lines.push_back(text);
     }

@@ -104,32 +104,45 @@ TEST_F(ReportFailureTest, TwoFailuresGiveTwoLinesOlderFirst) {
 
 // The words go to the system log as they go to the error log, with the
 // start-up stage's subject; the caller is told at once, before the pause,
-// only when the door cannot start.
+// only when the door cannot start: on the line when it is open, else
+// through the report's hook.
 TEST_F(ReportFailureTest, WordsGoToTheSystemLogAndAFailedStartTellsTheCallerFirst) {
-  std::vector<std::string> system_log;
-  std::vector<std::pair<std::string, double>> told_caller;
-  f.report.system_log = [&](const std::string& text) { system_log.push_back(text); };
-  f.report.tell_caller = [&](std::string_view text) {
-    told_caller.emplace_back(std::string(text), f.clock.Elapsed());
-  };
-  f.report.startup = StartupStage{kExitGameFiles, "score file /bbs/wexlan.usr"};
-  ReportFailure(f.out, f.report,
-                {.number = ErrorNumber::kPermissionDenied,
-                 .file = "/bbs/wexlan.usr",
-                 .action = FileAction::kRead,
-                 .system_error = EACCES});
-  const std::string words =
-      "score file /bbs/wexlan.usr: could not read /bbs/wexlan.usr: Permission denied (error 70)";
-  EXPECT_EQ(system_log, std::vector<std::string>{words});
-  EXPECT_NE(f.dir.Read("TREVANE.ERR").find("\r\nTrevane: " + words + "\r\n"), std::string::npos);
-  ASSERT_EQ(told_caller.size(), 1u);
-  EXPECT_EQ(told_caller[0].first, kStartFailedLine);
-  EXPECT_DOUBLE_EQ(told_caller[0].second, 0.0);
+  for (bool line_open : {true, false}) {
+    OutputFixture g;
+    g.MakeRemoteCall();
+    if (!line_open) g.line.Close();
+    std::vector<std::string> system_log;
+    std::vector<std::pair<std::string, double>> hooked;
+    g.report.system_log = [&](const std::string& text) { system_log.push_back(text); };
+    g.report.tell_caller = [&](std::string_view text) {
+      hooked.emplace_back(std::string(text), g.clock.Elapsed());
+    };
+    g.report.startup = StartupStage{kExitGameFiles, "score file /bbs/wexlan.usr"};
+    ReportFailure(g.out, g.report,
+                  {.number = ErrorNumber::kPermissionDenied,
+                   .file = "/bbs/wexlan.usr",
+                   .action = FileAction::kRead,
+                   .system_error = EACCES});
+    const std::string words =
+        "score file /bbs/wexlan.usr: could not read /bbs/wexlan.usr: Permission denied (error 70)";
+    EXPECT_EQ(system_log, std::vector<std::string>{words});
+    EXPECT_NE(g.dir.Read("TREVANE.ERR").find("\r\nTrevane: " + words + "\r\n"), std::string::npos);
+    const std::string told = std::string(kStartFailedLine) + "\r\n";
+    if (line_open) {
+      EXPECT_EQ(g.TakeSent(), told);
+      EXPECT_TRUE(hooked.empty());
+    } else {
+      ASSERT_EQ(hooked.size(), 1u);
+      EXPECT_EQ(hooked[0].first, kStartFailedLine);
+      EXPECT_DOUBLE_EQ(hooked[0].second, 0.0);  // before the pause
+    }
 
-  f.report.startup.reset();
-  Report(61, 0);
-  EXPECT_EQ(told_caller.size(), 1u);
-  EXPECT_EQ(system_log.back(), "Disk Full (error 61)");
+    g.report.startup.reset();  // a failure in the call tells the caller nothing
+    ReportFailure(g.out, g.report, {ErrorNumber::kDiskFull});
+    EXPECT_EQ(g.TakeSent(), "");
+    EXPECT_EQ(hooked.size(), line_open ? 0u : 1u);
+    EXPECT_EQ(system_log.back(), "Disk Full (error 61)");
+  }
 }
 
 TEST(FailureWords, SayWhatFailedOnWhichFileAndWhy) {
