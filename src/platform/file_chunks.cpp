@@ -84,13 +84,11 @@ std::optional<std::string> ReadRange(std::string_view dos_path, int64_t offset, 
 }  // namespace
 
 bool ReadFileChunks(std::string_view dos_path, const std::function<bool(std::string_view)>& take) {
-  return file_internals::OnFile(dos_path, FileAction::kRead,
-                                [&] { return ReadChunks(dos_path, take); });
+  return OnFile(dos_path, FileAction::kRead, [&] { return ReadChunks(dos_path, take); });
 }
 
 std::optional<std::string> ReadFileRange(std::string_view dos_path, int64_t offset, size_t length) {
-  return file_internals::OnFile(dos_path, FileAction::kRead,
-                                [&] { return ReadRange(dos_path, offset, length); });
+  return OnFile(dos_path, FileAction::kRead, [&] { return ReadRange(dos_path, offset, length); });
 }
 
 }  // namespace vistrels

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/files.h"
 
 namespace vistrels::file_internals {
 namespace {
@@ -76,12 +75,6 @@ RuntimeError ErrnoError(int error_number) {
 RuntimeError CreateError() {
   if (errno != ENOENT) return ErrnoError();
   return RuntimeError(Failure{.number = ErrorNumber::kPathNotFound, .system_error = ENOENT});
-}
-
-void NameFile(Failure& failure, std::string_view path, FileAction action) {
-  if (!failure.file.empty()) return;
-  failure.file = FullPath(path);
-  failure.action = action;
 }
 
 void WriteAllAt(int fd, off_t offset, std::string_view bytes) {

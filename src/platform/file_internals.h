@@ -16,20 +16,6 @@ namespace vistrels::file_internals {
 /// The RuntimeError to throw for an errno value (the current one by default).
 RuntimeError ErrnoError(int error_number = errno);
 
-/// Gives a failure that names no file yet the file (from the root) and what
-/// was being done to it.
-void NameFile(Failure& failure, std::string_view path, FileAction action);
-
-/// Runs a file operation; a RuntimeError out of it names the file.
-template <typename Operation>
-decltype(auto) OnFile(std::string_view path, FileAction action, const Operation& operation) {
-  try {
-    return operation();
-  } catch (RuntimeError& error) {
-    NameFile(error.failure, path, action);
-    throw;
-  }
-}
 /// The same after a failed create: ENOENT there means a directory of the
 /// path is missing, error 76 ("Path not found").
 RuntimeError CreateError();

@@ -186,6 +186,12 @@ std::string FullPath(std::string_view dos_path) {
   return full;
 }
 
+void NameFile(Failure& failure, std::string_view dos_path, FileAction action) {
+  if (!failure.file.empty()) return;
+  failure.file = FullPath(dos_path);
+  failure.action = action;
+}
+
 void RemoveFile(std::string_view dos_path) { unlink(ResolveDosPath(dos_path).c_str()); }
 
 void ClearAbandonedTemporaries(std::string_view dos_path) {

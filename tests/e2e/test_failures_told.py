@@ -109,6 +109,7 @@ CASES = [
     ("log in the way of a failure", log_in_the_way(read_only("Wexlan.BLT")), "quit", 6, 70,
      "could not write {dir}/Wexlan.BLT: Permission denied (error 70)", False),
 ]
+SYSTEM_LOG_OFF = {"VISTRELS_SYSTEM_LOG": "off"}
 FULL_DISK = ("full disk at the quit", fill_the_disk, "quit", 6, 61,
              "No space left on device (error 61)", False)
 
@@ -136,7 +137,7 @@ class SystemLogSocket:
 
 
 class FailuresTold(DoorTest):
-    def call(self, path, line_kind, log, user):
+    def call(self, path, line_kind, log, user, env):
         """The door under its own /dev/log, the caller on a pty or, inetd
         style, on a socket that is its stdin, stdout and stderr."""
         old_dev = tempfile.mkdtemp(prefix="vistrels-dev-")
@@ -145,19 +146,19 @@ class FailuresTold(DoorTest):
         prefix = ("unshare", "-m", "sh", "-c", NAMESPACE_SCRIPT, "sh", old_dev, log.path,
                   "yes" if inetd else "no", str(NOBODY) if user else "root")
         line = SocketPair() if inetd else Pty()
-        return CallerSession(GameFiles(path), line=line, prefix=prefix,
-                             strip_telnet=inetd), old_dev
+        return CallerSession(GameFiles(path), line=line, prefix=prefix, strip_telnet=inetd,
+                             env=env), old_dev
 
-    def run_case(self, path, case, line_kind, failures):
+    def run_case(self, path, case, line_kind, env, failures):
         name, sabotage, stage, status, number, words, user = case
-        label = "%s (%s)" % (name, line_kind)
+        label = "%s (%s%s)" % (name, line_kind, ", system log off" if env else "")
         log = SystemLogSocket(path)
         try:
             self.assertEqual(q.whole_call(path), 0, label)
             sabotage(path)
             if user:
                 give_to_nobody(path)
-            call, old_dev = self.call(path, line_kind, log, user)
+            call, old_dev = self.call(path, line_kind, log, user, env)
             with call:
                 if stage == "quit":
                     q.win_and_reach_quit(call)
@@ -165,19 +166,23 @@ class FailuresTold(DoorTest):
                 self.assertEqual(call.wait_exit(), status, label)
                 screen = call.screen_text()
             os.rmdir(old_dev)
-            self.check_told(label, path, line_kind, stage, number, words, log, screen)
+            messages = log.messages()
+            if env == SYSTEM_LOG_OFF:
+                self.assertEqual(messages, [], label)
+                messages = None
+            self.check_told(label, path, line_kind, stage, number, words, messages, screen)
         except Exception as failure:
             failures.append((label, failure))
         finally:
             log.close()
 
-    def check_told(self, label, path, line_kind, stage, number, words, log, screen):
+    def check_told(self, label, path, line_kind, stage, number, words, messages, screen):
+        """messages: the system log's, None where it was turned off."""
         error_log = b""
         if os.path.isfile(os.path.join(path, "TREVANE.ERR")):
             with open(os.path.join(path, "TREVANE.ERR"), "rb") as f:
                 error_log = f.read()
         error_lines = error_log.decode("cp437").split("\r\n")
-        messages = log.messages()
         stderr = open(os.path.join(path, "stderr.txt"), "rb").read().decode("cp437")
         started = stage == "quit"
         if number is None:
@@ -195,9 +200,10 @@ class FailuresTold(DoorTest):
             self.assertIn(expected, error_lines[at[0] + 1], label)
         # The node is known once the drop file has been read.
         node = "" if label.startswith("drop file") and not started else "node 1: "
-        self.assertTrue(any(re.search(r"vistrels\[\d+\]: %s.*" % node + re.escape(expected), m)
-                            for m in messages), (label, messages))
-        self.assertFalse(any("ADA LOVELACE" in m.upper() for m in messages), label)
+        if messages is not None:
+            self.assertTrue(any(re.search(r"vistrels\[\d+\]: %s.*" % node + re.escape(expected),
+                                          m) for m in messages), (label, messages))
+            self.assertFalse(any("ADA LOVELACE" in m.upper() for m in messages), label)
         self.assertNotIn(path, screen, label)  # the caller sees no path
         if started:
             self.assertEqual(stderr, "", label)
@@ -207,25 +213,27 @@ class FailuresTold(DoorTest):
         self.assertEqual(shown, [START_FAILED], label)
         if line_kind == "inetd":
             self.assertEqual(stderr, "", label)  # stderr was the caller's socket
-            self.assertEqual(len(messages), 2, (label, messages))  # the words, the sysop's line
+            if messages is not None:  # the words and the sysop's line
+                self.assertEqual(len(messages), 2, (label, messages))
         else:
             self.assertRegex(stderr, r"^vistrels: .*\(error %d\)\n$" % number, label)
 
     def test_each_failure_told(self):
         if not namespaces_allowed():
             self.skipTest("no mount namespace can be made here for a /dev/log of our own")
-        runs = [(case, kind) for case in CASES for kind in ("pty", "inetd")]
+        runs = [(case, kind, {}) for case in CASES for kind in ("pty", "inetd")]
+        runs += [(CASES[0], "inetd", SYSTEM_LOG_OFF), (CASES[6], "pty", SYSTEM_LOG_OFF)]
         paths = [q.make_game_dir() for _ in runs]
         small = mount_small_filesystem()
         if small:
             game = os.path.join(small, "game")
             os.mkdir(game)
             paths.append(q.make_game_dir(game))
-            runs.append((FULL_DISK, "pty"))
+            runs.append((FULL_DISK, "pty", {}))
         failures = []
         try:
-            threads = [threading.Thread(target=self.run_case, args=(p, case, kind, failures))
-                       for p, (case, kind) in zip(paths, runs)]
+            threads = [threading.Thread(target=self.run_case, args=(p, *run, failures))
+                       for p, run in zip(paths, runs)]
             for thread in threads:
                 thread.start()
             for thread in threads:
