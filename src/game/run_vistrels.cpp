@@ -57,6 +57,31 @@ void TellCaller(const Settings& settings, bool stderr_is_callers, std::string_vi
   }
 }
 
+// The failures' words to the system log; the sysop's lines kept for standard
+// error, or to the system log where that is the caller's line; the caller's
+// one line of a failed start, once.
+void TellOnThisSystem(Door& door, const Settings& settings, std::vector<std::string>& sysop_lines) {
+  auto system_log = [&door, &settings](const std::string& text) {
+    int node = door.caller.node_number > 0 ? door.caller.node_number : settings.node.value_or(0);
+    if (settings.system_log) WriteSystemLog(node, text);
+  };
+  auto stderr_is_callers = [&door, &settings] {
+    return StandardErrorIsCallersLine(CallersDescriptors(settings, door.caller));
+  };
+  door.report.system_log = system_log;
+  door.report.tell_sysop = [=, &sysop_lines](const std::string& text) {
+    if (stderr_is_callers()) {
+      system_log(text.substr(text.starts_with(kSysopLinePrefix) ? kSysopLinePrefix.size() : 0));
+    } else {
+      sysop_lines.push_back(text);
+    }
+  };
+  door.report.tell_caller = [=, &settings, told = false](std::string_view text) mutable {
+    if (!told) TellCaller(settings, stderr_is_callers(), text);
+    told = true;
+  };
+}
+
 // The call on the real platform. What the door tells the sysop is kept until
 // the sysop's terminal has been put back, then written on standard error;
 // where that is the caller's line it goes to the system log instead.
@@ -77,28 +102,7 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
     wait.SetTerminal(terminal.get());
     return terminal.get();
   };
-  auto node = [&] {
-    return door.caller.node_number > 0 ? door.caller.node_number : settings.node.value_or(0);
-  };
-  auto system_log = [&](const std::string& text) {
-    if (settings.system_log) WriteSystemLog(node(), text);
-  };
-  auto stderr_is_callers = [&] {
-    return StandardErrorIsCallersLine(CallersDescriptors(settings, door.caller));
-  };
-  door.report.system_log = system_log;
-  door.report.tell_sysop = [&](const std::string& text) {
-    if (stderr_is_callers()) {
-      system_log(text.substr(text.starts_with(kSysopLinePrefix) ? kSysopLinePrefix.size() : 0));
-    } else {
-      sysop_lines.push_back(text);
-    }
-  };
-  bool caller_told = false;
-  door.report.tell_caller = [&](std::string_view text) {
-    if (!caller_told) TellCaller(settings, stderr_is_callers(), text);
-    caller_told = true;
-  };
+  TellOnThisSystem(door, settings, sysop_lines);
   if (settings.ansi_reply_wait) door.call.ansi_reply_wait = *settings.ansi_reply_wait;
   ExitStatus status = VistrelsMain(door);
   if (terminal) terminal->LeaveShowing(screen);

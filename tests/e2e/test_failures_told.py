@@ -158,6 +158,8 @@ class FailuresTold(DoorTest):
             sabotage(path)
             if user:
                 give_to_nobody(path)
+            drop_file = os.path.join(path, "node1/door.sys")
+            before = os.stat(drop_file).st_mtime_ns if os.path.isfile(drop_file) else None
             call, old_dev = self.call(path, line_kind, log, user, env)
             with call:
                 if stage == "quit":
@@ -166,6 +168,9 @@ class FailuresTold(DoorTest):
                 self.assertEqual(call.wait_exit(), status, label)
                 screen = call.screen_text()
             os.rmdir(old_dev)
+            if before is not None:
+                self.assertNotEqual(os.stat(drop_file).st_mtime_ns, before,
+                                    label + ": written back in place")
             messages = log.messages()
             if env == SYSTEM_LOG_OFF:
                 self.assertEqual(messages, [], label)
@@ -203,7 +208,8 @@ class FailuresTold(DoorTest):
         if messages is not None:
             self.assertTrue(any(re.search(r"vistrels\[\d+\]: %s.*" % node + re.escape(expected),
                                           m) for m in messages), (label, messages))
-            self.assertFalse(any("ADA LOVELACE" in m.upper() for m in messages), label)
+            self.assertFalse(any(q.ANSWER in m.upper() for m in messages), label)
+        self.assertNotIn(q.ANSWER.encode(), error_log.upper(), label)  # nothing the caller typed
         self.assertNotIn(path, screen, label)  # the caller sees no path
         if started:
             self.assertEqual(stderr, "", label)
