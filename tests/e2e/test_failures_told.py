@@ -3,7 +3,8 @@ line and the failure in words after it, the same words in the system log
 (a datagram socket put over /dev/log in a mount namespace of the door's
 own), standard error only when it is not the caller's line, the caller's
 screen (pyte) and an exit status that never says success for a failure;
-under a pty and under inetd-style stdio, where stderr is the socket."""
+under a pty (stderr a file of its own, or the pty too) and under
+inetd-style stdio, where stderr is the socket."""
 import os
 import re
 import shutil
@@ -138,13 +139,14 @@ class SystemLogSocket:
 
 class FailuresTold(DoorTest):
     def call(self, path, line_kind, log, user, env):
-        """The door under its own /dev/log, the caller on a pty or, inetd
-        style, on a socket that is its stdin, stdout and stderr."""
+        """The door under its own /dev/log, the caller on a pty (its stderr
+        a file, or with "pty-joined" the pty too) or, inetd style, on a
+        socket that is its stdin, stdout and stderr."""
         old_dev = tempfile.mkdtemp(prefix="vistrels-dev-")
         os.chmod(old_dev, 0o755)
         inetd = line_kind == "inetd"
         prefix = ("unshare", "-m", "sh", "-c", NAMESPACE_SCRIPT, "sh", old_dev, log.path,
-                  "yes" if inetd else "no", str(NOBODY) if user else "root")
+                  "no" if line_kind == "pty" else "yes", str(NOBODY) if user else "root")
         line = SocketPair() if inetd else Pty()
         return CallerSession(GameFiles(path), line=line, prefix=prefix, strip_telnet=inetd,
                              env=env), old_dev
@@ -217,8 +219,8 @@ class FailuresTold(DoorTest):
             return
         shown = [row.strip() for row in screen.split("\n") if row.strip()]
         self.assertEqual(shown, [START_FAILED], label)
-        if line_kind == "inetd":
-            self.assertEqual(stderr, "", label)  # stderr was the caller's socket
+        if line_kind != "pty":
+            self.assertEqual(stderr, "", label)  # stderr was the caller's line
             if messages is not None:  # the words and the sysop's line
                 self.assertEqual(len(messages), 2, (label, messages))
         else:
@@ -228,7 +230,8 @@ class FailuresTold(DoorTest):
         if not namespaces_allowed():
             self.skipTest("no mount namespace can be made here for a /dev/log of our own")
         runs = [(case, kind, {}) for case in CASES for kind in ("pty", "inetd")]
-        runs += [(CASES[0], "inetd", SYSTEM_LOG_OFF), (CASES[6], "pty", SYSTEM_LOG_OFF)]
+        runs += [(CASES[0], "inetd", SYSTEM_LOG_OFF), (CASES[6], "pty", SYSTEM_LOG_OFF),
+                 (CASES[0], "pty-joined", {}), (CASES[4], "pty-joined", {})]
         paths = [q.make_game_dir() for _ in runs]
         small = mount_small_filesystem()
         if small:
