@@ -72,8 +72,7 @@ LockedFile::LockedFile(std::string_view dos_path, Access access) try
   if (!nested_) Hold();
   if (access == Access::kRecordWrites) OpenIntentRecord();
 } catch (RuntimeError& error) {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  // The base's destructor has closed the descriptor; only the arguments are left.
   NameFile(error.failure, dos_path,
            access == Access::kLockOnly ? FileAction::kUse : FileAction::kWrite);
 }

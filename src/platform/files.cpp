@@ -220,11 +220,10 @@ std::string OpenFile::ReadAt(int64_t offset, size_t size) const {
 
 FileReader::FileReader(std::string_view dos_path) {
   fd_ = open(ResolveDosPath(dos_path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ >= 0) return;
   RuntimeError failure = errno == ENOENT ? MissingFileError(dos_path) : ErrnoError();
-  if (fd_ < 0) {
-    NameFile(failure.failure, dos_path, FileAction::kRead);
-    throw failure;
-  }
+  NameFile(failure.failure, dos_path, FileAction::kRead);
+  throw failure;
 }
 
 }  // namespace vistrels
