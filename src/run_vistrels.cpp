@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/error_reporter.h"
+#include "display/failure_words.h"
 #include "door/command_line.h"
 #include "door/settings.h"
 #include "dropfiles/caller_record.h"
@@ -15,12 +16,14 @@
 #include "line/port_line.h"
 #include "monitor/monitor_server.h"
 #include "monitor/node_lock_file.h"
+#include "platform/caller_stderr.h"
 #include "platform/errors.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/process_environment.h"
 #include "platform/real_clock.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
+#include "platform/system_log.h"
 
 namespace vistrels {
 namespace {
@@ -41,8 +44,51 @@ std::unique_ptr<NcursesTerminal> OpenSysopTerminal(const Settings& settings) {
   return terminal;
 }
 
+// The descriptors the caller's line is on, for the BBS's connection on stdio.
+std::vector<int> CallersDescriptors(const Settings& settings, const CallerRecord& caller) {
+  if (settings.tail.local_game || !settings.tail.fossil) return {};
+  return {0, 1, caller.handed_over_descriptor};  // stdin, stdout
+}
+
+// Where the caller is shown the line of a start that failed: standard error
+// when it is the caller's line, else the BBS's connection on stdout.
+void TellCaller(const Settings& settings, bool stderr_is_callers, std::string_view text) {
+  std::string line = std::string(text) + "\r\n";
+  if (stderr_is_callers) {
+    WriteStandardError(line);
+  } else if (settings.tail.fossil && !settings.tail.local_game) {
+    WriteStandardOutput(line);
+  }
+}
+
+// The failures' words to the system log; the sysop's lines kept for standard
+// error, or to the system log where that is the caller's line; the caller's
+// one line of a failed start, once.
+void TellOnThisSystem(Door& door, const Settings& settings, std::vector<std::string>& sysop_lines) {
+  auto system_log = [&door, &settings](const std::string& text) {
+    int node = door.caller.node_number > 0 ? door.caller.node_number : settings.node.value_or(0);
+    if (settings.system_log) WriteSystemLog(node, text);
+  };
+  auto stderr_is_callers = [&door, &settings] {
+    return StandardErrorIsCallersLine(CallersDescriptors(settings, door.caller));
+  };
+  door.report.system_log = system_log;
+  door.report.tell_sysop = [=, &sysop_lines](const std::string& text) {
+    if (stderr_is_callers()) {
+      system_log(text.substr(text.starts_with(kSysopLinePrefix) ? kSysopLinePrefix.size() : 0));
+    } else {
+      sysop_lines.push_back(text);
+    }
+  };
+  door.report.tell_caller = [=, &settings, told = false](std::string_view text) mutable {
+    if (!told) TellCaller(settings, stderr_is_callers(), text);
+    told = true;
+  };
+}
+
 // The call on the real platform. What the door tells the sysop is kept until
-// the sysop's terminal has been put back, then written on standard error.
+// the sysop's terminal has been put back, then written on standard error;
+// where that is the caller's line it goes to the system log instead.
 int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
   PortLine line(settings.port);
   PcScreen screen;
@@ -62,7 +108,7 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
     wait.SetTerminal(terminal.get());
     return terminal.get();
   };
-  door.report.tell_sysop = [&](const std::string& text) { sysop_lines.push_back(text); };
+  TellOnThisSystem(door, settings, sysop_lines);
   if (settings.ansi_reply_wait) door.call.ansi_reply_wait = *settings.ansi_reply_wait;
   ExitStatus status = VistrelsMain(door);
   if (terminal) terminal->LeaveShowing(screen);
@@ -72,8 +118,15 @@ int RunCall(const Settings& settings, std::vector<std::string>& sysop_lines) {
 // A command line or setting the door cannot follow: said on standard error
 // and in the error log (error 2, "Syntax Error"), before anything is opened.
 int RefuseCommandLine(const std::string& fault) {
-  WriteStandardError("vistrels: " + fault + "\n");
-  LogFailure(RealClock(), Failure{ErrorNumber::kSyntaxError});
+  ExitReport report;
+  report.system_log = [](const std::string& text) { WriteSystemLog(0, text); };
+  if (StandardErrorIsCallersLine({})) {
+    report.system_log(fault);
+    WriteStandardError(std::string(kStartFailedLine) + "\r\n");
+  } else {
+    WriteStandardError("vistrels: " + fault + "\n");
+  }
+  LogFailure(RealClock(), report, Failure{ErrorNumber::kSyntaxError});
   return kExitCommandLine;
 }
 

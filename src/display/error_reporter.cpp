@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "display/failure_words.h"
 #include "display/screen_helpers.h"
 #include "files/files.h"
 #include "platform/errors.h"
@@ -61,19 +62,24 @@ void LogNotice(const Clock& clock, std::string_view text) {
   }
 }
 
-void LogFailure(const Clock& clock, const Failure& failure) {
+void LogFailure(const Clock& clock, const ExitReport& report, const Failure& failure) {
+  std::string words = FailureWords(failure, report.startup ? report.startup->subject : "");
   try {
-    AppendFile("TREVANE.ERR", ErrorLogLine(failure, clock.Now()) + "\r\n");
+    // One append, so that another node's lines never come between the two.
+    AppendFile("TREVANE.ERR",
+               ErrorLogLine(failure, clock.Now()) + "\r\nTrevane: " + words + "\r\n");
   } catch (const RuntimeError&) {
     // The report is on the screen already; a log that cannot be written is let go.
   }
+  if (report.system_log) report.system_log(words);
 }
 
 void ReportFailure(Output& out, const ExitReport& report, const Failure& failure) {
   std::string_view name = ErrorName(failure.number);
+  if (report.startup) TellCallerStartFailed(out, report);
   ShowOnLocalScreen(out, name);
   Pause(out);
-  LogFailure(out.clock, failure);
+  LogFailure(out.clock, report, failure);
   if (report.startup) {
     const std::string& subject = report.startup->subject;
     TellSysop(report, (subject.empty() ? "" : subject + ": ") + std::string(name) + " (error " +
@@ -82,7 +88,18 @@ void ReportFailure(Output& out, const ExitReport& report, const Failure& failure
 }
 
 void TellSysop(const ExitReport& report, const std::string& text) {
-  if (report.tell_sysop) report.tell_sysop("vistrels: " + text);
+  if (report.tell_sysop) report.tell_sysop(std::string(kSysopLinePrefix) + text);
+}
+
+// On the open line, after what the door drew before (a screen cleared),
+// else where the report's hook can reach the caller.
+void TellCallerStartFailed(Output& out, const ExitReport& report) {
+  if (out.line.IsOpen()) {
+    out.SendToCaller(std::string(kStartFailedLine) + "\r\n");
+    out.Present();
+  } else if (report.tell_caller) {
+    report.tell_caller(kStartFailedLine);
+  }
 }
 
 }  // namespace vistrels

@@ -23,16 +23,25 @@ void ShowErrorBanner(Output& out);
 /// cannot be written is let go.
 void LogNotice(const Clock& clock, std::string_view text);
 
-/// Appends the failure's line to "TREVANE.ERR"; a log that cannot be written
-/// is let go.
-void LogFailure(const Clock& clock, const Failure& failure);
+/// Appends the failure's line to "TREVANE.ERR" and after it the failure in
+/// words (with the start-up stage's subject), which also goes to the system
+/// log; a log that cannot be written is let go.
+void LogFailure(const Clock& clock, const ExitReport& report, const Failure& failure);
 
 /// Shows the failure on the local screen for two seconds (a local key cuts
-/// it short) and logs it. Nothing goes to the caller. While the door starts
-/// it also tells the sysop ("vistrels: SUBJECT: NAME (error N)").
+/// it short) and logs it. While the door starts the caller is first told
+/// that it could not (no more), and the sysop
+/// ("vistrels: SUBJECT: NAME (error N)").
 void ReportFailure(Output& out, const ExitReport& report, const Failure& failure);
+
+/// What begins each of the sysop's lines on standard error.
+inline constexpr std::string_view kSysopLinePrefix = "vistrels: ";
 
 /// Writes "vistrels: " + text for the sysop on standard error.
 void TellSysop(const ExitReport& report, const std::string& text);
+
+/// Tells the caller, at once, that the door could not start: on the line
+/// when it is open, else through the report's hook.
+void TellCallerStartFailed(Output& out, const ExitReport& report);
 
 }  // namespace vistrels

@@ -4,11 +4,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vistrels {
 
-/// The program's exit status: 0 for every call that ran, however it ended;
-/// the others name what stopped the door before the call could start.
+/// The program's exit status: 0 for a call that ran and ended without a
+/// failure; 1 to 5 name what stopped the door before the call could start.
 enum ExitStatus : int {
   kExitCallRan = 0,
   kExitConfiguration = 1,  // none named, missing, short, line 1 no known drop file
@@ -17,7 +18,8 @@ enum ExitStatus : int {
   kExitGameFiles = 4,      // data.inf or wexlan.usr
   kExitLine = 5,           // no caller: the line not open, /dev/null, at its end or
                            // without carrier; LOCAL with no terminal to play on
-  kExitNodeBusy = 6,       // another call holds the node
+  kExitCallFailed = 6,     // a failure in the call or a file not written back on the way out
+  kExitNodeBusy = 7,       // another call holds the node
 };
 
 /// While the door starts: what it is reading, named in the sysop's one-line
@@ -36,6 +38,10 @@ struct ExitReport {
   /// Writes one line (without its end) for the sysop on standard error;
   /// unset: nowhere.
   std::function<void(const std::string&)> tell_sysop;
+  /// Writes a failure's words to the system log; unset: nowhere.
+  std::function<void(const std::string&)> system_log;
+  /// Shows the caller one line at once when the start fails; unset: nowhere.
+  std::function<void(std::string_view)> tell_caller;
 };
 
 }  // namespace vistrels

@@ -83,6 +83,7 @@ constexpr Option kOptions[] = {
     {kCharsetSetting, "--charset", "cp437, utf8 or auto", CharsetName, nullptr},
     {kTelnetSetting, "--telnet", "on or off", OnOrOff, nullptr},
     {kTrustGraphicsSetting, "--trust-graphics", "yes or no", YesOrNo, "yes"},
+    {kSystemLogSetting, "--system-log", "on or off", OnOrOff, nullptr},
     {kLeanOutputSetting, "", "on or off", OnOrOff, nullptr},
     {kAnsiWaitSetting, "", "a number of seconds above 0", Seconds, nullptr},
     {kSysopTtySetting, "", "a terminal device's path", AnyPath, nullptr},
@@ -216,18 +217,25 @@ std::string UsageText() {
          "                      (default on; off for a BBS that strips telnet itself)\n"
          "  --trust-graphics    take the drop file's graphics flag instead of asking\n"
          "                      the caller's terminal whether it understands ANSI\n"
+         "  --system-log=on|off a failure's words to the system log as well\n"
+         "                      (default on)\n"
          "  -h, --help          show this text and exit\n"
          "  --version           show the version and exit\n"
          "\n"
          "Each option stands for a setting that may come from the environment instead\n"
          "(the command line wins): VISTRELS_DROP_FILE, VISTRELS_NODE, VISTRELS_CHARSET,\n"
-         "VISTRELS_TELNET, VISTRELS_TRUST_GRAPHICS=yes. Every %NAME% in the drop-file\n"
-         "path of the configuration is replaced by the environment variable NAME.\n"
+         "VISTRELS_TELNET, VISTRELS_TRUST_GRAPHICS=yes, VISTRELS_SYSTEM_LOG. Every\n"
+         "%NAME% in the drop-file path of the configuration is replaced by the\n"
+         "environment variable NAME.\n"
          "\n"
-         "Exit status: 0 the call ran (however it ended); 1 the door configuration;\n"
-         "2 the command line or a setting; 3 the drop file; 4 the game's files\n"
-         "(data.inf, wexlan.usr); 5 the caller's line could not be opened. The\n"
-         "reason is written on standard error and in TREVANE.ERR.\n";
+         "Exit status: 0 the call ran and ended without a failure; 1 the door\n"
+         "configuration; 2 the command line or a setting; 3 the drop file; 4 the\n"
+         "game's files (data.inf, wexlan.usr); 5 no caller on the line (or LOCAL\n"
+         "with no terminal); 6 a failure in the call, or a file (the drop file, the\n"
+         "score file, a bulletin) not written back on the way out; 7 the node is\n"
+         "busy with another call. The reason is written in\n"
+         "TREVANE.ERR, the system log and, unless it is the caller's line, on\n"
+         "standard error.\n";
 }
 
 }  // namespace vistrels

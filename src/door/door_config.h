@@ -24,6 +24,8 @@ struct DoorConfig {
   /// Where the drop-file path came from, to name it to the sysop
   /// ("door.cfg line 1"), and the %NAME% tokens in it that were not set.
   std::string drop_file_origin;
+  /// The drop file's path as the sysop wrote it (letter case kept).
+  std::string drop_file_as_written;
   std::vector<std::string> unset_names;
   std::string bbs_program_name;
   std::string sysop_first_name, sysop_last_name;

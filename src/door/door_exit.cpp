@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "display/error_reporter.h"
 #include "dropfiles/drop_file.h"
+#include "files/files.h"
 #include "platform/rounding.h"
 #include "platform/text.h"
 
@@ -73,19 +74,32 @@ void ShowNoFossil(Door& door) {
 
 bool LocalCall(const Door& door) { return door.settings.tail.local_game; }
 
+// The drop file is named to the sysop as written, not as the door opened it.
+void NameAsWritten(const Door& door, Failure& failure) {
+  const std::string& written = door.config.drop_file_as_written;
+  if (!written.empty() && failure.file == FullPath(door.caller.drop_file_path))
+    failure.file = FullPath(written);
+}
+
 // A failure or a refusal has said its own words; every other end says what
 // ended the call, then goodbye (a hang-up skips the goodbye texts).
 void SayFarewell(Door& door, const CallEnd& end) {
   switch (end.reason) {
-    case EndReason::kFailure: ReportFailure(door.out, door.report, *end.failure); return;
+    case EndReason::kFailure: {
+      Failure failure = *end.failure;
+      NameAsWritten(door, failure);
+      ReportFailure(door.out, door.report, failure);
+      return;
+    }
     case EndReason::kRefused:
-      if (end.failure) LogFailure(door.clock(), *end.failure);
+      if (end.failure) LogFailure(door.clock(), door.report, *end.failure);
+      TellCallerStartFailed(door.out, door.report);
       return;
     case EndReason::kKeyboardTimeOut: ShowKeyboardTimeout(door); break;
     case EndReason::kTimeUsedUp: ShowTimeUsedUp(door); break;
     case EndReason::kNoFossil:
       ShowNoFossil(door);
-      if (end.failure) LogFailure(door.clock(), *end.failure);
+      if (end.failure) LogFailure(door.clock(), door.report, *end.failure);
       break;
     case EndReason::kHangUp:
     case EndReason::kSignal: ShowCarrierLost(door); break;
@@ -126,17 +140,24 @@ bool RunStep(Door& door, const Step& step) {
   try {
     step();
     return true;
-  } catch (const RuntimeError& error) {
+  } catch (RuntimeError& error) {
+    NameAsWritten(door, error.failure);
     ReportFailure(door.out, door.report, error.failure);
     return false;
   }
 }
 
 // An end before the call, or a step failing while the door starts, gives
-// the stage's status; every call that ran exits 0.
+// the stage's status; a call that ran and met a failure, or left a file not
+// written back, exits with its own.
 void SetExitStatus(Door& door, const CallEnd& end, bool step_failed) {
-  if ((EndedBeforeTheCall(door, end) || step_failed) && door.report.startup)
+  bool failed = end.reason == EndReason::kFailure || EndedBeforeTheCall(door, end);
+  if (!failed && !step_failed) return;
+  if (door.report.startup) {
     door.report.exit_status = door.report.startup->status;
+  } else if (end.reason != EndReason::kRefused || step_failed) {
+    door.report.exit_status = kExitCallFailed;
+  }
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ void TakeConfiguration(Door& door) {
   DoorConfig& config = door.config;
   door.caller.drop_file_path = file.drop_file_path;
   config.drop_file_origin = file.drop_file_origin;
+  config.drop_file_as_written = file.drop_file_as_written;
   config.unset_names = file.unset_names;
   config.bbs_program_name = file.bbs_program_name;
   config.sysop_first_name = file.sysop_first_name;

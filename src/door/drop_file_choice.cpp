@@ -22,9 +22,16 @@ void TakeNodeSetting(Door& door, bool drop_file_gave_node) {
   door.caller.node_number = *door.settings.node;
 }
 
+// The drop file as the sysop wrote it; another file (one it leads to) as found.
+std::string SysopsName(const Door& door, const std::string& path) {
+  bool drop_file = path == door.caller.drop_file_path && !door.config.drop_file_as_written.empty();
+  return drop_file ? door.config.drop_file_as_written : path;
+}
+
 // What the sysop is told names the file and where its name came from.
 std::string DropFileSubject(const Door& door, const std::string& path) {
-  std::string subject = door.config.drop_file_origin + ": drop file " + FullPath(path);
+  std::string subject =
+      door.config.drop_file_origin + ": drop file " + FullPath(SysopsName(door, path));
   const std::vector<std::string>& unset = door.config.unset_names;
   for (size_t i = 0; i < unset.size(); ++i)
     subject += (i ? ", " : " (not set: ") + unset[i] + (i + 1 == unset.size() ? ")" : "");
@@ -56,7 +63,7 @@ CallEnd UnknownDropFile(Door& door) {
   door.Delay(3);
   door.Present();
   TellSysop(door.report, door.config.drop_file_origin + ": no drop file of a known kind: " +
-                             FullPath(door.caller.drop_file_path));
+                             FullPath(SysopsName(door, door.caller.drop_file_path)));
   return {EndReason::kRefused, Failure{ErrorNumber::kBadFileName}};
 }
 
@@ -71,7 +78,9 @@ RuntimeError DropFileNotFound(Door& door, const DropFileMissing& missing) {
   door.Delay(3);
   std::string path = missing.path.empty() ? door.caller.drop_file_path : missing.path;
   door.report.startup->subject = DropFileSubject(door, path);
-  return RuntimeError(MissingFileCode(path), missing.location);
+  RuntimeError failure = MissingFileError(path);
+  failure.failure.line = missing.location;
+  return failure;
 }
 
 CallEnd ReaderEndsProgram(Door& door, const DropFileEndsProgram& end) {

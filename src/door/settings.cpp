@@ -105,6 +105,7 @@ void TakeSettings(const SettingValues& values, Settings& settings) {
   settings.line.telnet = *ParseYesNo(ValueOr(values, kTelnetSetting, "on"));
   settings.line.charset = *ParseCharsetSetting(ValueOr(values, kCharsetSetting, "cp437"));
   settings.trust_graphics = *ParseYesNo(ValueOr(values, kTrustGraphicsSetting, "no"));
+  settings.system_log = *ParseYesNo(ValueOr(values, kSystemLogSetting, "on"));
   settings.port.lean_output = *ParseYesNo(ValueOr(values, kLeanOutputSetting, "on"));
   if (values.count(kAnsiWaitSetting))
     settings.ansi_reply_wait = std::stod(values.at(kAnsiWaitSetting));
@@ -124,7 +125,7 @@ void TakeDropFilePath(DoorConfigurationFile& file, const std::string& line_1,
                       const std::string& given) {
   std::string setting = Trim(ValueOr(values, kDropFileSetting, ""));
   if (!setting.empty()) {
-    file.drop_file_path = setting;
+    file.drop_file_path = file.drop_file_as_written = setting;
     file.drop_file_origin = "--drop-file (VISTRELS_DROP_FILE)";
     return;
   }
@@ -135,6 +136,8 @@ void TakeDropFilePath(DoorConfigurationFile& file, const std::string& line_1,
     return environment.Get(name);
   };
   file.drop_file_path = ExpandDropFilePath(UpperCase(Trim(line_1)), variable, file.unset_names);
+  std::vector<std::string> unset_as_written;
+  file.drop_file_as_written = ExpandDropFilePath(Trim(line_1), variable, unset_as_written);
   file.drop_file_origin = given + " line 1";
 }
 
@@ -145,7 +148,7 @@ DoorConfigurationFile ReadConfigurationFile(const std::string& given, const Sett
   std::string path = UpperCase(given);
   try {
     std::optional<std::string> bytes = ReadFileBytes(path);
-    if (!bytes) throw RuntimeError(MissingFileCode(path));
+    if (!bytes) throw MissingFileError(path);
     std::vector<std::string> lines = SplitLines(BeforeEndOfFileMark(*bytes));
     if (lines.size() < 4) {
       file.failed_at = given + " line " + std::to_string(lines.size() + 1);
@@ -156,7 +159,9 @@ DoorConfigurationFile ReadConfigurationFile(const std::string& given, const Sett
     file.sysop_first_name = Trim(lines[2]);
     file.sysop_last_name = Trim(lines[3]);
     file.remaining_lines.assign(lines.begin() + 4, lines.end());
-  } catch (const RuntimeError& failure) {
+  } catch (RuntimeError& failure) {
+    failure.failure.file = given;  // as the sysop wrote it
+    failure.failure.action = FileAction::kRead;
     file.failure = failure;
   }
   return file;

@@ -38,6 +38,8 @@ struct DoorConfigurationFile {
   /// where it came from, to name it to the sysop ("door.cfg line 1"); the
   /// %NAME% tokens in it that were not set.
   std::string drop_file_path;
+  /// The same path as the sysop wrote it (letter case kept), to name it.
+  std::string drop_file_as_written;
   std::string drop_file_origin;
   std::vector<std::string> unset_names;
   std::string bbs_program_name;
@@ -56,6 +58,8 @@ struct Settings {
   LineOptions line;
   /// --trust-graphics: the drop file's graphics flag instead of the probe.
   bool trust_graphics = false;
+  /// --system-log: a failure's words go to the system log too.
+  bool system_log = true;
   /// VISTRELS_LEAN_OUTPUT and the VISTRELS_COM<N> devices.
   PortLineSettings port;
   /// VISTRELS_ANSI_WAIT: seconds for the terminal's answer to the ANSI probe.

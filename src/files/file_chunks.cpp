@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "files/file_internals.h"
 #include "files/files.h"
 #include "platform/errors.h"
 
@@ -19,7 +20,7 @@ constexpr size_t kPiece = 16 * 1024;
 RuntimeError ClosedOnError(int fd) {
   int saved = errno;
   if (fd >= 0) close(fd);
-  return RuntimeError(ErrorCodeForErrno(saved));
+  return file_internals::ErrnoError(saved);
 }
 
 // An open descriptor of a regular file or device, or -1 when there is none.
@@ -48,9 +49,7 @@ size_t ReadSome(int fd, char* buffer, size_t size, int64_t offset) {
   }
 }
 
-}  // namespace
-
-bool ReadFileChunks(std::string_view dos_path, const std::function<bool(std::string_view)>& take) {
+bool ReadChunks(std::string_view dos_path, const std::function<bool(std::string_view)>& take) {
   int fd = OpenForReading(dos_path);
   if (fd < 0) return false;
   char buffer[kPiece];
@@ -67,7 +66,7 @@ bool ReadFileChunks(std::string_view dos_path, const std::function<bool(std::str
   return true;
 }
 
-std::optional<std::string> ReadFileRange(std::string_view dos_path, int64_t offset, size_t length) {
+std::optional<std::string> ReadRange(std::string_view dos_path, int64_t offset, size_t length) {
   int fd = OpenForReading(dos_path);
   if (fd < 0) return std::nullopt;
   std::string bytes(length, '\0');
@@ -80,6 +79,16 @@ std::optional<std::string> ReadFileRange(std::string_view dos_path, int64_t offs
   close(fd);
   bytes.resize(done);
   return bytes;
+}
+
+}  // namespace
+
+bool ReadFileChunks(std::string_view dos_path, const std::function<bool(std::string_view)>& take) {
+  return OnFile(dos_path, FileAction::kRead, [&] { return ReadChunks(dos_path, take); });
+}
+
+std::optional<std::string> ReadFileRange(std::string_view dos_path, int64_t offset, size_t length) {
+  return OnFile(dos_path, FileAction::kRead, [&] { return ReadRange(dos_path, offset, length); });
 }
 
 }  // namespace vistrels

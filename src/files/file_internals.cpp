@@ -67,9 +67,14 @@ void RemoveIfAbandoned(const std::string& path) {
 
 }  // namespace
 
-RuntimeError ErrnoError(int error_number) { return RuntimeError(ErrorCodeForErrno(error_number)); }
+RuntimeError ErrnoError(int error_number) {
+  return RuntimeError(
+      Failure{.number = ErrorCodeForErrno(error_number), .system_error = error_number});
+}
+
 RuntimeError CreateError() {
-  return errno == ENOENT ? RuntimeError(ErrorNumber::kPathNotFound) : ErrnoError();
+  if (errno != ENOENT) return ErrnoError();
+  return RuntimeError(Failure{.number = ErrorNumber::kPathNotFound, .system_error = ENOENT});
 }
 
 void WriteAllAt(int fd, off_t offset, std::string_view bytes) {

@@ -15,6 +15,7 @@ namespace vistrels::file_internals {
 
 /// The RuntimeError to throw for an errno value (the current one by default).
 RuntimeError ErrnoError(int error_number = errno);
+
 /// The same after a failed create: ENOENT there means a directory of the
 /// path is missing, error 76 ("Path not found").
 RuntimeError CreateError();

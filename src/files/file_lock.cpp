@@ -50,7 +50,8 @@ void CopyContents(int from, int to) {
 
 }  // namespace
 
-LockedFile::LockedFile(std::string_view dos_path, Access access) : path_(ResolveDosPath(dos_path)) {
+LockedFile::LockedFile(std::string_view dos_path, Access access) try
+    : path_(ResolveDosPath(dos_path)) {
   bool writes = access != Access::kLockOnly;
   int flags = (writes ? O_RDWR : O_RDONLY) | O_CREAT | O_CLOEXEC;
   for (;;) {
@@ -70,6 +71,10 @@ LockedFile::LockedFile(std::string_view dos_path, Access access) : path_(Resolve
   }
   if (!nested_) Hold();
   if (access == Access::kRecordWrites) OpenIntentRecord();
+} catch (RuntimeError& error) {
+  // The base's destructor has closed the descriptor; only the arguments are left.
+  NameFile(error.failure, dos_path,
+           access == Access::kLockOnly ? FileAction::kUse : FileAction::kWrite);
 }
 
 LockedFile::~LockedFile() {
@@ -90,6 +95,10 @@ void LockedFile::Hold() {
 }
 
 void LockedFile::WriteAt(int64_t offset, std::string_view bytes) {
+  OnFile(path_, FileAction::kWrite, [&] { WriteRecord(offset, bytes); });
+}
+
+void LockedFile::WriteRecord(int64_t offset, std::string_view bytes) {
   static_assert(kSmallWrite <= kLongestIntent);
   if (bytes.size() > kSmallWrite) {
     RewriteThroughCopy(offset, bytes);
@@ -213,6 +222,10 @@ void LockedFile::RewriteThroughCopy(int64_t offset, std::string_view bytes) {
 }
 
 void LockedFile::ReplaceContents(std::string_view bytes) {
+  OnFile(path_, FileAction::kWrite, [&] { ReplaceAll(bytes); });
+}
+
+void LockedFile::ReplaceAll(std::string_view bytes) {
   int reserved = posix_fallocate(fd_, 0, static_cast<off_t>(bytes.size()));
   if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) throw ErrnoError(reserved);
   WriteAllAt(fd_, 0, bytes);

@@ -46,6 +46,8 @@ class LockedFile : public OpenFile {
   void ReplaceContents(std::string_view bytes);
 
  private:
+  void WriteRecord(int64_t offset, std::string_view bytes);
+  void ReplaceAll(std::string_view bytes);
   void RewriteThroughCopy(int64_t offset, std::string_view bytes);
   void WriteInPlace(int64_t offset, std::string_view bytes);
   void WriteThroughIntent(int64_t offset, std::string_view bytes);

@@ -17,7 +17,7 @@ namespace vistrels {
 
 using namespace file_internals;
 
-FileRewrite::FileRewrite(std::string_view dos_path, std::string_view bytes)
+FileRewrite::FileRewrite(std::string_view dos_path, std::string_view bytes) try
     : target_(FollowLinks(ResolveDosPath(dos_path))) {
   struct stat old_info;
   bool exists = stat(target_.c_str(), &old_info) == 0;
@@ -36,6 +36,8 @@ FileRewrite::FileRewrite(std::string_view dos_path, std::string_view bytes)
     Discard();
     throw;
   }
+} catch (RuntimeError& error) {
+  NameFile(error.failure, dos_path, FileAction::kWrite);
 }
 
 // False when the file must be written in place: we may write it but cannot
@@ -63,6 +65,10 @@ void FileRewrite::Discard() {
 }
 
 void FileRewrite::Commit() {
+  OnFile(target_, FileAction::kWrite, [&] { PutInPlace(); });
+}
+
+void FileRewrite::PutInPlace() {
   if (in_place_) {
     LockedFile(target_, LockedFile::Access::kReadWrite).ReplaceContents(in_place_bytes_);
     return;

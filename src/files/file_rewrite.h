@@ -31,6 +31,7 @@ class FileRewrite {
   void Commit();
 
  private:
+  void PutInPlace();
   bool MakeTemporary(const struct stat* old_info);
   void Discard();
 

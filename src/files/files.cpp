@@ -91,7 +91,9 @@ bool FileExists(std::string_view dos_path) {
   return stat(ResolveDosPath(dos_path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
+namespace {
+
+std::optional<std::string> ReadWholeFile(std::string_view dos_path) {
   std::string path = ResolveDosPath(dos_path);
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -116,7 +118,7 @@ std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
   return bytes;
 }
 
-void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
+void WriteInPlaceAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
   int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) throw CreateError();
   try {
@@ -129,7 +131,7 @@ void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view byt
 }
 
 // O_APPEND: lines from several nodes at once land one after the other.
-void AppendFile(std::string_view dos_path, std::string_view bytes) {
+void AppendBytes(std::string_view dos_path, std::string_view bytes) {
   int fd = open(ResolveDosPath(dos_path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) throw CreateError();
   size_t done = 0;
@@ -146,6 +148,20 @@ void AppendFile(std::string_view dos_path, std::string_view bytes) {
   close(fd);
 }
 
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(std::string_view dos_path) {
+  return OnFile(dos_path, FileAction::kRead, [&] { return ReadWholeFile(dos_path); });
+}
+
+void WriteFileAt(std::string_view dos_path, int64_t offset, std::string_view bytes) {
+  OnFile(dos_path, FileAction::kWrite, [&] { WriteInPlaceAt(dos_path, offset, bytes); });
+}
+
+void AppendFile(std::string_view dos_path, std::string_view bytes) {
+  OnFile(dos_path, FileAction::kWrite, [&] { AppendBytes(dos_path, bytes); });
+}
+
 ErrorNumber MissingFileCode(std::string_view dos_path) {
   std::string path = ResolveDosPath(dos_path);
   size_t slash = path.rfind('/');
@@ -156,6 +172,10 @@ ErrorNumber MissingFileCode(std::string_view dos_path) {
   return found ? ErrorNumber::kFileNotFound : ErrorNumber::kPathNotFound;
 }
 
+RuntimeError MissingFileError(std::string_view dos_path) {
+  return RuntimeError(Failure{.number = MissingFileCode(dos_path), .system_error = ENOENT});
+}
+
 std::string FullPath(std::string_view dos_path) {
   std::string path = ResolveDosPath(dos_path);
   if (path.rfind('/', 0) == 0) return path;
@@ -164,6 +184,12 @@ std::string FullPath(std::string_view dos_path) {
   std::string full = std::string(here) + "/" + (path.rfind("./", 0) == 0 ? path.substr(2) : path);
   free(here);
   return full;
+}
+
+void NameFile(Failure& failure, std::string_view dos_path, FileAction action) {
+  if (!failure.file.empty()) return;
+  failure.file = FullPath(dos_path);
+  failure.action = action;
 }
 
 void RemoveFile(std::string_view dos_path) { unlink(ResolveDosPath(dos_path).c_str()); }
@@ -194,8 +220,10 @@ std::string OpenFile::ReadAt(int64_t offset, size_t size) const {
 
 FileReader::FileReader(std::string_view dos_path) {
   fd_ = open(ResolveDosPath(dos_path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0 && errno == ENOENT) throw RuntimeError(MissingFileCode(dos_path));
-  if (fd_ < 0) throw ErrnoError();
+  if (fd_ >= 0) return;
+  RuntimeError failure = errno == ENOENT ? MissingFileError(dos_path) : ErrnoError();
+  NameFile(failure.failure, dos_path, FileAction::kRead);
+  throw failure;
 }
 
 }  // namespace vistrels

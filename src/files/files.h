@@ -36,9 +36,28 @@ void AppendFile(std::string_view dos_path, std::string_view bytes);
 /// the directory it would be in is missing too, else 53 ("File not found").
 ErrorNumber MissingFileCode(std::string_view dos_path);
 
+/// The failure of a file that is not there (errno ENOENT, its error code
+/// by MissingFileCode).
+RuntimeError MissingFileError(std::string_view dos_path);
+
 /// The resolved path from the root (a relative one from the current
 /// directory), to name a file in a message.
 std::string FullPath(std::string_view dos_path);
+
+/// Gives a failure that names no file yet the file (from the root) and what
+/// was being done to it.
+void NameFile(Failure& failure, std::string_view dos_path, FileAction action);
+
+/// Runs a file operation; a RuntimeError out of it names the file.
+template <typename Operation>
+decltype(auto) OnFile(std::string_view dos_path, FileAction action, const Operation& operation) {
+  try {
+    return operation();
+  } catch (RuntimeError& error) {
+    NameFile(error.failure, dos_path, action);
+    throw;
+  }
+}
 
 /// Deletes the file if it exists.
 void RemoveFile(std::string_view dos_path);

@@ -60,8 +60,10 @@ size_t PickRecord(double time_of_day, size_t count) {
 }
 
 void CheckClueFile() {
-  if (!FileExists(kClueFileName))
-    throw RuntimeError(MissingFileCode(kClueFileName), kClueFileMissingAt);
+  if (FileExists(kClueFileName)) return;
+  RuntimeError missing = MissingFileError(kClueFileName);
+  missing.failure.line = kClueFileMissingAt;
+  throw missing;
 }
 
 // Only the drawn record is read, whatever the size of the file.
@@ -72,7 +74,10 @@ std::optional<Puzzle> DrawPuzzle(Door& door) {
   size_t pick = PickRecord(TimeOfDay(door.clock()), count);
   std::string record = clues.ReadAt(static_cast<int64_t>(pick * kClueRecordSize), kClueRecordSize);
   if (record.size() < kClueRecordSize)
-    throw RuntimeError(ErrorNumber::kInputPastEnd, kClueRecordShortAt);
+    throw RuntimeError(Failure{.number = ErrorNumber::kInputPastEnd,
+                               .line = kClueRecordShortAt,
+                               .file = FullPath(kClueFileName),
+                               .action = FileAction::kRead});
   return UpperCased(ParseClueRecord(record));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace vistrels {
 namespace {
@@ -74,6 +75,11 @@ ErrorNumber ErrorCodeForErrno(int error_number) {
     case ENODEV: return kDeviceUnavailable;
     default: return kDeviceIoError;
   }
+}
+
+std::string SystemReason(int error_number) {
+  char buffer[256];
+  return strerror_r(error_number, buffer, sizeof buffer);
 }
 
 }  // namespace vistrels

@@ -2,7 +2,9 @@
 // their names, as the error screen and the log show them.
 #pragma once
 #include <exception>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace vistrels {
 
@@ -48,20 +50,32 @@ constexpr int LoggedNumber(ErrorNumber number) { return static_cast<int>(number)
 /// for a number outside the table.
 std::string_view ErrorName(ErrorNumber number);
 
-/// A failure: its error number and the fixed location it is reported from.
+/// What was being done to a failure's file.
+enum class FileAction { kUse, kRead, kWrite };
+
+/// A failure: its error number and the fixed location it is reported from;
+/// for a file operation, the file as it was named, what was done to it and
+/// the system's errno (0: none).
 struct Failure {
   ErrorNumber number;
   int line = 0;
+  std::string file{};
+  FileAction action = FileAction::kUse;
+  int system_error = 0;
 };
 
 /// A run-time failure, thrown from where it happens up to the call's way out.
 struct RuntimeError : std::exception {
   explicit RuntimeError(ErrorNumber number, int location = 0) : failure{number, location} {}
+  explicit RuntimeError(Failure what) : failure(std::move(what)) {}
   const char* what() const noexcept override { return "run-time error"; }
   Failure failure;
 };
 
 /// The error number for an errno value from a failed file operation.
 ErrorNumber ErrorCodeForErrno(int error_number);
+
+/// The system's words for an errno value ("Permission denied").
+std::string SystemReason(int error_number);
 
 }  // namespace vistrels

@@ -1,8 +1,11 @@
 #include "door/door_exit.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "door/door_files.h"
 #include "door/door_init.h"
@@ -98,11 +101,13 @@ TEST(FinishCall, NoDropFileReadShowsTheWriteErrorScreen) {
 }
 
 // Every end of a call that ran writes the drop file back and closes the line;
-// only a failure keeps the goodbye texts from the caller.
+// only a failure keeps the goodbye texts from the caller, and only a failure
+// exits with a status other than 0.
 TEST_F(FinishCallTest, EveryEndOfARunningCallWritesBackAndClosesTheLine) {
   struct Case {
     EndReason reason;
     bool goodbye;
+    ExitStatus status = kExitCallRan;
   } cases[] = {
       {EndReason::kQuit, true},
       {EndReason::kHangUp, false},
@@ -111,7 +116,7 @@ TEST_F(FinishCallTest, EveryEndOfARunningCallWritesBackAndClosesTheLine) {
       {EndReason::kKeyboardTimeOut, true},
       {EndReason::kSysopKick, true},
       {EndReason::kNoFossil, true},
-      {EndReason::kFailure, false},
+      {EndReason::kFailure, false, kExitCallFailed},
   };
   for (const Case& c : cases) {
     DoorFixture g;
@@ -122,7 +127,7 @@ TEST_F(FinishCallTest, EveryEndOfARunningCallWritesBackAndClosesTheLine) {
     g.dir.Write("DOOR.SYS", "");
     std::optional<Failure> failure;
     if (c.reason == EndReason::kFailure) failure = Failure{ErrorNumber::kPathNotFound, 0};
-    EXPECT_EQ(FinishCall(g.door, {c.reason, failure}, [] {}), kExitCallRan);
+    EXPECT_EQ(FinishCall(g.door, {c.reason, failure}, [] {}), c.status);
     EXPECT_EQ(g.line.sent.find("Thank you") != std::string::npos, c.goodbye);
     EXPECT_NE(g.dir.Read("DOOR.SYS").find("JOHN SMITH"), std::string::npos);
     EXPECT_FALSE(g.line.IsOpen());
@@ -152,7 +157,7 @@ TEST_F(FinishCallTest, AFailedStepIsLoggedAndTheWriteBackStillRuns) {
   CallEnd end{EndReason::kFailure, Failure{ErrorNumber::kPathNotFound, 0}};
   ExitStatus status =
       FinishCall(f.door, end, [] { throw RuntimeError(ErrorNumber::kPermissionDenied); });
-  EXPECT_EQ(status, kExitCallRan);
+  EXPECT_EQ(status, kExitCallFailed);
   std::string log = f.dir.Read("TREVANE.ERR");
   EXPECT_EQ(log.find("Trevane: ERROR #  76  in Line 0 "), 0u) << log;
   EXPECT_NE(log.find("\r\nTrevane: ERROR #  70  in Line 0 "), std::string::npos) << log;
@@ -162,6 +167,23 @@ TEST_F(FinishCallTest, AFailedStepIsLoggedAndTheWriteBackStillRuns) {
 
 // A start-up that fails leaves the BBS's drop file as it was and exits with
 // its stage's status.
+// A drop file that cannot be written back: the quit still says goodbye and
+// closes the line, the log and the system log name the file, and the status
+// is not the one of a call that ended well.
+TEST_F(FinishCallTest, AWriteBackThatFailsIsNamedAndExitsWithItsStatus) {
+  StartDoorSysCall();
+  std::vector<std::string> system_log;
+  f.door.report.system_log = [&](const std::string& text) { system_log.push_back(text); };
+  ASSERT_EQ(chmod("DOOR.SYS", 0444), 0);
+  EXPECT_EQ(Finish(f, EndReason::kQuit), kExitCallFailed);
+  EXPECT_NE(f.line.sent.find("Thank you"), std::string::npos);
+  EXPECT_FALSE(f.line.IsOpen());
+  const std::string words =
+      "could not write " + f.dir.path() + "/DOOR.SYS: Permission denied (error 70)";
+  EXPECT_EQ(system_log, std::vector<std::string>{words});
+  EXPECT_NE(f.dir.Read("TREVANE.ERR").find("\r\nTrevane: " + words + "\r\n"), std::string::npos);
+}
+
 TEST_F(FinishCallTest, AFailureWhileStartingLeavesTheDropFileAlone) {
   f.door.identity = {"Vistrels", "Wexlan", " v1.4"};
   PrepareDoorSysCall(f);

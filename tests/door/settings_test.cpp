@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "support/map_environment.h"
 #include "support/output_fixture.h"
 
@@ -28,6 +30,7 @@ TEST(ReadSettings, ABadValueInTheEnvironmentIsRefusedAsOnTheCommandLine) {
       {"VISTRELS_TELNET", "bogus", "--telnet", "on or off"},
       {"VISTRELS_CHARSET", "bogus", "--charset", "cp437, utf8 or auto"},
       {"VISTRELS_TRUST_GRAPHICS", "maybe", "--trust-graphics", "yes or no"},
+      {"VISTRELS_SYSTEM_LOG", "quiet", "--system-log", "on or off"},
       {"VISTRELS_NODE", "seven", "--node", "a node number from 1 to 32767"},
       {"VISTRELS_NODE", "40000", "--node", "a node number from 1 to 32767"},
       {"VISTRELS_LEAN_OUTPUT", "bogus", nullptr, "on or off"},
@@ -55,6 +58,7 @@ TEST(ReadSettings, EverySettingIsTypedAndDefaultsWithoutOne) {
   EXPECT_EQ(none.line.charset, CharsetChoice::kCp437);
   EXPECT_FALSE(none.trust_graphics || none.node || none.ansi_reply_wait);
   EXPECT_TRUE(none.port.lean_output);
+  EXPECT_TRUE(none.system_log);
   EXPECT_TRUE(none.sysop_tty.empty() && none.run_directory.empty() && none.pcboard_dat.empty());
 
   SettingsRead set = Read({"LOCAL"}, {{"VISTRELS_TELNET", "no"},
@@ -62,6 +66,7 @@ TEST(ReadSettings, EverySettingIsTypedAndDefaultsWithoutOne) {
                                       {"VISTRELS_TRUST_GRAPHICS", "Yes"},
                                       {"VISTRELS_NODE", "7"},
                                       {"VISTRELS_LEAN_OUTPUT", "OFF "},
+                                      {"VISTRELS_SYSTEM_LOG", "no"},
                                       {"VISTRELS_ANSI_WAIT", "0.5"},
                                       {"VISTRELS_SYSOP_TTY", "/dev/tty12"},
                                       {"VISTRELS_RUN_DIR", "/run/vistrels"},
@@ -73,6 +78,7 @@ TEST(ReadSettings, EverySettingIsTypedAndDefaultsWithoutOne) {
   EXPECT_TRUE(s.trust_graphics);
   EXPECT_EQ(s.node, 7);
   EXPECT_FALSE(s.port.lean_output);
+  EXPECT_FALSE(s.system_log);
   EXPECT_EQ(s.ansi_reply_wait, 0.5);
   EXPECT_EQ(s.sysop_tty, "/dev/tty12");
   EXPECT_EQ(s.run_directory, "/run/vistrels");
@@ -80,11 +86,13 @@ TEST(ReadSettings, EverySettingIsTypedAndDefaultsWithoutOne) {
 }
 
 TEST(ReadSettings, TheCommandLineWinsEvenOverABadEnvironmentValue) {
-  SettingsRead read = Read({"LOCAL", "--charset=utf8", "--telnet=off"},
-                           {{"VISTRELS_CHARSET", "cp437"}, {"VISTRELS_TELNET", "bogus"}});
+  SettingsRead read = Read(
+      {"LOCAL", "--charset=utf8", "--telnet=off", "--system-log=off"},
+      {{"VISTRELS_CHARSET", "cp437"}, {"VISTRELS_TELNET", "bogus"}, {"VISTRELS_SYSTEM_LOG", "on"}});
   ASSERT_EQ(read.fault, "");
   EXPECT_EQ(read.settings.line.charset, CharsetChoice::kUtf8);
   EXPECT_FALSE(read.settings.line.telnet);
+  EXPECT_FALSE(read.settings.system_log);
 }
 
 TEST(ReadSettings, ComDevicesAreTheVariablesNamingAPortNumber) {
@@ -165,6 +173,19 @@ TEST_F(ConfigurationSettings, AFileThatCannotBeReadIsKeptAsItsFailure) {
   ASSERT_TRUE(short_file.settings.configuration->failure);
   EXPECT_EQ(short_file.settings.configuration->failure->failure.number, ErrorNumber::kInputPastEnd);
   EXPECT_EQ(short_file.settings.configuration->failed_at, "door.cfg line 3");
+  // Either failure names the file as the command line gave it.
+  for (const SettingsRead* read : {&missing, &short_file})
+    EXPECT_EQ(read->settings.configuration->failure->failure.file, "door.cfg");
+  EXPECT_EQ(missing.settings.configuration->failure->failure.system_error, ENOENT);
+}
+
+// The drop file as the sysop wrote it, letter case kept, to name it in words.
+TEST_F(ConfigurationSettings, TheDropFileIsAlsoKeptAsWritten) {
+  dir.Write("DOOR.CFG", " /bbs/Node%NODE%/door.sys \r\nBBS\r\nJoe\r\nSysop\r\n");
+  SettingsRead read = Read({"door.cfg"}, {{"NODE", "3"}});
+  ASSERT_TRUE(read.settings.configuration);
+  EXPECT_EQ(read.settings.configuration->drop_file_path, "/BBS/NODE3/DOOR.SYS");
+  EXPECT_EQ(read.settings.configuration->drop_file_as_written, "/bbs/Node3/door.sys");
 }
 
 TEST_F(ConfigurationSettings, TheDropFilePathFromItsTokensOrTheSetting) {

@@ -106,7 +106,8 @@ class CommandLine(DoorTest):
         self.write_config(os.path.join(node, "EXITINFO.BBS"))
         failed = run(["door.cfg", "/FD"], self.game.path)
         self.assertEqual(failed.returncode, 1)
-        self.assertEqual(failed.stdout, b"", "nothing reaches the caller")
+        self.assertEqual(failed.stdout, b"The door could not start. The sysop has been told.\r\n",
+                         "the caller is told no more than that")
         self.assertEqual(failed.stderr.decode(), "vistrels: door.cfg line 1: no drop file of a "
                          "known kind: %s/EXITINFO.BBS\n" % node)
         self.assertTrue(self.game.read("TREVANE.ERR").startswith(b"Trevane: ERROR #  64 "))

@@ -68,7 +68,7 @@ class NoCallerTest(DoorTest):
         first = self.call()
         first.wait_for("Your Choice? >", row=20)
         second = self.call(stderr_name="second.stderr")
-        self.assertEqual(second.wait_exit(), 6)
+        self.assertEqual(second.wait_exit(), 7)
         self.assertIn(BUSY_TEXT, second.screen_text(), "the caller is told")
         self.assertEqual(file_text(second.stderr_path), "vistrels: node 1 is busy: another call "
                          "holds %s/run/node1.lock" % os.path.realpath(self.game.path))
@@ -101,7 +101,7 @@ class NoCallerTest(DoorTest):
                            line=Dial(port), screen=False, env={"PATH": path})
         served.wait_for(b"Your Choice? >")  # node 1, its lock taken by the script
         direct = self.call(stderr_name="direct.stderr")  # door.sys: node 1 as well
-        self.assertEqual(direct.wait_exit(), 6, "the script's node is the door's")
+        self.assertEqual(direct.wait_exit(), 7, "the script's node is the door's")
         served.send("Q\r")
         served.wait_for(b"Top Ten List?")
         served.send("n")

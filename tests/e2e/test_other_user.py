@@ -54,7 +54,7 @@ class OtherUser(DoorTest):
     def test_a_file_it_may_not_write_is_reported(self):
         os.chmod(os.path.join(self.path, "Wexlan.BLT"), 0o644)
         before = q.read_files(self.path)
-        self.assertEqual(q.whole_call(self.path, user=NOBODY), 0)
+        self.assertEqual(q.whole_call(self.path, user=NOBODY), 6, "a failure's status")
         after = q.read_files(self.path)
         self.assertEqual(after["Wexlan.BLT"], before["Wexlan.BLT"])
         self.assertIn(b"ERROR #  70 ", after["TREVANE.ERR"])

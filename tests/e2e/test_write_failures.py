@@ -1,6 +1,6 @@
 """A write that fails at each write of a call (a read-only file, a file-size
 limit, a full disk): the error is logged, the old files stay whole, the door
-exits cleanly and leaves no temporary file."""
+exits with the status of a failure and leaves no temporary file."""
 import os
 import shutil
 import subprocess
@@ -39,7 +39,8 @@ def fill_the_disk(path):
 
 # name, what goes wrong, when the call meets it, the error code logged, the
 # file that must stay as it was, options of the failing call. A failure at
-# the start ends with the status of the game's files (4), one in the call 0.
+# the start ends with the status of the game's files (4), one in the call or
+# on its way out with that of a call that met a failure (6).
 SCENARIOS = [
     ("score file read-only", read_only("wexlan.usr"), "start", 70, "wexlan.usr", {}),
     ("plain bulletin read-only", read_only("Wexlan.BLT"), "quit", 70, "Wexlan.BLT", {}),
@@ -80,7 +81,7 @@ class WriteFailures(DoorTest):
                 if stage == "quit":
                     q.win_and_reach_quit(call)
                     call.send(q.QUIT_KEYS)
-                self.assertEqual(call.wait_exit(), 4 if stage == "start" else 0, name)
+                self.assertEqual(call.wait_exit(), 4 if stage == "start" else 6, name)
             now = q.read_files(path)
             self.assertEqual(now[kept], old[kept], name + ": the old file is whole")
             self.assertIn(("ERROR # %3d " % code).encode(), now.get("TREVANE.ERR", b""), name)

@@ -143,13 +143,15 @@ TEST(MenuSession, AScoreFileFailureAtQuitIsReportedOnce) {
   session.Type("P\rG\relvis presley\r\rQ\rQ\r");
   ASSERT_TRUE(session.Play());
   std::vector<std::string> log = SplitLines(session.dir.Read("TREVANE.ERR"));
-  EXPECT_EQ(log.size(), 1u);
+  ASSERT_EQ(log.size(), 2u);  // the error line and its words
+  EXPECT_EQ(log[0].find("Trevane: ERROR # "), 0u);
+  EXPECT_EQ(log[1].find("Trevane: could not "), 0u);
   EXPECT_EQ(session.TimesSent("Would you like to see the Top Ten List?"), 0);
 }
 
 // A run-time error in the call (the top ten's bulletin in a directory that
 // is not there) ends it through the same way out: the drop file still goes
-// back to the BBS.
+// back to the BBS, the log names the bulletin and the status the failure.
 TEST(MenuSession, ARunTimeErrorInTheCallStillWritesTheDropFileBack) {
   GameSession session;
   session.CallRemotely("ANN LEE");
@@ -160,10 +162,15 @@ TEST(MenuSession, ARunTimeErrorInTheCallStillWritesTheDropFileBack) {
   };
   session.Type("B\r");
   ASSERT_TRUE(session.Play());
-  EXPECT_NE(session.dir.Read("TREVANE.ERR").find("ERROR #  76 "), std::string::npos);
+  std::string log = session.dir.Read("TREVANE.ERR");
+  EXPECT_NE(log.find("ERROR #  76 "), std::string::npos);
+  EXPECT_NE(log.find("\r\nTrevane: could not write " + session.dir.path() +
+                     "/NOWHERE/Wexlan.BLT: No such file or directory (error 76)\r\n"),
+            std::string::npos)
+      << log;
   EXPECT_NE(session.dir.Read("DOOR.SYS").find("ANN LEE"), std::string::npos);
   EXPECT_FALSE(session.line.IsOpen());
-  EXPECT_EQ(session.game_door.report.exit_status, kExitCallRan);
+  EXPECT_EQ(session.game_door.report.exit_status, kExitCallFailed);
 }
 
 struct EndCase {
