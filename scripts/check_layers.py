@@ -10,7 +10,7 @@ Three rules, each failure printed with the includes that make it:
      including x.h is a cycle. Only #include "..." between files of one area count.
   2. Arrows point down only: an area includes no area above it or beside it, in
      the order terminal < platform < files < monitor < line < dropfiles
-     < bulletin < display < door < game < (main, tools). terminal/, the pure
+     < settings < bulletin < display < door < game < (main, tools). terminal/, the pure
      screen code, is at the bottom: it includes no other area, the line least
      of all. bulletin/ stands below display/, so it never draws. The programs'
      main files, the wiring beside them and the tools sit on top.
@@ -25,8 +25,8 @@ import os
 import re
 import sys
 
-LAYERS = ["terminal", "platform", "files", "monitor", "line", "dropfiles", "bulletin", "display",
-          "door", "game"]
+LAYERS = ["terminal", "platform", "files", "monitor", "line", "dropfiles", "settings", "bulletin",
+          "display", "door", "game"]
 OS_AREAS = {"platform", "files", "monitor", "line"}
 OS_HEADERS_OF_THE_CXX_LIBRARY = {"csignal"}
 ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h")}

@@ -8,8 +8,6 @@
 
 #include "display/error_reporter.h"
 #include "display/failure_words.h"
-#include "door/command_line.h"
-#include "door/settings.h"
 #include "dropfiles/caller_record.h"
 #include "game/game.h"
 #include "line/poll_input_wait.h"
@@ -24,6 +22,8 @@
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
 #include "platform/system_log.h"
+#include "settings/command_line.h"
+#include "settings/settings.h"
 
 namespace vistrels {
 namespace {

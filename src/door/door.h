@@ -10,10 +10,10 @@
 #include "door/call_control.h"
 #include "door/door_config.h"
 #include "door/input_state.h"
-#include "door/settings.h"
 #include "dropfiles/caller_record.h"
 #include "platform/input_wait.h"
 #include "platform/node_lock.h"
+#include "settings/settings.h"
 
 namespace vistrels {
 

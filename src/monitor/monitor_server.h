@@ -45,7 +45,7 @@ class MonitorServer : public SysopMonitor {
 
   /// The socket's path once offered; why the offer failed otherwise.
   const std::string& SocketPath() const { return path_; }
-  const std::string& FailureReason() const { return failure_; }
+  const std::string& FailureReason() const override { return failure_; }
   size_t MonitorCount() const { return monitors_.size(); }
 
  private:

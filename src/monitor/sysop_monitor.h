@@ -16,6 +16,8 @@ class SysopMonitor {
   /// Starts offering the call as this node; false when it cannot be offered
   /// (the call then goes on without monitors).
   virtual bool Offer(int node) = 0;
+  /// Why the last Offer failed, for the sysop's log.
+  virtual const std::string& FailureReason() const = 0;
   /// Brings every monitor up to date with the screen and the call's summary.
   virtual void Publish(const PcScreen& screen, const CallSummary& summary) = 0;
   /// Takes in what monitors sent (new monitors, keys, requests) without waiting.

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "display/exit_report.h"
-#include "door/command_line.h"
+#include "settings/command_line.h"
 
 namespace vistrels {
 namespace {

@@ -1,6 +1,8 @@
 #include "door/monitor_link.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "door/door_exit.h"
 #include "door/door_files.h"
@@ -114,6 +116,27 @@ TEST_F(MonitorLinkTest, EveryWayOutWritesTheDropFileBackWithAMonitorAttached) {
     EXPECT_EQ(t.watcher.Last('E'), "The call has ended");
     EXPECT_FALSE(t.f.dir.Exists("run/node1.sock"));
   }
+}
+
+// A call that cannot be offered (here: a run directory that is a link)
+// goes on, and the sysop's log says why.
+TEST(MonitorLink, ACallThatCannotBeOfferedSaysWhyInTheLog) {
+  DoorFixture f;
+  std::string real = f.dir.path() + "/real";
+  ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+  ASSERT_EQ(symlink(real.c_str(), (f.dir.path() + "/run").c_str()), 0);
+  MonitorServer server(f.dir.path() + "/run");
+  std::vector<std::string> system_log;
+  f.door.out.monitor = &server;
+  f.door.report.system_log = [&](const std::string& text) { system_log.push_back(text); };
+  f.door.identity = {"Vistrels", "Wexlan", " v1.4"};
+  PrepareDoorSysCall(f);
+  DoorInit(f.door);
+  std::string log = f.dir.Read("TREVANE.ERR");
+  EXPECT_NE(log.find("node 1 is not offered to the sysop's monitors: "), std::string::npos) << log;
+  ASSERT_EQ(system_log.size(), 1u);
+  EXPECT_NE(system_log[0].find(server.FailureReason()), std::string::npos);
+  EXPECT_FALSE(server.FailureReason().empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The command line: "--" options become settings, the old tail is kept
 // exactly, and what cannot be followed is named; the settings' words.
-#include "door/command_line.h"
+#include "settings/command_line.h"
 
 #include <gtest/gtest.h>
 

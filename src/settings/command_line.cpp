@@ -1,7 +1,7 @@
 // The door's command line: "--" options taken out of the arguments, checked
 // and turned into the settings they stand for; the rest is the old tail.
 // The values every VISTRELS_ setting takes, whoever gives it.
-#include "door/command_line.h"
+#include "settings/command_line.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "door/command_line.h"
 #include "line/line_options.h"
 #include "line/port_line.h"
 #include "platform/environment.h"
 #include "platform/errors.h"
+#include "settings/command_line.h"
 
 namespace vistrels {
 

@@ -1,5 +1,5 @@
 // Environment tokens in the configured drop-file path.
-#include "door/drop_file_path.h"
+#include "settings/drop_file_path.h"
 
 #include <gtest/gtest.h>
 

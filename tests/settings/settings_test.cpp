@@ -1,7 +1,7 @@
 // The settings read once at start: each VISTRELS_ value checked alike from
 // the command line and the environment, the old tail read as words, and the
 // door configuration file read only when every setting is sound.
-#include "door/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // The one reader of the door's settings: the command line's options over the
 // environment's VISTRELS_ variables, the old tail's words and the door
 // configuration file, each value checked in one place.
-#include "door/settings.h"
+#include "settings/settings.h"
 
 #include <map>
 #include <optional>
 #include <string_view>
 
-#include "door/drop_file_path.h"
 #include "dropfiles/caller_record.h"
 #include "files/files.h"
 #include "platform/text.h"
+#include "settings/drop_file_path.h"
 
 namespace vistrels {
 namespace {

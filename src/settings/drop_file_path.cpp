@@ -1,6 +1,6 @@
 // Environment tokens in the configured drop-file path: the four the door kit
 // always knew, then any variable a BBS sets for its node (%SBBSNNUM%, ...).
-#include "door/drop_file_path.h"
+#include "settings/drop_file_path.h"
 
 #include <algorithm>
 #include <array>
