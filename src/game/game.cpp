@@ -10,6 +10,7 @@
 #include "game/clue_file.h"
 #include "game/main_menu.h"
 #include "game/score_file.h"
+#include "game/top_ten_catch_up.h"
 #include "platform/errors.h"
 #include "terminal/cp437.h"
 
@@ -65,6 +66,7 @@ CallEnd RunGame(Door& door, GameState& game) {
   ClearScreen(door.out);
   LoadScoreRecord(door, game);
   door.report.startup.reset();
+  CatchUpTopTen(door);
   game.guesses_left = kGuessAllowance;
   if (!door.live.ansi) return TurnAwayWithoutAnsi(door, game);
   return RunMainMenu(door, game);

@@ -12,6 +12,7 @@
 #include "door/watchdogs.h"
 #include "game/game_help.h"
 #include "game/puzzle_play.h"
+#include "game/top_ten_catch_up.h"
 #include "platform/text.h"
 #include "terminal/cp437.h"
 
@@ -99,9 +100,11 @@ void SaveRunningTotal(Door& door, GameState& game) {
   // not tried again by the save on the way out.
   game.stored_score = game.running_total;
   ScoreFile scores;
+  NoteTopTenPending(door, door.caller.user_name);
   int32_t total = scores.AddPoints(*game.record, points, game.running_total);
   game.running_total = game.stored_score = total;
   PutCallerOnTopTen(door, total);
+  ClearTopTenPending(door);
 }
 
 CallEnd SaveScoreAndExit(Door& door, GameState& game) {

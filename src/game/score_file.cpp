@@ -87,6 +87,12 @@ std::optional<ScoreRecord> ScoreFile::Find(const std::string& name_field) const 
   return std::nullopt;
 }
 
+std::optional<int32_t> ScoreFile::StoredScore(std::string_view user_name) const {
+  std::optional<ScoreRecord> found = Find(ScoreNameField(user_name));
+  if (!found) return std::nullopt;
+  return found->score;
+}
+
 std::optional<ScoreRecord> ScoreFile::At(int64_t number) const {
   if (number < 1) return std::nullopt;
   std::string bytes = file_.ReadAt(OffsetOf(number), kScoreRecordSize);

@@ -64,6 +64,10 @@ class ScoreFile {
   /// and returns the stored score. Throws RuntimeError.
   int32_t AddPoints(ScoreRecord& record, int64_t points, int32_t known_total);
 
+  /// The score stored for the caller, or nullopt when the file has no record
+  /// of the name. Throws RuntimeError.
+  std::optional<int32_t> StoredScore(std::string_view user_name) const;
+
  private:
   std::optional<ScoreRecord> Find(const std::string& name_field) const;
   std::optional<ScoreRecord> At(int64_t number) const;

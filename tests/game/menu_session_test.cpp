@@ -248,5 +248,24 @@ TEST(MenuSession, ADamagedTopTenIsSetAsideAndLogged) {
       std::string::npos);
 }
 
+// A door killed between a caller's score and the top ten left its note: the
+// next call, whoever it is, brings the top ten up to date.
+TEST(MenuSession, TheNextCallFinishesATopTenUpdateAKillCutOff) {
+  GameSession session;
+  session.dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("ANN LEE"), 500}));
+  std::string list = "Wexlan.BLT\r\n400,Ann Lee\r\n";
+  for (int place = 2; place <= 10; ++place) list += "0,NO NAME\r\n";
+  session.dir.Write("Wexlan.BUL", list);
+  std::string note = "ANN LEE";
+  note.resize(64, '\0');
+  session.dir.Write("Wexlan.BUL.pending", note);
+  session.CallRemotely("BOB SMITH");
+  session.Type("Q\rn");
+  ASSERT_TRUE(session.Play());
+  EXPECT_EQ(session.TopTen().names[0], "Ann Lee");
+  EXPECT_EQ(session.TopTen().scores[0], 500);
+  EXPECT_EQ(session.dir.Read("Wexlan.BUL.pending"), std::string(64, '\0'));
+}
+
 }  // namespace
 }  // namespace vistrels::testing
