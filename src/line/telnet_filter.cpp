@@ -30,10 +30,6 @@ constexpr Offer kOffers[] = {
     {TELNET_DO, TELNET_TELOPT_BINARY},
 };
 
-// No subnegotiation is for the door, and libtelnet reads the rest of one
-// longer than its buffer as data: the door passes it only this much.
-constexpr size_t kLongestSubnegotiation = 1024;
-
 }  // namespace
 
 TelnetFilter::TelnetFilter() : telnet_(telnet_init(kOptions, &OnEvent, 0, this)) {
@@ -80,45 +76,49 @@ void TelnetFilter::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
   }
 }
 
-// The received bytes with every subnegotiation cut to its first
-// kLongestSubnegotiation bytes and its IAC SE, so that libtelnet never
-// gives one up half read.
-std::string TelnetFilter::ShortenSubnegotiations(std::string_view bytes) {
+// The received bytes without their subnegotiations: none is for the door,
+// and libtelnet would act on some (a compression start makes it inflate the
+// rest of the stream) and read the rest of one longer than its buffer as
+// data. A command inside one ends it, as libtelnet reads it.
+std::string TelnetFilter::WithoutSubnegotiations(std::string_view bytes) {
   std::string kept;
   kept.reserve(bytes.size());
   for (char c : bytes) {
     auto byte = static_cast<unsigned char>(c);
     switch (scan_) {
       case Scan::kData:
-        if (byte == TELNET_IAC) scan_ = Scan::kCommand;
+        if (byte == TELNET_IAC) {
+          scan_ = Scan::kCommand;
+          continue;  // kept with the byte after it, unless that begins a subnegotiation
+        }
         break;
       case Scan::kCommand:
         if (byte == TELNET_SB) {
-          scan_ = Scan::kSubnegotiation;
-          subnegotiation_length_ = 0;
-        } else {
-          scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
+          scan_ = Scan::kSubnegotiationOption;
+          continue;
         }
+        scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
+        kept += static_cast<char>(TELNET_IAC);
         break;
       case Scan::kOption: scan_ = Scan::kData; break;
+      case Scan::kSubnegotiationOption: scan_ = Scan::kSubnegotiation; continue;
       case Scan::kSubnegotiation:
-        if (byte == TELNET_IAC) {
-          scan_ = Scan::kSubnegotiationCommand;
-          continue;  // kept with the byte after it
-        }
-        if (subnegotiation_length_++ >= kLongestSubnegotiation) continue;
-        break;
+        if (byte == TELNET_IAC) scan_ = Scan::kSubnegotiationCommand;
+        continue;
       case Scan::kSubnegotiationCommand:
-        if (byte == TELNET_IAC) {
+        if (byte == TELNET_IAC) {  // a 255 of its data
           scan_ = Scan::kSubnegotiation;
-          if (subnegotiation_length_++ >= kLongestSubnegotiation) continue;
-        } else {
-          // IAC SE ends it; any other command ends it too, as libtelnet reads it.
-          scan_ = byte == TELNET_SB                            ? Scan::kSubnegotiation
-                  : byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption
-                                                               : Scan::kData;
-          subnegotiation_length_ = 0;
+          continue;
         }
+        if (byte == TELNET_SE) {
+          scan_ = Scan::kData;
+          continue;
+        }
+        if (byte == TELNET_SB) {
+          scan_ = Scan::kSubnegotiationOption;
+          continue;
+        }
+        scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
         kept += static_cast<char>(TELNET_IAC);
         break;
     }
@@ -129,8 +129,8 @@ std::string TelnetFilter::ShortenSubnegotiations(std::string_view bytes) {
 
 std::string TelnetFilter::Receive(std::string_view bytes) {
   data_.clear();
-  std::string shortened = ShortenSubnegotiations(bytes);
-  telnet_recv(telnet_, shortened.data(), shortened.size());
+  std::string kept = WithoutSubnegotiations(bytes);
+  telnet_recv(telnet_, kept.data(), kept.size());
   return std::move(data_);
 }
 

@@ -43,11 +43,18 @@ class TelnetFilter {
   std::string Escape(std::string_view bytes);
 
  private:
-  // Where the received stream is, as far as keeping a subnegotiation short.
-  enum class Scan { kData, kCommand, kOption, kSubnegotiation, kSubnegotiationCommand };
+  // Where the received stream is, as far as finding its subnegotiations.
+  enum class Scan {
+    kData,
+    kCommand,
+    kOption,
+    kSubnegotiationOption,  // the byte after IAC SB, taken as it is (255 too)
+    kSubnegotiation,
+    kSubnegotiationCommand,
+  };
 
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
-  std::string ShortenSubnegotiations(std::string_view bytes);
+  std::string WithoutSubnegotiations(std::string_view bytes);
   void KeepData(std::string_view bytes);
   void NoteAnswer(unsigned char answered_command, unsigned char option);
 
@@ -57,7 +64,6 @@ class TelnetFilter {
   std::string* sink_ = &replies_;  // where bytes for the peer go
   bool after_cr_ = false;          // the last data byte was a CR
   Scan scan_ = Scan::kData;
-  size_t subnegotiation_length_ = 0;
   uint8_t unanswered_ = 0;  // one bit per offer not yet accepted
 };
 

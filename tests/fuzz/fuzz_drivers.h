@@ -6,9 +6,11 @@
 
 #include "dropfiles/drop_file_formats.h"
 #include "dropfiles/drop_file_registry.h"
+#include "fuzz/input_drivers.h"
 #include "platform/errors.h"
 
-// One driver per drop-file format of the registry, and one for PCBOARD.DAT:
+// One driver per drop-file format of the registry, one for PCBOARD.DAT (and
+// those of input_drivers.h, for what callers and monitors send):
 // the bytes through the format's pure parse and, for formats that are written
 // back, its pure serialise. Shared by the libFuzzer target and by the corpus
 // regression test. The failures a reader reports on purpose are caught;
@@ -64,6 +66,8 @@ inline const std::vector<FuzzDriver>& FuzzDrivers() {
     for (const DropFileFormatRow& format : DropFileFormats())
       all.push_back({format.key, RunFormat, &format});
     all.push_back({"pcboard_dat", RunPcboardDat, nullptr});
+    all.push_back({"caller_input", RunCallerInput, nullptr});
+    all.push_back({"monitor_frames", RunMonitorFrames, nullptr});
     return all;
   }();
   return drivers;

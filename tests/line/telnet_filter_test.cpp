@@ -69,6 +69,14 @@ TEST(TelnetFilter, NoByteOfALongSubnegotiationIsData) {
       EXPECT_EQ(data, "xy") << length << " bytes in pieces of " << piece;
     }
   }
+  // A compression start (COMPRESS2, 86) is a subnegotiation like any other:
+  // what follows it is still read as it comes, not inflated.
+  TelnetFilter compressing;
+  EXPECT_EQ(compressing.Receive("a" + IAC + SB + "\x56" + IAC + SE + "bc\r"), "abc\r");
+  // The option byte after IAC SB is taken as it is, 255 (EXOPL) too.
+  TelnetFilter extended;
+  EXPECT_EQ(extended.Receive("x" + IAC + SB + IAC + std::string(20000, 'C') + IAC + SE + "y"),
+            "xy");
   TelnetFilter unended;
   EXPECT_EQ(unended.Receive(IAC + SB + kTtype + std::string(20000, 'B') + "\r"), "");
 }
