@@ -352,7 +352,7 @@ class Recipes(DoorTest):
         turned_away.wait_closed()
         self.assertIn("All 2 nodes are busy", turned_away.screen_text())
         utf8.hang_up()
-        wait_until(lambda: node_is_free(self.game.file("nodes/node1.lock")),
+        wait_until(lambda: node_is_free(self.game.file("run/node1.lock")),
                    "saw node 1 come free")
         next_caller = self.dial(utf8, port)
         next_caller.wait_for("Your Choice? >", row=20)
