@@ -7,15 +7,13 @@ drop files not written back.
     /usr/bin/python3 bench/hangup_signals.py [CALLS] [AT_ONCE]
 """
 import os
-import signal
 import sys
 import time
 from collections import Counter
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../tests/e2e"))
-from session import CallerSession, GameDirectory  # noqa: E402
-from test_hangup_every_key import CLUES, NAME, SCRIPT, wait_until  # noqa: E402
+from test_hangup_every_key import NAME, SCRIPT, play_and_hang_up  # noqa: E402
 
 DELAYS_MS = (0, 1, 5)
 
@@ -23,34 +21,11 @@ DELAYS_MS = (0, 1, 5)
 def one_call(number):
     keys = number % len(SCRIPT)
     delay = DELAYS_MS[number % len(DELAYS_MS)]
-    game = GameDirectory(CLUES)
-    try:
-        call = CallerSession(game, controlling=True)
-        try:
-            call.wait_for("Your Choice? >", row=20)
-            for key, taken, _ in SCRIPT[:keys]:
-                call.send(key)
-                if taken:
-                    wait_until(call, taken)
-                else:
-                    call.pump(0.05)
-            os.close(call.master)
-            call.master = None
-            if delay:
-                time.sleep(delay / 1000)
-            try:
-                call.process.send_signal(signal.SIGHUP)
-            except ProcessLookupError:
-                pass
-            code = call.process.wait(timeout=10)
-        finally:
-            call.close()
-        lines = game.read("door.sys").decode("cp437").split("\n")
-        # The door writes the date back in its own form (MM-DD-YY).
-        written_back = lines[9] == NAME and "01-15-94" in lines
-        return code, written_back, keys, delay
-    finally:
-        game.cleanup()
+    result = play_and_hang_up(keys, True, delay / 1000)
+    lines = result["drop_file"]
+    # The door writes the date back in its own form (MM-DD-YY).
+    written_back = lines[9] == NAME and "01-15-94" in lines
+    return result["code"], written_back, keys, delay
 
 
 def main():

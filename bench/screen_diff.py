@@ -9,7 +9,7 @@ counts as it is sent. Run after a build: /usr/bin/python3 bench/screen_diff.py [
 import os
 import sys
 
-from whole_call import CLUES, STEPS, CallerSession, GameDirectory
+from whole_call import CLUES, CallerSession, GameDirectory, play
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../tests/support"))
 from pyte_compare import Terminal, looks  # noqa: E402
@@ -27,18 +27,13 @@ def screens_of_call(env):
     game = GameDirectory(CLUES)
     call = CallerSession(game, env=env)
     cuts = []
+
+    def cut():
+        call.pump(0.3)  # the rest of the screen, if the wait saw it in part
+        cuts.append(len(call.received))
+
     try:
-        for keys, text, row in STEPS:
-            if keys:
-                call.send(keys)
-            if text is None:
-                call.wait_blank(row)
-            else:
-                call.wait_for(text, row=row)
-            call.pump(0.3)  # the rest of the screen, if the wait saw it in part
-            cuts.append(len(call.received))
-        call.send("\r")
-        if call.wait_exit() != 0:
+        if play(call, cut) != 0:
             raise RuntimeError("the call did not end well")
         cuts.append(len(call.received))
         return call.received, cuts

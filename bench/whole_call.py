@@ -29,8 +29,9 @@ STEPS = [
 ]
 
 
-def play(call):
-    """Plays the call to its end; returns the door's exit status."""
+def play(call, after_each_screen=None):
+    """Plays the call to its end; returns the door's exit status.
+    after_each_screen, when given, is called once each screen has come."""
     for keys, text, row in STEPS:
         if keys:
             call.send(keys)
@@ -38,6 +39,8 @@ def play(call):
             call.wait_blank(row)
         else:
             call.wait_for(text, row=row)
+        if after_each_screen:
+            after_each_screen()
     call.send("\r")
     return call.wait_exit()
 

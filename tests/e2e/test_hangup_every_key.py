@@ -58,8 +58,9 @@ def wait_until(call, condition, timeout=WAIT):
     call.wait_until(condition, "saw the screen change", timeout)
 
 
-def play_and_hang_up(keys_taken, bbs_sighup):
-    """Plays the first keys_taken keys, hangs up; returns what to check."""
+def play_and_hang_up(keys_taken, bbs_sighup, sighup_after=0.001):
+    """Plays the first keys_taken keys, hangs up (with the BBS's SIGHUP
+    sighup_after seconds later, if bbs_sighup); returns what to check."""
     game = GameDirectory(CLUES)
     try:
         with CallerSession(game, controlling=bbs_sighup) as call:
@@ -72,7 +73,7 @@ def play_and_hang_up(keys_taken, bbs_sighup):
                     call.settle()
             call.hang_up()
             if bbs_sighup:
-                time.sleep(0.001)
+                time.sleep(sighup_after)
                 try:
                     call.process.send_signal(signal.SIGHUP)
                 except ProcessLookupError:
