@@ -51,7 +51,7 @@ void CopyContents(int from, int to) {
 }  // namespace
 
 LockedFile::LockedFile(std::string_view dos_path, Access access) try
-    : path_(ResolveDosPath(dos_path)) {
+    : OpenFile(dos_path), path_(ResolveDosPath(dos_path)) {
   bool writes = access != Access::kLockOnly;
   int flags = (writes ? O_RDWR : O_RDONLY) | O_CREAT | O_CLOEXEC;
   for (;;) {

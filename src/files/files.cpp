@@ -203,13 +203,16 @@ OpenFile::~OpenFile() {
 }
 
 int64_t OpenFile::Size() const {
-  struct stat info;
-  if (fstat(fd_, &info) != 0) throw ErrnoError();
-  return info.st_size;
+  return OnFile(dos_path_, FileAction::kRead, [&] {
+    struct stat info;
+    if (fstat(fd_, &info) != 0) throw ErrnoError();
+    return static_cast<int64_t>(info.st_size);
+  });
 }
 
 size_t OpenFile::ReadAt(int64_t offset, char* buffer, size_t size) const {
-  return ReadAllAt(fd_, static_cast<off_t>(offset), buffer, size);
+  return OnFile(dos_path_, FileAction::kRead,
+                [&] { return ReadAllAt(fd_, static_cast<off_t>(offset), buffer, size); });
 }
 
 std::string OpenFile::ReadAt(int64_t offset, size_t size) const {
@@ -218,7 +221,7 @@ std::string OpenFile::ReadAt(int64_t offset, size_t size) const {
   return bytes;
 }
 
-FileReader::FileReader(std::string_view dos_path) {
+FileReader::FileReader(std::string_view dos_path) : OpenFile(dos_path) {
   fd_ = open(ResolveDosPath(dos_path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ >= 0) return;
   RuntimeError failure = errno == ENOENT ? MissingFileError(dos_path) : ErrnoError();

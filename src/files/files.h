@@ -67,7 +67,8 @@ void RemoveFile(std::string_view dos_path);
 void ClearAbandonedTemporaries(std::string_view dos_path);
 
 /// A file open for reading at offsets, for files of fixed-length records
-/// that are too large to read whole. Closed with the object.
+/// that are too large to read whole. Closed with the object. A failure names
+/// the file.
 class OpenFile {
  public:
   OpenFile(const OpenFile&) = delete;
@@ -79,9 +80,12 @@ class OpenFile {
   std::string ReadAt(int64_t offset, size_t size) const;
 
  protected:
-  OpenFile() = default;
+  explicit OpenFile(std::string_view dos_path) : dos_path_(dos_path) {}
   ~OpenFile();
   int fd_ = -1;
+
+ private:
+  std::string dos_path_;  // as the caller named it, for a failure's message
 };
 
 /// A file opened for reading only.

@@ -13,4 +13,7 @@ enum class DescriptorKind {
 
 DescriptorKind KindOfDescriptor(int fd);
 
+/// True when fd is open on the null device (/dev/null), where nobody reads.
+bool IsNullDevice(int fd);
+
 }  // namespace vistrels

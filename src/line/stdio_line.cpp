@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "line/descriptor_kind.h"
+
 namespace vistrels {
 namespace {
 
@@ -24,6 +26,7 @@ int StdioLine::Open(const PortSettings& settings) {
   int out_fd = handed_over ? settings.descriptor : out_fd_;
   if (!captured_ && !TakeOver(in_fd, out_fd)) return 0;
   Attach(in_fd, out_fd);
+  output_discarded_ = IsNullDevice(out_fd);
   SpeakTelnet(settings.telnet && IsSocket(in_fd));
   return kFossilAnswer;
 }

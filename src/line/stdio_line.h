@@ -35,12 +35,15 @@ class StdioLine : public DescriptorLine {
   /// Captures both descriptors' settings and puts them in the door's mode.
   bool TakeOver(int in_fd, int out_fd);
   void EnterRawMode(const SavedDescriptorState& state, int fd);
+  /// Output to the null device reaches nobody: the line has no carrier.
+  bool CarrierDropped() override { return output_discarded_; }
 
   int in_fd_;
   int out_fd_;
   SavedDescriptorState in_state_;
   SavedDescriptorState out_state_;
   bool captured_ = false;
+  bool output_discarded_ = false;
 };
 
 }  // namespace vistrels

@@ -152,8 +152,11 @@ void LeanOutput::LineFeed() {
   }
   Draw();
   if (at.Known()) MoveTo(at);
+  // On the last row every terminal has, or an unknown one, it may scroll, and
+  // the terminal fills the new row in its background of the moment.
+  Colours(true);
   *out_ += '\n';
-  Forget();  // on the last row every terminal has, or an unknown one, it may scroll
+  Forget();
 }
 
 void LeanOutput::Backspace() {

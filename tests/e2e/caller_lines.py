@@ -159,8 +159,9 @@ class Dial:
 class NoCaller:
     """A line with nobody on it: the door's standard input and output are
     /dev/null ("null"), its standard input a pipe already at its end
-    ("ended"), or both closed ("closed": the door's command runs through sh,
-    which closes them)."""
+    ("ended"), its standard output alone /dev/null with input still open
+    ("null output"), or both closed ("closed": the door's command runs
+    through sh, which closes them)."""
 
     def __init__(self, kind):
         self.kind = kind
@@ -171,6 +172,8 @@ class NoCaller:
             self.stdin, writer = os.pipe()
             os.close(writer)
             self.fd, self.stdout = os.pipe()
+        elif kind == "null output":
+            self.stdin, self.fd = os.pipe()
 
     def wrap(self, command):
         """The command the session starts."""
@@ -182,6 +185,8 @@ class NoCaller:
         if self.kind == "ended":
             os.close(self.stdin)
             os.close(self.stdout)
+        elif self.kind == "null output":
+            os.close(self.stdin)
 
     def hang_up(self):
         if self.fd is not None:

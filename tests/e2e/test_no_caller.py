@@ -57,7 +57,8 @@ class NoCallerTest(DoorTest):
         self.assert_refused(call, 5, NO_TERMINAL, b"Trevane: ERROR #  68 ")
 
     def test_a_line_with_nobody_on_it_is_refused_without_write_back(self):
-        for kind, told in (("null", NOBODY), ("ended", NOBODY), ("closed", NOT_OPEN)):
+        for kind, told in (("null", NOBODY), ("ended", NOBODY), ("null output", NOBODY),
+                           ("closed", NOT_OPEN)):
             with self.subTest(kind):
                 if os.path.exists(self.game.file("TREVANE.ERR")):
                     os.remove(self.game.file("TREVANE.ERR"))

@@ -53,6 +53,8 @@ TEST(FileFailures, NameTheFileTheActionAndTheSystemsReason) {
        FileAction::kWrite, EISDIR, 57},
       {"a reader of a missing file", [] { FileReader("NONE.DAT"); }, here + "NONE.DAT",
        FileAction::kRead, ENOENT, 53},
+      {"a read at an offset of a directory", [] { FileReader("SUB").ReadAt(0, 10); },
+       here + "sub", FileAction::kRead, EISDIR, 57},
       {"a locked write of a read-only file",
        [] { LockedFile("kept.txt", LockedFile::Access::kReadWrite); }, here + "kept.txt",
        FileAction::kWrite, EACCES, 70},

@@ -44,6 +44,8 @@ const LeanCase kCases[] = {
      "\x1b[2;79fABCD\x1b[2;79fAB", "\x1b[2;79H\x1b[37mABCD\x1b[2;79HAB"},
     {"a line feed on the last row every terminal has passes", "\x1b[24;1fX", "\r\n\r\nY",
      "\b\n\r\nY"},
+    {"a line feed that may scroll goes in the background the door's bytes have there",
+     "\x1b[1;1f\x1b[0;37;44m\x1b[2J", "\x1b[24;1fX\x1b[0m\r\n", "\x1b[24H\x1b[37mX\b\x1b[0m\n"},
     {"CP437 characters are characters", "", "\x1b[3;5f\xc9\xcd\xbb\x1b[3;8f\xbb",
      "\x1b[3;5H\xc9\xcd\xbb\xbb"},
     {"an unknown sequence passes and what it may change is forgotten", "\x1b[5;1fA",
