@@ -29,7 +29,12 @@ LAYERS = ["terminal", "platform", "files", "monitor", "line", "dropfiles", "sett
           "display", "door", "game"]
 OS_AREAS = {"platform", "files", "monitor", "line"}
 OS_HEADERS_OF_THE_CXX_LIBRARY = {"csignal"}
-ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h")}
+ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h"),
+                          ("tools/scores/season_dates.cpp", "fcntl.h"),
+                          ("tools/scores/season_dates.cpp", "sys/stat.h")}
+# The scores tool reads and writes JSON with nlohmann-json.
+ALLOWED_SYSTEM_HEADERS |= {("tools/scores/%s.cpp" % name, "nlohmann/json.hpp")
+                           for name in ("score_export", "hall_of_fame", "score_listing")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -208,6 +208,12 @@ int64_t OpenFile::Size() const {
   return info.st_size;
 }
 
+FileIdentity OpenFile::Identity() const {
+  struct stat info;
+  if (fstat(fd_, &info) != 0) throw ErrnoError();
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 size_t OpenFile::ReadAt(int64_t offset, char* buffer, size_t size) const {
   return ReadAllAt(fd_, static_cast<off_t>(offset), buffer, size);
 }

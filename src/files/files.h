@@ -66,6 +66,13 @@ void RemoveFile(std::string_view dos_path);
 /// killed door left beside the file; one that a live door is writing stays.
 void ClearAbandonedTemporaries(std::string_view dos_path);
 
+/// Which file a descriptor is open on: another file at the same path (one
+/// renamed into its place) has another identity.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 /// A file open for reading at offsets, for files of fixed-length records
 /// that are too large to read whole. Closed with the object.
 class OpenFile {
@@ -77,6 +84,8 @@ class OpenFile {
   /// Up to size bytes at the offset, fewer only at the end. Throws RuntimeError.
   size_t ReadAt(int64_t offset, char* buffer, size_t size) const;
   std::string ReadAt(int64_t offset, size_t size) const;
+  /// The file open now. Throws RuntimeError.
+  FileIdentity Identity() const;
 
  protected:
   OpenFile() = default;
