@@ -32,9 +32,10 @@ OS_HEADERS_OF_THE_CXX_LIBRARY = {"csignal"}
 ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h"),
                           ("tools/scores/season_dates.cpp", "fcntl.h"),
                           ("tools/scores/season_dates.cpp", "sys/stat.h")}
-# The scores tool reads and writes JSON with nlohmann-json.
-ALLOWED_SYSTEM_HEADERS |= {("tools/scores/%s.cpp" % name, "nlohmann/json.hpp")
-                           for name in ("score_export", "hall_of_fame", "score_listing")}
+# JSON is read and written with nlohmann-json: the scores export (which the door
+# runs after a quit too) and the scores tool.
+ALLOWED_SYSTEM_HEADERS |= {(path, "nlohmann/json.hpp") for path in (
+    "src/game/score_export.cpp", "tools/scores/hall_of_fame.cpp", "tools/scores/score_listing.cpp")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -297,5 +297,42 @@ class Exports(DoorTest):
             game.cleanup()
 
 
+class ExportAfterQuit(DoorTest):
+    def quit_with(self, path, export):
+        with q.QuickCall(path, env={"VISTRELS_EXPORT": export}) as call:
+            q.win_and_reach_quit(call)
+            call.send(q.QUIT_KEYS)
+            self.assertEqual(call.wait_exit(), 0, call.report())
+            return bytes(call.received)
+
+    def test_each_quit_writes_the_page_and_a_failed_export_changes_nothing_of_the_call(self):
+        path = q.make_game_dir(score_file=score_file([("ANN LEE", 900)]))
+        try:
+            self.quit_with(path, "scores.json")
+            with open(os.path.join(path, "scores.json")) as f:
+                document = json.load(f)
+            with open(SCHEMA) as f:
+                schema = json.load(f)
+            self.assertEqual(schema_errors(document, schema, schema), [])
+            self.assertEqual([(p["name"], p["points"]) for p in document["top_ten"]],
+                             [("Ann Lee", 900), ("John Smith", WIN)])
+            self.quit_with(path, "scores.HTML")
+            with open(os.path.join(path, "scores.HTML"), encoding="utf-8") as f:
+                self.assertIn("<td>John Smith</td><td class=\"points\">%d</td>" % (2 * WIN),
+                              f.read())
+            self.assertFalse(os.path.exists(os.path.join(path, "TREVANE.ERR")))
+
+            received = self.quit_with(path, "no/such/directory/scores.html")
+            with open(os.path.join(path, "TREVANE.ERR"), encoding="cp437") as f:
+                log = f.read()
+            self.assertIn("the scores export after the quit was not written", log)
+            self.assertIn("no/such/directory/scores.html", log)
+            self.assertEqual(q.scores_of(q.read_files(path)["wexlan.usr"])["JOHN SMITH"], 3 * WIN)
+            self.assertIn(b"Thank you for using \x1b[31mVistrels", received)
+            self.assertEqual(q.temporaries(path), [])
+        finally:
+            shutil.rmtree(path, ignore_errors=True)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bulletin/pc_text.h"
+#include "game/score_export.h"
 #include "hall_of_fame.h"
-#include "pc_text.h"
-#include "score_export.h"
 #include "score_listing.h"
 
 namespace vistrels {

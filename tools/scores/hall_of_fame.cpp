@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "pc_text.h"
+#include "bulletin/pc_text.h"
 
 namespace vistrels {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "pc_text.h"
+#include "bulletin/pc_text.h"
 
 namespace vistrels {
 namespace {
@@ -24,7 +24,7 @@ std::string PlayersText(const std::vector<RankedScore>& players, bool board_colu
     std::snprintf(number, sizeof number, "%7zu. ", i + 1);
     text += number;
     if (board_column) text += PadPc(BoardLabel(players[i].board), 9);
-    text += PcToUtf8(PadPc(players[i].name, kNameWidth));
+    text += PcGlyphsToUtf8(PadPc(players[i].name, kNameWidth));
     std::snprintf(number, sizeof number, " %11d\n", static_cast<int>(players[i].points));
     text += number;
   }
@@ -36,7 +36,7 @@ std::string PlayersJson(const std::vector<RankedScore>& players, bool board_colu
   for (size_t i = 0; i < players.size(); ++i) {
     Json player = {{"place", i + 1}};
     if (board_column) player["board"] = players[i].board;
-    player["name"] = PcToUtf8(players[i].name);
+    player["name"] = PcGlyphsToUtf8(players[i].name);
     player["points"] = players[i].points;
     list.push_back(std::move(player));
   }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/score_ranking.h"
 #include "hall_of_fame.h"
-#include "score_ranking.h"
 
 namespace vistrels {
 

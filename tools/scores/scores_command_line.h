@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "score_export.h"
+#include "game/score_export.h"
 
 namespace vistrels {
 

@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "bulletin/bulletin_files.h"
+#include "bulletin/pc_text.h"
 #include "bulletin/top_ten_data.h"
 #include "files/file_lock.h"
 #include "files/file_rewrite.h"
 #include "files/files.h"
 #include "game/score_file.h"
-#include "pc_text.h"
+#include "game/score_ranking.h"
 #include "platform/text.h"
-#include "score_ranking.h"
 #include "season_dates.h"
 
 namespace vistrels {
@@ -21,7 +21,7 @@ namespace {
 std::vector<HallPlace> HallPlaces(const std::vector<RankedScore>& top_ten) {
   std::vector<HallPlace> places;
   for (const RankedScore& entry : top_ten)
-    places.push_back({static_cast<int>(places.size()) + 1, PcToUtf8(entry.name), entry.points});
+    places.push_back({static_cast<int>(places.size()) + 1, PcGlyphsToUtf8(entry.name), entry.points});
   return places;
 }
 

@@ -1,6 +1,6 @@
 // The score file scanned a chunk at a time under its lock; the best records
 // kept in order as they go by.
-#include "score_ranking.h"
+#include "game/score_ranking.h"
 
 #include <algorithm>
 #include <functional>

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/score_ranking.h"
 #include "platform/clock.h"
-#include "score_ranking.h"
 
 namespace vistrels {
 
@@ -16,6 +16,9 @@ enum class ExportFormat { kAnsi, kHtml, kJson };
 
 /// "ansi", "html" or "json"; nullopt for any other word.
 std::optional<ExportFormat> ParseExportFormat(std::string_view word);
+
+/// JSON for a file named ".json" (any letter case), else HTML.
+ExportFormat ExportFormatOfPath(std::string_view path);
 
 /// One board's top ten; board "" is the game directory's own.
 struct BoardTopTen {

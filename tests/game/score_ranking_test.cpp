@@ -1,6 +1,6 @@
 // The score file ranked: every record best first, and the top ten by the
 // door's list rules.
-#include "score_ranking.h"
+#include "game/score_ranking.h"
 
 #include <gtest/gtest.h>
 

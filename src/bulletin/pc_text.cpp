@@ -1,5 +1,5 @@
 // The PC text of names as UTF-8, as ANSI screen text and as HTML text.
-#include "pc_text.h"
+#include "bulletin/pc_text.h"
 
 #include <cstdint>
 
@@ -7,7 +7,7 @@
 
 namespace vistrels {
 
-std::string PcToUtf8(std::string_view pc_text) {
+std::string PcGlyphsToUtf8(std::string_view pc_text) {
   std::string out;
   for (char c : pc_text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
   return out;

@@ -1,13 +1,15 @@
 // The three export formats. Every name goes through the text rule of its
 // format (pc_text.h): in none can a caller's name become markup or a control.
-#include "score_export.h"
+#include "game/score_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "bulletin/bulletin_files.h"
+#include "bulletin/pc_text.h"
 #include "bulletin/top_ten_data.h"
-#include "pc_text.h"
+#include "platform/text.h"
 
 namespace vistrels {
 namespace {
@@ -61,7 +63,7 @@ void HtmlTable(std::string& page, const std::string& caption,
     const RankedScore& entry = top_ten[i];
     page += "<tr><th scope=\"row\">" + std::to_string(i + 1) + "</th>";
     if (board_column) page += "<td>" + HtmlEscaped(entry.board) + "</td>";
-    page += "<td>" + HtmlEscaped(PcToUtf8(entry.name)) + "</td><td class=\"points\">" +
+    page += "<td>" + HtmlEscaped(PcGlyphsToUtf8(entry.name)) + "</td><td class=\"points\">" +
             std::to_string(entry.points) + "</td></tr>\n";
   }
   page += "</tbody>\n</table>\n";
@@ -92,7 +94,7 @@ nlohmann::ordered_json JsonPlaces(const std::vector<RankedScore>& top_ten, bool 
   for (size_t i = 0; i < top_ten.size(); ++i) {
     nlohmann::ordered_json place = {{"place", i + 1}};
     if (with_board) place["board"] = top_ten[i].board;
-    place["name"] = PcToUtf8(top_ten[i].name);
+    place["name"] = PcGlyphsToUtf8(top_ten[i].name);
     place["points"] = top_ten[i].points;
     places.push_back(std::move(place));
   }
@@ -106,6 +108,11 @@ std::optional<ExportFormat> ParseExportFormat(std::string_view word) {
   if (word == "html") return ExportFormat::kHtml;
   if (word == "json") return ExportFormat::kJson;
   return std::nullopt;
+}
+
+ExportFormat ExportFormatOfPath(std::string_view path) {
+  std::string_view end = path.substr(path.size() - std::min<size_t>(path.size(), 5));
+  return UpperCase(end) == ".JSON" ? ExportFormat::kJson : ExportFormat::kHtml;
 }
 
 std::vector<RankedScore> AllBoardsTopTen(const ScoreExport& scores) {

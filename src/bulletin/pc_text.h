@@ -8,7 +8,7 @@ namespace vistrels {
 
 /// UTF-8 of the PC glyphs (control codes become their PC pictures, so none
 /// reaches a terminal or a parser as a control).
-std::string PcToUtf8(std::string_view pc_text);
+std::string PcGlyphsToUtf8(std::string_view pc_text);
 
 /// The text for an ANSI screen in the PC character set: every control code
 /// (0-31 and 127, ESC among them) shown as "?".
