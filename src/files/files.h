@@ -62,6 +62,12 @@ decltype(auto) OnFile(std::string_view dos_path, FileAction action, const Operat
 /// Deletes the file if it exists.
 void RemoveFile(std::string_view dos_path);
 
+/// Gives the file (a symbolic link followed) a second name, a hard link, so
+/// that the file itself is kept whatever is later put at its first name.
+/// False when the two names are on different file systems (nothing made).
+/// Throws RuntimeError (58 when the second name is taken).
+bool LinkFile(std::string_view dos_path, std::string_view second_name);
+
 /// Deletes the temporary files of our naming ("<name>.tmpXXXXXX") that a
 /// killed door left beside the file; one that a live door is writing stays.
 void ClearAbandonedTemporaries(std::string_view dos_path);

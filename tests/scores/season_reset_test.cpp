@@ -4,6 +4,7 @@
 #include "season_reset.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "bulletin/top_ten.h"
 #include "game/score_file.h"
@@ -53,6 +54,18 @@ TEST_F(SeasonResetTest, KeepsTheOldSeasonAndBeginsTheNewOneEmpty) {
   EXPECT_EQ(second.began, "2026-12-21") << "the day the last one ended";
   EXPECT_EQ(second.top_ten, (std::vector<HallPlace>{{1, "Dee", 40}}));
   EXPECT_EQ(Hall(), (std::vector<Season>{first, second}));
+}
+
+TEST_F(SeasonResetTest, KeepsTheOldScoreFileItselfUnderTheNextFreeSeasonsName) {
+  dir.Write("wexlan.usr", Records({{"ANN", 5}}));
+  dir.Write("wexlan.usr.season1", "left by a reset cut short");
+  struct stat before, kept;
+  ASSERT_EQ(stat("wexlan.usr", &before), 0);
+  EXPECT_EQ(ResetSeason(owner, clock).number, 2);
+  ASSERT_EQ(stat("wexlan.usr.season2", &kept), 0);
+  EXPECT_EQ(kept.st_ino, before.st_ino) << "the file itself, so its identity stays taken";
+  EXPECT_EQ(dir.Read("wexlan.usr.season1"), "left by a reset cut short");
+  EXPECT_EQ(Hall()[0].number, 2);
 }
 
 TEST_F(SeasonResetTest, ADamagedHallOfFameStopsTheResetWithNothingChanged) {

@@ -21,12 +21,17 @@ namespace {
 std::vector<HallPlace> HallPlaces(const std::vector<RankedScore>& top_ten) {
   std::vector<HallPlace> places;
   for (const RankedScore& entry : top_ten)
-    places.push_back({static_cast<int>(places.size()) + 1, PcGlyphsToUtf8(entry.name), entry.points});
+    places.push_back(
+        {static_cast<int>(places.size()) + 1, PcGlyphsToUtf8(entry.name), entry.points});
   return places;
 }
 
-std::string WholeFile(const LockedFile& file) {
-  return file.ReadAt(0, static_cast<size_t>(file.Size()));
+// The old score file itself is kept under the archive's name, so no later
+// file can take its identity while a call holds a record read from it
+// (ScoreFile goes by it); across file systems, a copy.
+void KeepOldScores(const LockedFile& scores, const std::string& archive_name) {
+  if (LinkFile(kScoreFileName, archive_name)) return;
+  RewriteFile(archive_name, scores.ReadAt(0, static_cast<size_t>(scores.Size())));
 }
 
 TopTenList EmptyList(const TopTenOwner& owner) {
@@ -55,16 +60,16 @@ Season ResetSeason(const TopTenOwner& owner, const Clock& clock) {
   std::vector<Season> seasons = ReadHallOfFame();
   Season ended;
   ended.number = seasons.empty() ? 1 : seasons.back().number + 1;
+  while (FileExists(SeasonArchiveName(ended.number))) ++ended.number;  // a reset cut short
   ended.began = seasons.empty() ? FileBirthDate(kScoreFileName) : seasons.back().ended;
   ended.ended = IsoDate(clock.Now());
   ended.top_ten = HallPlaces(TopTenOfScores());
   seasons.push_back(ended);
 
-  FileRewrite archive(SeasonArchiveName(ended.number), WholeFile(scores));
   FileRewrite hall(kHallOfFameName, FormatHallOfFame(seasons));
   TopTenList empty_list = EmptyList(owner);
   FileRewrite new_scores(kScoreFileName, "");
-  archive.Commit();
+  KeepOldScores(scores, SeasonArchiveName(ended.number));
   hall.Commit();
   WriteBulletin(owner.title, clock, TopTenDataName(owner.base_name), empty_list);
   new_scores.Commit();

@@ -24,9 +24,10 @@ std::vector<Season> ReadHallOfFame();
 /// Ends the season of the current directory's files (the game directory or a
 /// board space): under the score file's lock (a write a killed door left
 /// half done finished first) and then the top ten's, in the doors' order,
-/// everything is made ready, then put in place: the old score file as
-/// SeasonArchiveName, the hall of fame with the season added, the empty top
-/// ten and its bulletins, the empty score file last. A door that waited for
+/// everything is made ready, then put in place: the old score file kept as
+/// SeasonArchiveName (the file itself, a second name; the next free number
+/// when a reset cut short left one), the hall of fame with the season added,
+/// the empty top ten and its bulletins, the empty score file last. A door that waited for
 /// the lock meanwhile finds the new file; one that read its record from the
 /// old file before gets its record again from the new one (ScoreFile).
 /// The season began on the day the last one ended (the first: on the day
