@@ -297,6 +297,54 @@ class Exports(DoorTest):
             game.cleanup()
 
 
+class Commands(unittest.TestCase):
+    def setUp(self):
+        self.game = GameDirectory(score_file=score_file([("ANN LEE", 900), ("BO", 5)]))
+        self.board = os.path.join(self.game.path, "boards", "ABC")
+        os.makedirs(self.board)
+        with open(os.path.join(self.board, "wexlan.usr"), "wb") as f:
+            f.write(score_file([("CY", 70)]))
+
+    def tearDown(self):
+        self.game.cleanup()
+
+    def test_a_reset_of_all_boards_ends_each_boards_season_in_its_own_space(self):
+        done = scores_tool(self.game.path, "--all-boards", "reset", "--archive")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn(b"board ABC: season 1 ", done.stdout)
+        for space, best in ((self.game.path, ["Ann Lee", "Bo"]), (self.board, ["Cy"])):
+            with open(os.path.join(space, "halloffame.json")) as f:
+                hall = json.load(f)
+            self.assertEqual([p["name"] for p in hall["seasons"][0]["top_ten"]], best)
+            self.assertEqual(os.path.getsize(os.path.join(space, "wexlan.usr")), 0)
+            self.assertTrue(os.path.exists(os.path.join(space, "wexlan.usr.season1")))
+        shown = json.loads(scores_tool(self.game.path, "--all-boards", "hall", "--json").stdout)
+        self.assertEqual([(b["board"], len(b["seasons"])) for b in shown["boards"]],
+                         [("", 1), ("ABC", 1)])
+        listed = scores_tool(self.game.path, "--board=abc", "list").stdout
+        self.assertEqual(listed, b"", "the new season is empty")
+
+    def test_each_failure_has_its_exit_status(self):
+        with open(os.path.join(self.board, "halloffame.json"), "w") as f:
+            f.write("{damaged")
+        cases = [
+            (["lst"], 2, "unknown command"),
+            (["top", "0"], 2, "from 1"),
+            (["reset"], 2, "needs --archive"),
+            (["--game-dir=/no/such/dir", "list"], 4, "no game directory"),
+            (["--board=XYZ", "list"], 4, "no board space boards/XYZ"),
+            (["--board=ABC", "reset", "--archive"], 4, "cannot be read as a hall of fame"),
+            (["export", "--format=json", "--output=/no/such/dir/x.json"], 6, "could not write"),
+        ]
+        for args, status, said in cases:
+            done = subprocess.run([SCORES, *args], capture_output=True, cwd=self.game.path,
+                                  timeout=EXIT_WAIT)
+            self.assertEqual(done.returncode, status, args)
+            self.assertIn(said, done.stderr.decode(), args)
+        self.assertEqual(os.path.getsize(os.path.join(self.board, "wexlan.usr")), 29,
+                         "a refused reset changes nothing")
+
+
 class ExportAfterQuit(DoorTest):
     def quit_with(self, path, export):
         with q.QuickCall(path, env={"VISTRELS_EXPORT": export}) as call:
