@@ -124,6 +124,7 @@ class SeasonReset(DoorTest):
                 self.assertEqual(call.wait_exit(timeout=120), 0, call.report())
         except Exception as failure:
             failures.append((k, failure))
+            at_quit.abort()  # the others go on at once, and the test fails
 
     def test_a_reset_during_twenty_calls_puts_every_point_in_one_season(self):
         # Five of the players have points from before: a door that carried them
@@ -138,7 +139,10 @@ class SeasonReset(DoorTest):
                      for k in range(CALLS)]
             for call in calls:
                 call.start()
-            at_quit.wait(timeout=300)
+            try:
+                at_quit.wait(timeout=300)
+            except threading.BrokenBarrierError:
+                pass
             time.sleep(0.08)
             reset = scores_tool(path, "reset", "--archive")
             for call in calls:
