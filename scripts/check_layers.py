@@ -29,7 +29,13 @@ LAYERS = ["terminal", "platform", "files", "monitor", "line", "dropfiles", "sett
           "display", "door", "game"]
 OS_AREAS = {"platform", "files", "monitor", "line"}
 OS_HEADERS_OF_THE_CXX_LIBRARY = {"csignal"}
-ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h")}
+ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h"),
+                          ("tools/scores/season_dates.cpp", "fcntl.h"),
+                          ("tools/scores/season_dates.cpp", "sys/stat.h")}
+# JSON is read and written with nlohmann-json: the scores export (which the door
+# runs after a quit too) and the scores tool.
+ALLOWED_SYSTEM_HEADERS |= {(path, "nlohmann/json.hpp") for path in (
+    "src/game/score_export.cpp", "tools/scores/hall_of_fame.cpp", "tools/scores/score_listing.cpp")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -194,6 +194,15 @@ void NameFile(Failure& failure, std::string_view dos_path, FileAction action) {
 
 void RemoveFile(std::string_view dos_path) { unlink(ResolveDosPath(dos_path).c_str()); }
 
+bool LinkFile(std::string_view dos_path, std::string_view second_name) {
+  std::string from = ResolveDosPath(dos_path), to = ResolveDosPath(second_name);
+  if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EXDEV) return false;
+  RuntimeError failure = ErrnoError();
+  NameFile(failure.failure, second_name, FileAction::kWrite);
+  throw failure;
+}
+
 void ClearAbandonedTemporaries(std::string_view dos_path) {
   ClearStaleTemporaries(FollowLinks(ResolveDosPath(dos_path)));
 }
@@ -208,6 +217,12 @@ int64_t OpenFile::Size() const {
     if (fstat(fd_, &info) != 0) throw ErrnoError();
     return static_cast<int64_t>(info.st_size);
   });
+}
+
+FileIdentity OpenFile::Identity() const {
+  struct stat info;
+  if (fstat(fd_, &info) != 0) throw ErrnoError();
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
 
 size_t OpenFile::ReadAt(int64_t offset, char* buffer, size_t size) const {

@@ -62,9 +62,22 @@ decltype(auto) OnFile(std::string_view dos_path, FileAction action, const Operat
 /// Deletes the file if it exists.
 void RemoveFile(std::string_view dos_path);
 
+/// Gives the file (a symbolic link followed) a second name, a hard link, so
+/// that the file itself is kept whatever is later put at its first name.
+/// False when the two names are on different file systems (nothing made).
+/// Throws RuntimeError (58 when the second name is taken).
+bool LinkFile(std::string_view dos_path, std::string_view second_name);
+
 /// Deletes the temporary files of our naming ("<name>.tmpXXXXXX") that a
 /// killed door left beside the file; one that a live door is writing stays.
 void ClearAbandonedTemporaries(std::string_view dos_path);
+
+/// Which file a descriptor is open on: another file at the same path (one
+/// renamed into its place) has another identity.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
 
 /// A file open for reading at offsets, for files of fixed-length records
 /// that are too large to read whole. Closed with the object. A failure names
@@ -78,6 +91,8 @@ class OpenFile {
   /// Up to size bytes at the offset, fewer only at the end. Throws RuntimeError.
   size_t ReadAt(int64_t offset, char* buffer, size_t size) const;
   std::string ReadAt(int64_t offset, size_t size) const;
+  /// The file open now. Throws RuntimeError.
+  FileIdentity Identity() const;
 
  protected:
   explicit OpenFile(std::string_view dos_path) : dos_path_(dos_path) {}

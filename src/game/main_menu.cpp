@@ -12,6 +12,7 @@
 #include "door/watchdogs.h"
 #include "game/game_help.h"
 #include "game/puzzle_play.h"
+#include "game/quit_export.h"
 #include "game/top_ten_catch_up.h"
 #include "platform/text.h"
 #include "terminal/cp437.h"
@@ -109,6 +110,7 @@ void SaveRunningTotal(Door& door, GameState& game) {
 
 CallEnd SaveScoreAndExit(Door& door, GameState& game) {
   SaveRunningTotal(door, game);
+  ExportAfterQuit(door);
   ShowTopTen(door, TopTenAsk::kAskFirst);
   ClearScreen(door.out);
   NewLines(door.out, 3);

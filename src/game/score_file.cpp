@@ -80,6 +80,7 @@ std::optional<ScoreRecord> ScoreFile::Find(const std::string& name_field) const 
       if (std::memcmp(record, name_field.data(), kScoreNameWidth) != 0) continue;
       ScoreRecord found = ParseScoreRecord(std::string_view(record, kScoreRecordSize));
       found.number = first + static_cast<int64_t>(i) + 1;
+      found.file = file_.Identity();
       return found;
     }
     if (got < wanted) break;
@@ -99,11 +100,13 @@ std::optional<ScoreRecord> ScoreFile::At(int64_t number) const {
   if (bytes.size() < kScoreRecordSize) return std::nullopt;
   ScoreRecord record = ParseScoreRecord(bytes);
   record.number = number;
+  record.file = file_.Identity();
   return record;
 }
 
 ScoreRecord ScoreFile::Append(const std::string& name_field, int32_t score) {
-  ScoreRecord record{name_field, score, file_.Size() / static_cast<int64_t>(kScoreRecordSize) + 1};
+  ScoreRecord record{name_field, score, file_.Size() / static_cast<int64_t>(kScoreRecordSize) + 1,
+                     file_.Identity()};
   file_.WriteAt(OffsetOf(record.number), FormatScoreRecord(record));
   return record;
 }
@@ -116,10 +119,12 @@ ScoreRecord ScoreFile::FindOrAdd(std::string_view user_name) {
 
 int32_t ScoreFile::AddPoints(ScoreRecord& record, int64_t points, int32_t known_total) {
   std::string field = ScoreNameField(record.name);
-  std::optional<ScoreRecord> stored = At(record.number);
+  bool same_file = record.file == file_.Identity();
+  std::optional<ScoreRecord> stored;
+  if (same_file) stored = At(record.number);
   if (!stored || stored->name != field) stored = Find(field);
   if (!stored) {
-    record = Append(field, known_total);
+    record = Append(field, same_file ? known_total : AddClamped(0, points));
     return record.score;
   }
   record = *stored;

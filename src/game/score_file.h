@@ -1,6 +1,7 @@
 // wexlan.usr, every caller's accumulated score, shared by all nodes: its
 // record layout, the caller's lookup by scanning in place, and score updates
-// written at the record's offset under the file's lock.
+// written at the record's offset under the file's lock; a record found in a
+// score file since replaced (a new season) is looked up again in the new one.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +24,12 @@ inline constexpr size_t kScoreNameWidth = 25;
 struct ScoreRecord {
   std::string name;  // the 25-byte field
   int32_t score = 0;
-  int64_t number = 0;  // record number counted from 1; 0 when not known
-  bool operator==(const ScoreRecord&) const = default;
+  int64_t number = 0;   // record number counted from 1; 0 when not known
+  FileIdentity file{};  // the score file it was read from
+  /// The same record: name, score and number (the file is where, not what).
+  bool operator==(const ScoreRecord& other) const {
+    return name == other.name && score == other.score && number == other.number;
+  }
 };
 
 /// The name field for a user name: trailing blanks removed, cut to 25 bytes,
@@ -60,7 +65,11 @@ class ScoreFile {
   /// Adds the points to the score the file holds for the caller now (so
   /// points another node saved meanwhile stay) and writes it at the record's
   /// offset; a record that is no longer where it was is looked up again, and
-  /// one gone from the file is appended with known_total. Updates the record
+  /// one gone from the file is appended with known_total. When the file at
+  /// the path is no longer the one the record was read from (a season reset
+  /// put a new one in its place), the caller is looked up in the new file
+  /// and, when not there, begins in it with this call's points alone: the
+  /// earlier ones stay with the file they were won in. Updates the record
   /// and returns the stored score. Throws RuntimeError.
   int32_t AddPoints(ScoreRecord& record, int64_t points, int32_t known_total);
 

@@ -28,6 +28,15 @@ std::optional<std::string> AnyPath(std::string_view value) {
   return std::string(value);
 }
 
+// A page for the web site: an HTML or a JSON file, by its name.
+std::optional<std::string> ExportPath(std::string_view value) {
+  std::string lower = LowerCase(value);
+  for (std::string_view end : {".html", ".htm", ".json"})
+    if (lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0)
+      return std::string(value);
+  return std::nullopt;
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -84,6 +93,7 @@ constexpr Option kOptions[] = {
     {kTelnetSetting, "--telnet", "on or off", OnOrOff, nullptr},
     {kTrustGraphicsSetting, "--trust-graphics", "yes or no", YesOrNo, "yes"},
     {kSystemLogSetting, "--system-log", "on or off", OnOrOff, nullptr},
+    {kExportSetting, "--export-after-quit", "a file ending .html or .json", ExportPath, nullptr},
     {kLeanOutputSetting, "", "on or off", OnOrOff, nullptr},
     {kAnsiWaitSetting, "", "a number of seconds above 0", Seconds, nullptr},
     {kSysopTtySetting, "", "a terminal device's path", AnyPath, nullptr},
@@ -219,12 +229,16 @@ std::string UsageText() {
          "                      the caller's terminal whether it understands ANSI\n"
          "  --system-log=on|off a failure's words to the system log as well\n"
          "                      (default on)\n"
+         "  --export-after-quit=FILE.html|FILE.json\n"
+         "                      after each quit, the top ten written to FILE as a web\n"
+         "                      page or JSON (as vistrels-scores export makes it)\n"
          "  -h, --help          show this text and exit\n"
          "  --version           show the version and exit\n"
          "\n"
          "Each option stands for a setting that may come from the environment instead\n"
          "(the command line wins): VISTRELS_DROP_FILE, VISTRELS_NODE, VISTRELS_CHARSET,\n"
-         "VISTRELS_TELNET, VISTRELS_TRUST_GRAPHICS=yes, VISTRELS_SYSTEM_LOG. Every\n"
+         "VISTRELS_TELNET, VISTRELS_TRUST_GRAPHICS=yes, VISTRELS_SYSTEM_LOG,\n"
+         "VISTRELS_EXPORT. Every\n"
          "%NAME% in the drop-file path of the configuration is replaced by the\n"
          "environment variable NAME.\n"
          "\n"

@@ -20,6 +20,7 @@ inline constexpr const char* kCharsetSetting = "VISTRELS_CHARSET";
 inline constexpr const char* kTelnetSetting = "VISTRELS_TELNET";
 inline constexpr const char* kTrustGraphicsSetting = "VISTRELS_TRUST_GRAPHICS";
 inline constexpr const char* kSystemLogSetting = "VISTRELS_SYSTEM_LOG";
+inline constexpr const char* kExportSetting = "VISTRELS_EXPORT";
 /// The settings only the environment gives.
 inline constexpr const char* kLeanOutputSetting = "VISTRELS_LEAN_OUTPUT";
 inline constexpr const char* kAnsiWaitSetting = "VISTRELS_ANSI_WAIT";

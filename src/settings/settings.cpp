@@ -111,6 +111,7 @@ void TakeSettings(const SettingValues& values, Settings& settings) {
     settings.ansi_reply_wait = std::stod(values.at(kAnsiWaitSetting));
   settings.sysop_tty = ValueOr(values, kSysopTtySetting, "");
   settings.run_directory = ValueOr(values, kRunDirSetting, "");
+  settings.export_after_quit = ValueOr(values, kExportSetting, "");
 }
 
 // DOS editors end a text file with Ctrl-Z; nothing after it is the file's.

@@ -72,6 +72,9 @@ struct Settings {
   std::string run_directory;
   /// PCBDAT: the PCBOARD.DAT the BBS names; "" for the one beside the drop file.
   std::string pcboard_dat;
+  /// --export-after-quit (VISTRELS_EXPORT): the HTML or JSON file of the top
+  /// ten written after each quit; "" none.
+  std::string export_after_quit;
 };
 
 /// The settings, or what is wrong with one of them (`fault`, for the sysop,

@@ -102,6 +102,27 @@ TEST_F(ScoreFileTest, APointsSaveFindsTheRecordWhereItIsNow) {
   EXPECT_EQ(stored[1], (ScoreRecord{ScoreNameField("Ann"), 115, 2}));
 }
 
+// A new season: the score file is renamed away (kept as the old season's)
+// and a new one put in its place while calls hold records of the old one.
+TEST_F(ScoreFileTest, ARecordOfAReplacedScoreFileTakesOnlyTheCallsPointsToTheNewOne) {
+  std::string old_season = FormatScoreRecord({ScoreNameField("Cy"), 10}) +
+                           FormatScoreRecord({ScoreNameField("Ann"), 500});
+  dir.Write("wexlan.usr", old_season);
+  ScoreRecord ann = FindOrAddCaller("Ann"), cy = FindOrAddCaller("Cy");
+  std::filesystem::rename("wexlan.usr", "season1.usr");
+  dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("Bo"), 7}) +
+                              FormatScoreRecord({ScoreNameField("Cy"), 3}));
+
+  EXPECT_EQ(AddPoints(ann, 100), 100) << "not the 600 of both seasons";
+  EXPECT_EQ(AddPoints(cy, 40), 43) << "Cy played in the new season already";
+  EXPECT_EQ(AddPoints(ann, 20), 120) << "found in the new file now";
+  std::vector<ScoreRecord> stored = Stored();
+  ASSERT_EQ(stored.size(), 3u);
+  EXPECT_EQ(stored[1], (ScoreRecord{ScoreNameField("Cy"), 43, 2}));
+  EXPECT_EQ(stored[2], (ScoreRecord{ScoreNameField("Ann"), 120, 3}));
+  EXPECT_EQ(dir.Read("season1.usr"), old_season) << "nothing written to the old season";
+}
+
 // Record k's score field starts at (k - 1) * 29 + 25; find one that crosses
 // a page boundary, where a single write could be split by a kill. It is
 // written in place, through the intent record beside the score file, so it

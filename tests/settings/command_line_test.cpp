@@ -72,7 +72,8 @@ TEST(UsageText, NamesEveryOptionAndSetting) {
        {"--drop-file=PATH", "--node=N", "--charset=cp437|utf8|auto", "--telnet=on|off",
         "--trust-graphics", "--help", "--version", "/FD", "LOCAL", "VISTRELS_DROP_FILE",
         "VISTRELS_NODE", "VISTRELS_CHARSET", "VISTRELS_TELNET", "VISTRELS_TRUST_GRAPHICS",
-        "--system-log=on|off", "VISTRELS_SYSTEM_LOG"})
+        "--system-log=on|off", "VISTRELS_SYSTEM_LOG", "--export-after-quit=FILE.html|FILE.json",
+        "VISTRELS_EXPORT"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   size_t longest = 0;
   for (size_t start = 0, end; start < usage.size(); start = end + 1) {

@@ -37,6 +37,8 @@ TEST(ReadSettings, ABadValueInTheEnvironmentIsRefusedAsOnTheCommandLine) {
       {"VISTRELS_ANSI_WAIT", "soon", nullptr, "a number of seconds above 0"},
       {"VISTRELS_ANSI_WAIT", "0", nullptr, "a number of seconds above 0"},
       {"VISTRELS_ANSI_WAIT", "-1", nullptr, "a number of seconds above 0"},
+      {"VISTRELS_EXPORT", "scores.txt", "--export-after-quit", "a file ending .html or .json"},
+      {"VISTRELS_EXPORT", ".json", "--export-after-quit", "a file ending .html or .json"},
   };
   for (const Case& c : cases) {
     std::string said = std::string(" takes ") + c.takes + ", not \"" + c.value + "\"";
@@ -60,6 +62,7 @@ TEST(ReadSettings, EverySettingIsTypedAndDefaultsWithoutOne) {
   EXPECT_TRUE(none.port.lean_output);
   EXPECT_TRUE(none.system_log);
   EXPECT_TRUE(none.sysop_tty.empty() && none.run_directory.empty() && none.pcboard_dat.empty());
+  EXPECT_TRUE(none.export_after_quit.empty());
 
   SettingsRead set = Read({"LOCAL"}, {{"VISTRELS_TELNET", "no"},
                                       {"VISTRELS_CHARSET", "UTF-8"},
@@ -70,6 +73,7 @@ TEST(ReadSettings, EverySettingIsTypedAndDefaultsWithoutOne) {
                                       {"VISTRELS_ANSI_WAIT", "0.5"},
                                       {"VISTRELS_SYSOP_TTY", "/dev/tty12"},
                                       {"VISTRELS_RUN_DIR", "/run/vistrels"},
+                                      {"VISTRELS_EXPORT", "/var/www/Scores.HTML"},
                                       {"PCBDAT", "C:\\PCB\\PCBOARD.DAT"}});
   ASSERT_EQ(set.fault, "");
   const Settings& s = set.settings;
@@ -83,6 +87,7 @@ TEST(ReadSettings, EverySettingIsTypedAndDefaultsWithoutOne) {
   EXPECT_EQ(s.sysop_tty, "/dev/tty12");
   EXPECT_EQ(s.run_directory, "/run/vistrels");
   EXPECT_EQ(s.pcboard_dat, "C:\\PCB\\PCBOARD.DAT");
+  EXPECT_EQ(s.export_after_quit, "/var/www/Scores.HTML");
 }
 
 TEST(ReadSettings, TheCommandLineWinsEvenOverABadEnvironmentValue) {

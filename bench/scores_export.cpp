@@ -1,0 +1,95 @@
+// Benchmark: the top ten exported (ANSI, HTML, JSON) from 10,000 and
+// 1,000,000 score records, and the whole ranking `list` prints, beside one
+// read of the same file in 1 MiB blocks, the floor any scan of it pays.
+// Warm cache, median of several runs. Run after a build:
+// build/bench/bench_scores_export
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/score_export.h"
+#include "game/score_file.h"
+#include "game/score_ranking.h"
+
+namespace {
+
+constexpr int kRuns = 9;
+
+double MedianMilliseconds(const std::function<void()>& body) {
+  std::vector<double> times;
+  for (int run = 0; run < kRuns; ++run) {
+    auto start = std::chrono::steady_clock::now();
+    body();
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Players with scores spread over 0-99,999, in no order.
+void WriteScoreFile(long count) {
+  std::mt19937 random(7);
+  std::ofstream out("wexlan.usr", std::ios::binary);
+  std::string block;
+  for (long k = 1; k <= count; ++k) {
+    std::string name = "Player " + std::to_string(k);
+    int32_t score = static_cast<int32_t>(random() % 100000);
+    block += vistrels::FormatScoreRecord({vistrels::ScoreNameField(name), score});
+    if (block.size() > (1 << 20)) {
+      out << block;
+      block.clear();
+    }
+  }
+  out << block;
+}
+
+void ReadOnce() {
+  int fd = open("wexlan.usr", O_RDONLY);
+  std::vector<char> buffer(1 << 20);
+  while (read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  close(fd);
+}
+
+void Export(vistrels::ExportFormat format) {
+  vistrels::ScoreExport scores{"Vistrels", {2026, 12, 21, 9, 0, 0}, {}, false};
+  scores.boards.push_back({"", vistrels::TopTenOfScores()});
+  std::string bytes = vistrels::RenderExport(scores, format);
+  if (bytes.empty()) std::abort();
+}
+
+}  // namespace
+
+int main() {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "vistrels-bench-scores";
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  for (long count : {10000L, 1000000L}) {
+    WriteScoreFile(count);
+    ReadOnce();
+    double floor = MedianMilliseconds(ReadOnce);
+    double ansi = MedianMilliseconds([] { Export(vistrels::ExportFormat::kAnsi); });
+    double html = MedianMilliseconds([] { Export(vistrels::ExportFormat::kHtml); });
+    double json = MedianMilliseconds([] { Export(vistrels::ExportFormat::kJson); });
+    double list = MedianMilliseconds([] {
+      if (vistrels::RankedScores(SIZE_MAX).empty()) std::abort();
+    });
+    std::printf(
+        "%8ld players: export ansi %.2f ms, html %.2f ms, json %.2f ms; list (every player "
+        "ranked) %.1f ms; one read of the file %.2f ms\n",
+        count, ansi, html, json, list, floor);
+  }
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(dir);
+}
