@@ -23,13 +23,14 @@ endfunction()
 vistrels_install_compressed(man/vistrels.6 ${CMAKE_INSTALL_MANDIR}/man6)
 vistrels_install_compressed(man/vistrels-clues.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(man/vistrels-monitor.1 ${CMAKE_INSTALL_MANDIR}/man1)
+vistrels_install_compressed(man/vistrels-league.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 get_property(vistrels_compressed_files GLOBAL PROPERTY vistrels_compressed_files)
 add_custom_target(vistrels_install_files ALL
   DEPENDS ${vistrels_sample_clues} ${vistrels_compressed_files})
 add_dependencies(vistrels_programs vistrels_install_files)
 
-install(TARGETS vistrels cluetool vistrels-monitor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vistrels cluetool vistrels-monitor vistrels-league RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/clues.csv data/door.cfg data/test-caller.sys ${vistrels_sample_clues}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 # The test door server's start script, which copies test-caller.sys from beside itself.

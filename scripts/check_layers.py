@@ -29,7 +29,8 @@ LAYERS = ["terminal", "platform", "files", "monitor", "line", "dropfiles", "sett
           "display", "door", "game"]
 OS_AREAS = {"platform", "files", "monitor", "line"}
 OS_HEADERS_OF_THE_CXX_LIBRARY = {"csignal"}
-ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h")}
+ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h"),
+                          ("tools/league/sha256.cpp", "openssl/evp.h")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -1,0 +1,99 @@
+// Flow-file lines added under the node's .bsy flag, as binkd expects of other
+// programs; a file box filled by a rename.
+#include "outbound_queue.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "files/file_rewrite.h"
+#include "files/files.h"
+#include "platform/text.h"
+
+namespace vistrels {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kBusyWait = std::chrono::seconds(30);
+constexpr auto kBusyStep = std::chrono::milliseconds(200);
+
+// The busy flag of one node, made with O_EXCL semantics ("x") and removed
+// with the object.
+class BusyFlag {
+ public:
+  explicit BusyFlag(std::string path) : path_(std::move(path)) {
+    auto give_up = std::chrono::steady_clock::now() + kBusyWait;
+    while (!TryMake()) {
+      if (std::chrono::steady_clock::now() > give_up)
+        throw OutboundBusy(path_ + " is held by the mailer");
+      std::this_thread::sleep_for(kBusyStep);
+    }
+  }
+  ~BusyFlag() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+  BusyFlag(const BusyFlag&) = delete;
+  BusyFlag& operator=(const BusyFlag&) = delete;
+
+ private:
+  bool TryMake() {
+    std::FILE* flag = std::fopen(path_.c_str(), "wx");
+    if (!flag) {
+      if (!fs::exists(path_)) throw std::runtime_error(path_ + " cannot be made");
+      return false;
+    }
+    std::fputs("vistrels-league\n", flag);
+    std::fclose(flag);
+    return true;
+  }
+  std::string path_;
+};
+
+bool Lists(const std::string& flow_file, const std::string& file) {
+  std::optional<std::string> bytes = ReadFileBytes(flow_file);
+  if (!bytes) return false;
+  for (const std::string& line : SplitLines(*bytes)) {
+    std::string_view entry = line;
+    if (!entry.empty() &&
+        (entry[0] == '^' || entry[0] == '#' || entry[0] == '-' || entry[0] == '~'))
+      entry.remove_prefix(1);
+    if (entry == file) return true;
+  }
+  return false;
+}
+
+void AddToFlowFile(const std::string& file, const MailerRoute& route) {
+  std::string stem = OutboundStem(route.outbound, route.default_zone, route.to);
+  fs::create_directories(fs::path(stem).parent_path());
+  BusyFlag busy(stem + ".bsy");
+  std::string flow_file = stem + FlowExtension(route.flavour);
+  if (Lists(flow_file, file)) return;
+  AppendFile(flow_file, "^" + file + "\n");
+}
+
+void MoveIntoBox(const std::string& file, const std::string& box) {
+  fs::create_directories(box);
+  fs::path target = fs::path(box) / fs::path(file).filename();
+  std::error_code failed;
+  fs::rename(file, target, failed);
+  if (!failed) return;
+  std::optional<std::string> bytes = ReadFileBytes(file);
+  if (!bytes) throw MissingFileError(file);
+  RewriteFile(target.string(), *bytes);
+  RemoveFile(file);
+}
+
+}  // namespace
+
+void QueueForMailer(const std::string& file, const MailerRoute& route) {
+  if (!route.file_box.empty()) {
+    MoveIntoBox(file, route.file_box);
+  } else {
+    AddToFlowFile(file, route);
+  }
+}
+
+}  // namespace vistrels
