@@ -1,6 +1,7 @@
 // vistrels-league: the league between boards. Makes this board's league file
 // and queues it for the hub, tosses the files the mailer brought, shows the
 // league's standings, sets a board up.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -11,7 +12,7 @@
 namespace vistrels {
 namespace {
 
-constexpr const char* kHelp = R"(Usage: vistrels-league [--game-dir=DIR] COMMAND
+constexpr const char* kHelp = R"(Usage: vistrels-league COMMAND [--game-dir=DIR]
   export [--whole]   make this board's league file and queue it for the hub
   toss               check and merge the league files in the secure inbound;
                      the hub then queues the standings for every member
@@ -44,14 +45,17 @@ int Run(std::vector<std::string> args) {
     std::cout << kHelp;
     return kExitOk;
   }
-  if (!args.empty() && args[0].starts_with("--game-dir=")) {
+  auto game_dir = std::find_if(args.begin(), args.end(),
+                               [](const std::string& arg) { return arg.starts_with("--game-dir="); });
+  if (game_dir != args.end()) {
+    std::string directory = game_dir->substr(11);
+    args.erase(game_dir);
     std::error_code failed;
-    std::filesystem::current_path(args[0].substr(11), failed);
+    std::filesystem::current_path(directory, failed);
     if (failed) {
-      std::cerr << "vistrels-league: " << args[0].substr(11) << ": " << failed.message() << "\n";
+      std::cerr << "vistrels-league: " << directory << ": " << failed.message() << "\n";
       return kExitConfiguration;
     }
-    args.erase(args.begin());
   }
   if (args.empty()) return Usage();
   const std::string command = args[0];

@@ -74,7 +74,7 @@ std::string BinkdLines(const LeagueConfig& config, const SetupOptions& setup) {
   text += "inbound " + config.inbound + "\n";
   if (!config.inbound_nonsecure.empty())
     text += "inbound-nonsecure " + config.inbound_nonsecure + "\n";
-  text += "exec \"" + setup.program + " toss --game-dir=" + game + "\" *.vlg *.VLG\n";
+  text += "exec \"" + setup.program + " toss --game-dir=" + game + "\" *.vlg\n";
   return text;
 }
 
