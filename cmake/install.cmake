@@ -1,6 +1,6 @@
 # What `cmake --install` puts where (GNUInstallDirs, CMAKE_INSTALL_PREFIX, DESTDIR) and the
-# Debian package CPack makes of it: the door, the clue tool, the monitor, man pages, the sysop's
-# guide, the sample game data and the test door server's script and caller.
+# Debian package CPack makes of it: the door, the clue tool, the monitor, the league tool, man
+# pages, the sysop's guide and the league format, the sample game data and the test door server's script and caller.
 include(GNUInstallDirs)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
 
@@ -36,7 +36,7 @@ install(FILES data/clues.csv data/door.cfg data/test-caller.sys ${vistrels_sampl
 # The test door server's start script, which copies test-caller.sys from beside itself.
 install(PROGRAMS data/door-node.sh DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/sysop-guide.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/sysop-guide.md docs/league-format.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cpack -G DEB` in the build directory makes vistrels_VERSION_ARCH.deb (scripts/package.sh).
 # It packs what is built: the tests need not be.

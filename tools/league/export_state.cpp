@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <unordered_set>
 
 #include "platform/text.h"
 
@@ -79,20 +78,19 @@ ExportBuild BuildExport(const LeagueConfig& config, int64_t season, const Export
   build.state.sequence = file.sequence;
   build.state.whole_next = false;
   build.state.sent.reserve(scores.size());
-  std::unordered_set<std::string> taken;
-  taken.reserve(scores.size());
   for (const ScoreRecord& score : scores) {
     std::string name = TrimTrailing(score.name);
     if (!ValidPlayerName(name)) {
       ++build.unfit_names;
       continue;
     }
-    if (!taken.insert(name).second) continue;
+    auto [now, first] = build.state.sent.try_emplace(name);
+    if (!first) continue;  // the first record of a name counts
     auto before = state.sent.find(name);
     bool changed = before == state.sent.end() || before->second.points != score.score;
-    SentPlayer now{score.score, changed ? today : before->second.last_play};
-    if (all || changed) file.records.push_back({config.tag, now.points, now.last_play, name});
-    build.state.sent.emplace(std::move(name), std::move(now));
+    now->second = {score.score, changed ? today : before->second.last_play};
+    if (all || changed)
+      file.records.push_back({config.tag, score.score, now->second.last_play, std::move(name)});
   }
   return build;
 }

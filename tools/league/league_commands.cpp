@@ -68,8 +68,8 @@ std::string MemberFolder(const MemberBoard& member) {
   return InGameDirectory(std::string(kOutFolder) + "/" + member.tag);
 }
 
-void QueueStandingsForMembers(const LeagueConfig& config, const Standings& standings) {
-  std::string bytes = SerializeLeagueFile(StandingsFile(standings, config));
+void QueueStandingsForMembers(const LeagueConfig& config, const Standings& standings,
+                              const std::string& bytes) {
   for (const MemberBoard& member : config.members) {
     std::string folder = MemberFolder(member);
     fs::create_directories(folder);
@@ -120,9 +120,10 @@ int Toss(const LeagueConfig& config) {
     SetAside(config.inbound, note.file, note.reason);
     set_aside = true;
   }
+  std::string saved;
   if (result.changed) {
     WriteLeagueBulletins(config.league, RealClock(), standings);
-    SaveStandings(standings, config);
+    saved = SaveStandings(standings, config);
   }
   for (const TossNote& note : result.notes) {
     if (note.outcome == Outcome::kSetAside) continue;
@@ -135,8 +136,10 @@ int Toss(const LeagueConfig& config) {
     SaveExportState(state);
     LogLeague("toss: the hub asks for a whole export; the next export is whole");
   }
-  if (config.role == LeagueRole::kHub && standings.sequence > LoadQueuedMark())
-    QueueStandingsForMembers(config, standings);
+  if (config.role == LeagueRole::kHub && standings.sequence > LoadQueuedMark()) {
+    if (saved.empty()) saved = SerializeLeagueFile(StandingsFile(standings, config));
+    QueueStandingsForMembers(config, standings, saved);
+  }
   return set_aside ? kExitInputFile : kExitOk;
 }
 
@@ -181,9 +184,9 @@ int NewSeason(const LeagueConfig& config) {
   standings.players.clear();
   standings.wanted.clear();
   WriteLeagueBulletins(config.league, RealClock(), standings);
-  SaveStandings(standings, config);
+  std::string saved = SaveStandings(standings, config);
   LogLeague("new-season: season " + std::to_string(standings.season) + " begun");
-  QueueStandingsForMembers(config, standings);
+  QueueStandingsForMembers(config, standings, saved);
   return kExitOk;
 }
 

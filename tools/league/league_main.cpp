@@ -45,8 +45,9 @@ int Run(std::vector<std::string> args) {
     std::cout << kHelp;
     return kExitOk;
   }
-  auto game_dir = std::find_if(args.begin(), args.end(),
-                               [](const std::string& arg) { return arg.starts_with("--game-dir="); });
+  auto game_dir = std::find_if(args.begin(), args.end(), [](const std::string& arg) {
+    return arg.starts_with("--game-dir=");
+  });
   if (game_dir != args.end()) {
     std::string directory = game_dir->substr(11);
     args.erase(game_dir);

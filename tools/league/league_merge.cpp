@@ -49,6 +49,7 @@ void ApplyScores(Standings& standings, const LeagueFile& file) {
                   [&](const auto& entry) { return entry.second.board == file.tag; });
     standings.wanted.erase(file.origin);
   }
+  standings.players.reserve(standings.players.size() + file.records.size());
   for (const LeagueRecord& record : file.records) standings.players[PlayerKey(record)] = record;
 }
 

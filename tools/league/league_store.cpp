@@ -49,8 +49,10 @@ Standings LoadStandings(const LeagueConfig& config) {
   return StandingsFromFile(std::get<LeagueFile>(parsed));
 }
 
-void SaveStandings(const Standings& standings, const LeagueConfig& config) {
-  RewriteFile(kStandingsName, SerializeLeagueFile(StandingsFile(standings, config)));
+std::string SaveStandings(const Standings& standings, const LeagueConfig& config) {
+  std::string bytes = SerializeLeagueFile(StandingsFile(standings, config));
+  RewriteFile(kStandingsName, bytes);
+  return bytes;
 }
 
 ExportState LoadExportState() {

@@ -33,8 +33,9 @@ ConfigRead LoadLeagueConfig();
 /// The saved standings, fresh ones (the configuration's first season) when
 /// there are none. Throws DamagedStateFile.
 Standings LoadStandings(const LeagueConfig& config);
-/// Rewritten crash-safe: a kill leaves the old file or the new. Throws RuntimeError.
-void SaveStandings(const Standings& standings, const LeagueConfig& config);
+/// Rewritten crash-safe: a kill leaves the old file or the new. Returns the
+/// bytes written. Throws RuntimeError.
+std::string SaveStandings(const Standings& standings, const LeagueConfig& config);
 
 /// The export state, a fresh one when there is none. Throws DamagedStateFile.
 ExportState LoadExportState();

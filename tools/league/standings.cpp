@@ -13,12 +13,15 @@ bool Better(const LeagueRecord& a, const LeagueRecord& b) {
   return a.name < b.name;
 }
 
-std::vector<LeagueRecord> AllPlayers(const Standings& standings) {
-  std::vector<LeagueRecord> players;
+// Pointers into the standings, so that ranking a million players copies none.
+std::vector<const LeagueRecord*> AllPlayers(const Standings& standings) {
+  std::vector<const LeagueRecord*> players;
   players.reserve(standings.players.size());
-  for (const auto& [key, record] : standings.players) players.push_back(record);
+  for (const auto& [key, record] : standings.players) players.push_back(&record);
   return players;
 }
+
+bool BetterAt(const LeagueRecord* a, const LeagueRecord* b) { return Better(*a, *b); }
 
 }  // namespace
 
@@ -46,18 +49,21 @@ LeagueFile StandingsFile(const Standings& standings, const LeagueConfig& config)
   file.whole = true;
   for (const auto& [address, sequence] : standings.seen) file.seen.push_back({address, sequence});
   file.wanted.assign(standings.wanted.begin(), standings.wanted.end());
-  file.records = AllPlayers(standings);
-  std::sort(file.records.begin(), file.records.end(), Better);
+  std::vector<const LeagueRecord*> players = AllPlayers(standings);
+  std::sort(players.begin(), players.end(), BetterAt);
+  file.records.reserve(players.size());
+  for (const LeagueRecord* player : players) file.records.push_back(*player);
   return file;
 }
 
 std::vector<LeagueRecord> Ranked(const Standings& standings, size_t count) {
-  std::vector<LeagueRecord> players = AllPlayers(standings);
+  std::vector<const LeagueRecord*> players = AllPlayers(standings);
   count = std::min(count, players.size());
   std::partial_sort(players.begin(), players.begin() + static_cast<long>(count), players.end(),
-                    Better);
-  players.resize(count);
-  return players;
+                    BetterAt);
+  std::vector<LeagueRecord> best;
+  for (size_t i = 0; i < count; ++i) best.push_back(*players[i]);
+  return best;
 }
 
 }  // namespace vistrels
