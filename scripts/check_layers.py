@@ -18,7 +18,7 @@ Three rules, each failure printed with the includes that make it:
      (platform/, files/, monitor/, line/): there, and only there, an #include
      <...> may name a header with ".h" or a "/" in it (the C++ library's own
      headers have neither) or <csignal>. The clue tool's iconv and libcsv
-     headers are the known exceptions, listed below.
+     headers and the league tool's libcrypto are the known exceptions, listed below.
 Exit status 0 when all holds, 1 otherwise.
 """
 import os

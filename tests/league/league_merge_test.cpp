@@ -190,8 +190,9 @@ TEST(LeagueMergeTest, ANewSeasonFromTheHubReplacesTheOld) {
   hub.sequence = 9;
   Standings member;
   member.players["x"] = {"ALPHA", 1, "2026-01-01", "LAST SEASON"};
-  TossInto(member, MemberConfig(), {Arriving(StandingsFile(hub, HubConfig()))});
+  TossResult result = TossInto(member, MemberConfig(), {Arriving(StandingsFile(hub, HubConfig()))});
   EXPECT_EQ(member.season, 2);
+  EXPECT_TRUE(result.whole_asked) << "the board's players go to the new season whole";
   EXPECT_TRUE(member.players.empty());
 }
 

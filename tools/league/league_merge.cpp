@@ -103,8 +103,10 @@ TossResult TossInto(Standings& standings, const LeagueConfig& config,
       ApplyScores(standings, file);
       standings.seen[file.origin] = file.sequence;
     } else {
+      bool new_season = file.season > standings.season;
       ApplyStandings(standings, file);
-      result.whole_asked = standings.wanted.contains(FormatFtnAddress(config.address));
+      result.whole_asked |=
+          new_season || standings.wanted.contains(FormatFtnAddress(config.address));
     }
     result.notes.push_back({entry.file, Outcome::kApplied, gap});
     result.changed = true;

@@ -32,7 +32,7 @@ struct TossNote {
 struct TossResult {
   std::vector<TossNote> notes;  // one a file, in the order they were dealt with
   bool changed = false;         // the standings took something
-  bool whole_asked = false;     // a member: the hub asks this board for a whole export
+  bool whole_asked = false;     // a member: the hub asks for a whole export, or began a season
 };
 
 /// Merges the arrivals into the standings by the configuration's role: the
