@@ -1,7 +1,8 @@
 """vistrels-league as the sysop and the mailer run it, without a network:
-its exit statuses, the flow file it writes under binkd's busy flag, a file
-box, a whole export asked for by the hub, and the door's league page when
-no standings have come yet."""
+its exit statuses, the binkd.conf lines of setup, the flow file it writes
+under binkd's busy flag, a file box, exports of changes and of everyone, a
+hub that keeps only a board's latest standings waiting, and the door's
+league page when no standings have come yet."""
 import os
 import shutil
 import subprocess
@@ -14,7 +15,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from diagnosis import DoorTest  # noqa: E402
 from game_files import GameDirectory, GameFiles  # noqa: E402
-from league_boards import LEAGUE_TOOL, league_tool, read_league_file  # noqa: E402
+from league_boards import LEAGUE_TOOL, league_file_bytes, league_tool  # noqa: E402
+from league_boards import read_league_file  # noqa: E402
 from quick_call import score_record  # noqa: E402
 from session import CallerSession  # noqa: E402
 
@@ -117,6 +119,21 @@ class LeagueTool(DoorTest):
         self.assertEqual(league_tool(self.game, "export")[0], 0)
         self.assertEqual(os.listdir(box), ["ALPHA-00000001.vlg"])
         self.assertFalse(os.path.exists(self.outbound))
+
+    def test_a_hub_sends_a_board_only_its_latest_standings(self):
+        league_tool(self.game, "setup", "--league=VTL", "--role=hub", "--address=2:250/1",
+                    "--tag=HUB", "--outbound=" + self.outbound, "--inbound=" + self.inbound,
+                    "--flavour=hold", "--member=2:250/2,ALPHA", "--member=2:250/3,BETA")
+        for sequence in (1, 2):
+            with open(os.path.join(self.inbound, "ALPHA-%08d.vlg" % sequence), "wb") as f:
+                f.write(league_file_bytes(sequence=sequence, season=1,
+                                          records=[("ALPHA", sequence, "2026-12-21", "X")]))
+            self.assertEqual(league_tool(self.game, "toss")[0], 0)
+        for tag, flow in (("ALPHA", "00fa0002.hlo"), ("BETA", "00fa0003.hlo")):
+            waiting = os.path.join(self.game, "league", "out", tag)
+            self.assertEqual(os.listdir(waiting), ["HUB-00000002.vlg"], tag)
+            with open(os.path.join(self.outbound, flow)) as f:
+                self.assertEqual(f.read(), "^%s/HUB-00000002.vlg\n" % waiting)
 
     def test_the_league_page_before_any_standings(self):
         self.setup_member()

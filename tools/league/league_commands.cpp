@@ -43,7 +43,7 @@ int WithLeague(const char* command, const Body& body) {
     LogLeague(std::string(command) + ": " + failure.failure.file + ": cannot be written (error " +
               std::to_string(LoggedNumber(failure.failure.number)) + ")");
     return kExitFailure;
-  } catch (const fs::filesystem_error& failure) {
+  } catch (const std::exception& failure) {
     LogLeague(std::string(command) + ": " + failure.what());
     return kExitFailure;
   }
@@ -73,8 +73,10 @@ void QueueStandingsForMembers(const LeagueConfig& config, const Standings& stand
   for (const MemberBoard& member : config.members) {
     std::string folder = MemberFolder(member);
     fs::create_directories(folder);
-    std::string file = folder + "/" + LeagueFileName(config.tag, standings.sequence);
-    RewriteFile(file, bytes);
+    std::string name = LeagueFileName(config.tag, standings.sequence);
+    RewriteFile(folder + "/" + name, bytes);
+    // Standings carry everything: older ones the board has not fetched go.
+    WithdrawSuperseded(folder, name, RouteToMember(config, member));
     QueueLeftovers(folder, RouteToMember(config, member));
   }
   SaveQueuedMark(standings.sequence);

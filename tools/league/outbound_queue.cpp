@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "files/file_rewrite.h"
 #include "files/files.h"
@@ -86,7 +87,44 @@ void MoveIntoBox(const std::string& file, const std::string& box) {
   RemoveFile(file);
 }
 
+// The files of the folder from the same origin as `kept`, other than it.
+std::vector<std::string> Superseded(const std::string& folder, const std::string& kept) {
+  std::string origin = kept.substr(0, kept.find('-') + 1);
+  std::vector<std::string> files;
+  std::error_code failed;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, failed)) {
+    std::string name = entry.path().filename().string();
+    if (name != kept && name.starts_with(origin) && name.ends_with(".vlg"))
+      files.push_back(entry.path().string());
+  }
+  return files;
+}
+
+void DropFromFlowFile(const std::vector<std::string>& files, const MailerRoute& route) {
+  std::string stem = OutboundStem(route.outbound, route.default_zone, route.to);
+  BusyFlag busy(stem + ".bsy");
+  std::string flow_file = stem + FlowExtension(route.flavour);
+  std::string kept_lines;
+  for (const std::string& line : SplitLines(ReadFileBytes(flow_file).value_or(""))) {
+    bool dropped = false;
+    for (const std::string& file : files) dropped |= line.size() > 1 && line.substr(1) == file;
+    if (!dropped) kept_lines += line + "\n";
+  }
+  if (FileExists(flow_file)) RewriteFile(flow_file, kept_lines);
+  for (const std::string& file : files) RemoveFile(file);
+}
+
 }  // namespace
+
+void WithdrawSuperseded(const std::string& folder, const std::string& kept,
+                        const MailerRoute& route) {
+  if (!route.file_box.empty()) {
+    for (const std::string& file : Superseded(route.file_box, kept)) RemoveFile(file);
+    return;
+  }
+  std::vector<std::string> files = Superseded(folder, kept);
+  if (!files.empty()) DropFromFlowFile(files, route);
+}
 
 void QueueForMailer(const std::string& file, const MailerRoute& route) {
   if (!route.file_box.empty()) {

@@ -29,4 +29,11 @@ struct MailerRoute {
 /// filesystem error when the outbound cannot be written.
 void QueueForMailer(const std::string& file, const MailerRoute& route);
 
+/// Takes back the league files of the same origin as `kept` (same tag before
+/// the "-") that wait for the address unsent, now that `kept` supersedes them:
+/// their flow-file lines (under the busy flag) and the files themselves, in
+/// `folder` or in the file box. Throws as QueueForMailer.
+void WithdrawSuperseded(const std::string& folder, const std::string& kept,
+                        const MailerRoute& route);
+
 }  // namespace vistrels
