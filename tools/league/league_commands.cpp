@@ -40,7 +40,8 @@ int WithLeague(const char* command, const Body& body) {
     LogLeague(std::string(command) + ": " + failure.what() + "; try again later");
     return kExitBusy;
   } catch (const RuntimeError& failure) {
-    LogLeague(std::string(command) + ": " + failure.failure.file + ": cannot be written (error " +
+    LogLeague(std::string(command) + ": " + failure.failure.file +
+              ": cannot be read or written (error " +
               std::to_string(LoggedNumber(failure.failure.number)) + ")");
     return kExitFailure;
   } catch (const std::exception& failure) {
