@@ -98,6 +98,20 @@ class LeagueTool(DoorTest):
         with open(flow) as f:
             self.assertEqual(len(f.read().split("\n")), 3, "one line a file, none twice")
 
+    def test_a_flag_a_killed_run_left_is_taken_over(self):
+        self.setup_member()
+        os.makedirs(self.outbound)
+        dead = subprocess.Popen(["true"])
+        dead.wait()
+        busy = os.path.join(self.outbound, "00fa0001.bsy")
+        with open(busy, "w") as f:
+            f.write("vistrels-league %d\n" % dead.pid)
+        started = time.monotonic()
+        self.assertEqual(league_tool(self.game, "export")[0], 0)
+        self.assertLess(time.monotonic() - started, 10, "not waited for")
+        self.assertFalse(os.path.exists(busy))
+        self.assertTrue(os.path.exists(os.path.join(self.outbound, "00fa0001.clo")))
+
     def test_exports_carry_the_changes_or_everyone_when_asked(self):
         self.setup_member()
         league_tool(self.game, "export")

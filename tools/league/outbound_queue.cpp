@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -20,13 +21,36 @@ namespace fs = std::filesystem;
 constexpr auto kBusyWait = std::chrono::seconds(30);
 constexpr auto kBusyStep = std::chrono::milliseconds(200);
 
-// The busy flag of one node, made with O_EXCL semantics ("x") and removed
-// with the object.
+constexpr std::string_view kFlagOwner = "vistrels-league ";
+
+// What our flag holds: the program and its process number.
+std::string OwnMark() {
+  return std::string(kFlagOwner) + fs::read_symlink("/proc/self").string() + "\n";
+}
+
+// True for a flag of ours whose process is gone (a killed run): nothing will
+// ever remove it. The league's lock keeps two of our runs from judging one
+// flag at once.
+bool LeftByDeadRun(const std::string& flag) {
+  std::optional<std::string> mark = ReadFileBytes(flag);
+  if (!mark || !mark->starts_with(kFlagOwner)) return false;
+  std::string process = TrimTrailing(mark->substr(kFlagOwner.size()));
+  std::ifstream comm("/proc/" + process + "/comm");
+  std::string name;
+  return !std::getline(comm, name) || name + " " != kFlagOwner;
+}
+
+// The busy flag of one node, made only where none is and removed with the
+// object; binkd leaves a node alone while it is there.
 class BusyFlag {
  public:
   explicit BusyFlag(std::string path) : path_(std::move(path)) {
     auto give_up = std::chrono::steady_clock::now() + kBusyWait;
     while (!TryMake()) {
+      if (LeftByDeadRun(path_)) {
+        fs::remove(path_);
+        continue;
+      }
       if (std::chrono::steady_clock::now() > give_up)
         throw OutboundBusy(path_ + " is held by the mailer");
       std::this_thread::sleep_for(kBusyStep);
@@ -40,15 +64,22 @@ class BusyFlag {
   BusyFlag& operator=(const BusyFlag&) = delete;
 
  private:
+  // The flag appears whole or not at all (a hard link of a mark written
+  // first), so a kill never leaves one that cannot be told as ours.
   bool TryMake() {
-    std::FILE* flag = std::fopen(path_.c_str(), "wx");
-    if (!flag) {
-      if (!fs::exists(path_)) throw std::runtime_error(path_ + " cannot be made");
-      return false;
-    }
-    std::fputs("vistrels-league\n", flag);
-    std::fclose(flag);
-    return true;
+    fs::path flag(path_);
+    std::string mark =
+        (flag.parent_path() / ("." + flag.filename().string() + "-vistrels")).string();
+    std::FILE* file = std::fopen(mark.c_str(), "w");
+    if (!file) throw std::runtime_error(mark + " cannot be made");
+    std::fputs(OwnMark().c_str(), file);
+    std::fclose(file);
+    std::error_code failed, ignored;
+    fs::create_hard_link(mark, flag, failed);
+    fs::remove(mark, ignored);
+    if (!failed) return true;
+    if (!fs::exists(flag)) throw std::runtime_error(path_ + " cannot be made: " + failed.message());
+    return false;
   }
   std::string path_;
 };
