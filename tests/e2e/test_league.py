@@ -71,14 +71,20 @@ class LeagueOverBinkd(DoorTest):
             self.assertEqual(top_ten(board.game),
                              {name: 100 * wins for name, wins in WINS[board.tag].items()})
 
-    def test_3_the_door_shows_the_league_page(self):
-        write_drop_file(os.path.join(self.alpha.game, "door.sys"), "ANN LEE")
-        with CallerSession(GameFiles(self.alpha.game)) as call:
+    def test_3_the_door_shows_the_league_page_on_both_boards(self):
+        for board in self.league.members:
+            with self.subTest(board=board.tag):
+                self.show_league_page(board)
+
+    def show_league_page(self, board):
+        write_drop_file(os.path.join(board.game, "door.sys"), "ANN LEE")
+        with CallerSession(GameFiles(board.game)) as call:
             call.wait_for("Your Choice? >", row=20)
             call.send("B\r")
             call.wait_for("Vistrels Top Ten Scores", row=1)
             call.wait_for("Press (L) for the League or (ENTER) to Continue", row=23)
-            self.assertIn(" 1. John Smith", call.row(4))
+            own_best = max(WINS[board.tag], key=WINS[board.tag].get)
+            self.assertIn(" 1. " + own_best.title(), call.row(4), "the board's own list first")
             call.send("l")
             call.wait_for("Vistrels VTL League Top Ten Scores", row=1)
             places = [call.row(row).split() for row in range(4, 8)]
