@@ -1,6 +1,7 @@
 # What `cmake --install` puts where (GNUInstallDirs, CMAKE_INSTALL_PREFIX, DESTDIR) and the
-# Debian package CPack makes of it: the door, the clue tool, the monitor, the scores tool, man pages, the sysop's
-# guide, the sample game data and the test door server's script and caller.
+# Debian package CPack makes of it: the door, the clue tool, the monitor, the scores and league
+# tools, man pages, the sysop's guide and the file formats, the sample game data and the test door
+# server's script and caller.
 include(GNUInstallDirs)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
 
@@ -24,6 +25,7 @@ vistrels_install_compressed(man/vistrels.6 ${CMAKE_INSTALL_MANDIR}/man6)
 vistrels_install_compressed(man/vistrels-clues.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(man/vistrels-monitor.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(man/vistrels-scores.1 ${CMAKE_INSTALL_MANDIR}/man1)
+vistrels_install_compressed(man/vistrels-league.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 get_property(vistrels_compressed_files GLOBAL PROPERTY vistrels_compressed_files)
 add_custom_target(vistrels_install_files ALL
@@ -31,13 +33,13 @@ add_custom_target(vistrels_install_files ALL
 add_dependencies(vistrels_programs vistrels_install_files)
 
 install(TARGETS vistrels cluetool vistrels-monitor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS vistrels-scores RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vistrels-scores vistrels-league RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES data/clues.csv data/door.cfg data/test-caller.sys ${vistrels_sample_clues}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 # The test door server's start script, which copies test-caller.sys from beside itself.
 install(PROGRAMS data/door-node.sh DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/sysop-guide.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/sysop-guide.md docs/league-format.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/scores-json.md docs/scores.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cpack -G DEB` in the build directory makes vistrels_VERSION_ARCH.deb (scripts/package.sh).

@@ -18,7 +18,7 @@ Three rules, each failure printed with the includes that make it:
      (platform/, files/, monitor/, line/): there, and only there, an #include
      <...> may name a header with ".h" or a "/" in it (the C++ library's own
      headers have neither) or <csignal>. The clue tool's iconv and libcsv
-     headers are the known exceptions, listed below.
+     headers and the league tool's libcrypto are the known exceptions, listed below.
 Exit status 0 when all holds, 1 otherwise.
 """
 import os
@@ -31,7 +31,8 @@ OS_AREAS = {"platform", "files", "monitor", "line"}
 OS_HEADERS_OF_THE_CXX_LIBRARY = {"csignal"}
 ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h"),
                           ("tools/scores/season_dates.cpp", "fcntl.h"),
-                          ("tools/scores/season_dates.cpp", "sys/stat.h")}
+                          ("tools/scores/season_dates.cpp", "sys/stat.h"),
+                          ("tools/league/sha256.cpp", "openssl/evp.h")}
 # JSON is read and written with nlohmann-json: the scores export (which the door
 # runs after a quit too) and the scores tool.
 ALLOWED_SYSTEM_HEADERS |= {(path, "nlohmann/json.hpp") for path in (

@@ -9,7 +9,7 @@
 
 namespace vistrels {
 
-PromptPosition ShowContinuePrompt(Door& door) {
+PromptPosition ShowContinuePrompt(Door& door, const PromptText& text) {
   DisplayState& display = door.out.display;
   if (display.row == 23) {
     NewLines(door.out, 1);
@@ -18,11 +18,13 @@ PromptPosition ShowContinuePrompt(Door& door) {
   }
   PromptPosition before{display.row, display.column};
   if (door.live.ansi) {
-    Display(door.out, " Press (%}ENTER}) to Continue ",
+    Display(door.out, text.ansi,
             {.fg = 12, .row = 23, .column = 1, .centre = true, .markup = true});
   } else {
     if (display.row < 23) NewLines(door.out, 1);
-    Display(door.out, std::string(27, ' ') + " Press (ENTER) to Continue ", {.newline = true});
+    Display(door.out,
+            std::string(static_cast<size_t>(text.plain_indent), ' ') + std::string(text.plain),
+            {.newline = true});
   }
   door.input.no_newline = true;
   return before;

@@ -2,6 +2,7 @@
 // PressEnter and the input loop's pause after a chat or shell.
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "door/door.h"
 
@@ -12,8 +13,19 @@ struct PromptPosition {
   int16_t row = 1, column = 1;
 };
 
+/// A prompt's words: with colour markup for ANSI, and plain after blanks.
+struct PromptText {
+  std::string_view ansi;
+  std::string_view plain;
+  int plain_indent;
+};
+
+/// The continue prompt's own words.
+inline constexpr PromptText kContinueText{" Press (%}ENTER}) to Continue ",
+                                          " Press (ENTER) to Continue ", 27};
+
 /// Draws the prompt; the key that ends it ends the input without a new line.
-PromptPosition ShowContinuePrompt(Door& door);
+PromptPosition ShowContinuePrompt(Door& door, const PromptText& text = kContinueText);
 
 /// Clears the prompt's row and puts the output back where it stood (ANSI).
 void ClearContinuePrompt(Door& door, PromptPosition before);

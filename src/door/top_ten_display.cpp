@@ -7,26 +7,15 @@
 #include "bulletin/top_ten.h"
 #include "display/display.h"
 #include "display/error_reporter.h"
+#include "door/bulletin_lines.h"
 #include "door/door_input.h"
+#include "door/league_page.h"
 #include "files/files.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 
 namespace vistrels {
 namespace {
-
-constexpr int kBulletinLines = 14;
-
-int LineColour(int line) {
-  switch (line) {
-    case 1: return 15;
-    case 2: return 10;
-    case 3:
-    case 14: return 14;
-    case 4: return 12;
-    default: return 11;
-  }
-}
 
 bool CallerDeclines(Door& door) {
   Display(door.out, "                Would you like to see the Top Ten List? [Y/n] > ",
@@ -59,12 +48,12 @@ void ShowBulletin(Door& door) {
   ClearScreen(door.out);
   std::optional<std::string> bytes = ReadFileBytes(door.plain_bulletin_path);
   if (!bytes) throw RuntimeError(ErrorNumber::kFileNotFound);
-  std::vector<std::string> lines = SplitLines(*bytes);
-  for (int line = 1; line <= kBulletinLines; ++line) {
-    if (static_cast<size_t>(line) > lines.size()) throw RuntimeError(ErrorNumber::kInputPastEnd);
-    Display(door.out, lines[line - 1], {.fg = LineColour(line), .newline = true});
+  DrawBulletinLines(door, *bytes);
+  if (LeagueConfigured()) {
+    OfferLeaguePage(door);
+  } else {
+    PressEnter(door);
   }
-  PressEnter(door);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from game_files import BINARY_DIR, SOURCE_DIR  # noqa: E402
 from test_install import INSTALLED, installed_files  # noqa: E402
 
-RUN_TIME = ["libc6", "libncursesw6", "libtelnet2", "libtinfo6"]
+RUN_TIME = ["libc6", "libncursesw6", "libssl3", "libtelnet2", "libtinfo6"]
 
 
 def test_tool_packages():

@@ -1,0 +1,160 @@
+// league.cfg read and written: one "key value" a line.
+#include "league_config.h"
+
+#include <charconv>
+
+#include "league_file.h"
+#include "platform/text.h"
+
+namespace vistrels {
+namespace {
+
+struct FlavourName {
+  Flavour flavour;
+  std::string_view name, extension;
+};
+constexpr FlavourName kFlavours[] = {{Flavour::kNormal, "normal", ".flo"},
+                                     {Flavour::kCrash, "crash", ".clo"},
+                                     {Flavour::kHold, "hold", ".hlo"},
+                                     {Flavour::kDirect, "direct", ".dlo"}};
+
+std::optional<Flavour> FlavourOf(std::string_view name) {
+  for (const FlavourName& entry : kFlavours)
+    if (entry.name == name) return entry.flavour;
+  return std::nullopt;
+}
+
+std::string_view FlavourText(Flavour flavour) {
+  for (const FlavourName& entry : kFlavours)
+    if (entry.flavour == flavour) return entry.name;
+  return "crash";
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t start = text.find_first_not_of(" \t", at);
+    if (start == std::string_view::npos) break;
+    size_t end = text.find_first_of(" \t", start);
+    words.emplace_back(text.substr(start, end - start));
+    at = end == std::string_view::npos ? text.size() : end;
+  }
+  return words;
+}
+
+// One line's value set on the configuration; the fault, or empty.
+std::string Apply(LeagueConfig& config, const std::string& key, const std::string& value) {
+  if (key == "league") {
+    if (!ValidLeagueId(value)) return "a league ID is 1 to 16 upper-case letters, digits or -";
+    config.league = value;
+  } else if (key == "role") {
+    if (value != "member" && value != "hub") return "the role is member or hub";
+    config.role = value == "hub" ? LeagueRole::kHub : LeagueRole::kMember;
+  } else if (key == "address" || key == "hub") {
+    std::optional<FtnAddress> address = ParseFtnAddress(value);
+    if (!address) return "an address is zone:net/node or zone:net/node.point";
+    (key == "address" ? config.address : config.hub) = *address;
+  } else if (key == "tag") {
+    if (!ValidBoardTag(value)) return "a tag is 1 to 8 upper-case letters or digits";
+    config.tag = value;
+  } else if (key == "outbound") {
+    config.outbound = value;
+  } else if (key == "inbound") {
+    config.inbound = value;
+  } else if (key == "inbound-nonsecure") {
+    config.inbound_nonsecure = value;
+  } else if (key == "filebox") {
+    config.file_box = value;
+  } else if (key == "flavour") {
+    std::optional<Flavour> flavour = FlavourOf(value);
+    if (!flavour) return "the flavour is normal, crash, hold or direct";
+    config.flavour = *flavour;
+  } else if (key == "season") {
+    int64_t season = 0;
+    auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), season);
+    if (error != std::errc() || at != value.data() + value.size() || season < 1)
+      return "the season is a number from 1";
+    config.first_season = season;
+  } else {
+    return "unknown key " + key;
+  }
+  return "";
+}
+
+std::string ApplyMember(LeagueConfig& config, const std::vector<std::string>& words) {
+  if (words.size() != 3 && words.size() != 4) return "member ADDRESS TAG [FILEBOX]";
+  std::optional<FtnAddress> address = ParseFtnAddress(words[1]);
+  if (!address) return "a member's address is zone:net/node or zone:net/node.point";
+  if (!ValidBoardTag(words[2])) return "a member's tag is 1 to 8 upper-case letters or digits";
+  config.members.push_back({*address, words[2], words.size() == 4 ? words[3] : ""});
+  return "";
+}
+
+std::string Missing(const LeagueConfig& config) {
+  if (config.league.empty()) return "no league";
+  if (config.tag.empty()) return "no tag";
+  if (config.address.zone == 0) return "no address";
+  if (config.inbound.empty()) return "no inbound";
+  if (config.role == LeagueRole::kMember && config.hub.zone == 0) return "no hub";
+  bool needs_outbound = config.role == LeagueRole::kMember ? config.file_box.empty() : true;
+  if (config.role == LeagueRole::kHub) {
+    needs_outbound = false;
+    for (const MemberBoard& member : config.members) needs_outbound |= member.file_box.empty();
+  }
+  if (needs_outbound && config.outbound.empty()) return "no outbound";
+  return "";
+}
+
+}  // namespace
+
+std::string FlowExtension(Flavour flavour) {
+  for (const FlavourName& entry : kFlavours)
+    if (entry.flavour == flavour) return std::string(entry.extension);
+  return ".clo";
+}
+
+ConfigRead ParseLeagueConfig(std::string_view text) {
+  LeagueConfig config;
+  int number = 0;
+  for (const std::string& line : SplitLines(text)) {
+    ++number;
+    std::vector<std::string> words = Words(line);
+    if (words.empty() || words[0].starts_with('#')) continue;
+    std::string fault;
+    if (words[0] == "member") {
+      fault = ApplyMember(config, words);
+    } else if (words.size() != 2) {
+      fault = words[0] + " takes one value";
+    } else {
+      fault = Apply(config, words[0], words[1]);
+    }
+    if (!fault.empty()) return {std::nullopt, "line " + std::to_string(number) + ": " + fault};
+  }
+  if (std::string missing = Missing(config); !missing.empty()) return {std::nullopt, missing};
+  return {config, ""};
+}
+
+std::string FormatLeagueConfig(const LeagueConfig& config) {
+  std::string text = "# vistrels-league configuration (see vistrels-league(1))\n";
+  text += "league " + config.league + "\n";
+  text += std::string("role ") + (config.role == LeagueRole::kHub ? "hub" : "member") + "\n";
+  text += "address " + FormatFtnAddress(config.address) + "\n";
+  text += "tag " + config.tag + "\n";
+  if (config.role == LeagueRole::kMember) text += "hub " + FormatFtnAddress(config.hub) + "\n";
+  if (!config.outbound.empty()) text += "outbound " + config.outbound + "\n";
+  text += "inbound " + config.inbound + "\n";
+  if (!config.inbound_nonsecure.empty())
+    text += "inbound-nonsecure " + config.inbound_nonsecure + "\n";
+  text += "flavour " + std::string(FlavourText(config.flavour)) + "\n";
+  if (!config.file_box.empty()) text += "filebox " + config.file_box + "\n";
+  text += "season " + std::to_string(config.first_season) + "\n";
+  for (const MemberBoard& member : config.members) {
+    text += "member " + FormatFtnAddress(member.address) + " " + member.tag;
+    if (!member.file_box.empty()) text += " " + member.file_box;
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace vistrels
