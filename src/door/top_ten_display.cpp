@@ -1,9 +1,12 @@
-// ShowTopTen: the top-ten bulletin shown to the caller, page by page.
+// ShowTopTen: the top-ten bulletin shown to the caller, page by page: the
+// board's own, or every board's together made for the screen.
 #include "door/top_ten_display.h"
 
 #include <string>
 #include <vector>
 
+#include "bulletin/all_boards_top_ten.h"
+#include "bulletin/bulletin_files.h"
 #include "bulletin/top_ten.h"
 #include "display/display.h"
 #include "display/error_reporter.h"
@@ -37,7 +40,8 @@ bool CallerDeclines(Door& door) {
 
 // False when the data file was too short to be a list (it is then removed).
 bool TakeBulletinPath(Door& door) {
-  std::string data_file = TopTenDataName(door.identity.base_name);
+  GameFiles files = door.files();
+  const std::string& data_file = files.top_ten_data;
   std::optional<std::string> bytes = ReadFileBytes(data_file);
   if (!bytes) return true;
   if (bytes->size() < kShortestTopTenData) {
@@ -49,17 +53,12 @@ bool TakeBulletinPath(Door& door) {
     return false;
   }
   std::vector<std::string> lines = SplitLines(*bytes);
-  door.plain_bulletin_path = lines.empty() ? "" : lines[0];
+  door.plain_bulletin_path = lines.empty() ? "" : files.Bulletin(lines[0]);
   return true;
 }
 
-// The caller's screen is cleared before the file is opened and the lines go
-// out as they are read, so a short bulletin fails after its last line.
-void ShowBulletin(Door& door) {
-  ClearScreen(door.out);
-  std::optional<std::string> bytes = ReadFileBytes(door.plain_bulletin_path);
-  if (!bytes) throw RuntimeError(ErrorNumber::kFileNotFound);
-  std::vector<std::string> lines = SplitLines(*bytes);
+// The lines go out as they come, so a short bulletin fails after its last.
+void ShowLines(Door& door, const std::vector<std::string>& lines) {
   for (int line = 1; line <= kBulletinLines; ++line) {
     if (static_cast<size_t>(line) > lines.size()) throw RuntimeError(ErrorNumber::kInputPastEnd);
     Display(door.out, lines[line - 1], {.fg = LineColour(line), .newline = true});
@@ -67,17 +66,33 @@ void ShowBulletin(Door& door) {
   PressEnter(door);
 }
 
+// The caller's screen is cleared before the file is opened.
+void ShowBulletin(Door& door) {
+  ClearScreen(door.out);
+  std::optional<std::string> bytes = ReadFileBytes(door.plain_bulletin_path);
+  if (!bytes) throw RuntimeError(ErrorNumber::kFileNotFound);
+  ShowLines(door, SplitLines(*bytes));
+}
+
+// Every board's list together, as the plain bulletin would set it out now.
+void ShowAllBoards(Door& door) {
+  ClearScreen(door.out);
+  TopTenList merged = MergeBoardLists(ReadBoardLists(door.identity.base_name));
+  ShowLines(door, SplitLines(PlainBulletin(door.identity.title, door.clock().Now(), merged)));
+}
+
 }  // namespace
 
 void ShowTopTen(Door& door, TopTenAsk ask) {
   ClearScreen(door.out);
   if (ask == TopTenAsk::kAskFirst && CallerDeclines(door)) return;
+  if (door.settings.top_ten == TopTenScope::kAllBoards) return ShowAllBoards(door);
   if (!TakeBulletinPath(door)) return;
   ShowBulletin(door);
 }
 
 void PutCallerOnTopTen(Door& door, int32_t score) {
-  TopTenOwner owner{door.identity.title, door.identity.base_name};
+  TopTenOwner owner{door.identity.title, door.files()};
   std::optional<std::string> notice =
       UpdateTopTen(owner, door.clock(), door.caller.user_name, score);
   if (notice) LogNotice(door.clock(), *notice);

@@ -6,6 +6,7 @@
 #include "door/door_init.h"
 #include "door/door_input.h"
 #include "door/door_run.h"
+#include "files/board_space.h"
 #include "files/files.h"
 #include "game/clue_file.h"
 #include "game/main_menu.h"
@@ -44,8 +45,10 @@ void CheckGameFiles(Door& door) {
 }
 
 void LoadScoreRecord(Door& door, GameState& game) {
-  door.report.startup = StartupStage{kExitGameFiles, "score file " + FullPath(kScoreFileName)};
-  game.record = FindOrAddCaller(door.caller.user_name);
+  GameFiles files = door.files();
+  door.report.startup = StartupStage{kExitGameFiles, "score file " + FullPath(files.score_file)};
+  MakeBoardDirectory(files.board_tag);
+  game.record = FindOrAddCaller(files, door.caller.user_name);
   game.running_total = game.record->score;
   game.stored_score = game.record->score;
 }

@@ -1,0 +1,33 @@
+// A member board's own space under the game directory, "boards/<TAG>/": the
+// tag's rule, the directory's name, its making on a first call and the list
+// of the spaces there are.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vistrels {
+
+/// The directory under the game directory that holds the boards' spaces.
+inline constexpr std::string_view kBoardsDirectory = "boards";
+inline constexpr size_t kLongestBoardTag = 8;
+
+/// The tag upper-cased, or nullopt when it is not 1 to 8 letters or digits
+/// (ASCII): a tag that passes names one directory and nothing else.
+std::optional<std::string> BoardTag(std::string_view tag);
+
+/// "" for no tag (the game directory itself), else "boards/<TAG>/". The tag
+/// is checked again here, where the path is made: a bad one throws
+/// RuntimeError (a bad file name), so no path ever leaves the game directory.
+std::string BoardDirectory(std::string_view tag);
+
+/// Makes "boards/" and "boards/<TAG>/" where missing, with the game
+/// directory's own mode. Nothing for no tag. Throws RuntimeError.
+void MakeBoardDirectory(std::string_view tag);
+
+/// The tags of the spaces under "boards/" (directories with a sound tag for
+/// a name), in name order; none when there is no "boards/".
+std::vector<std::string> BoardTags();
+
+}  // namespace vistrels
