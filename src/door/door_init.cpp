@@ -92,6 +92,9 @@ void TurnAwayAllNodesBusy(Door& door) {
   try {
     if (door.settings.tail.fossil) {
       OpenPort(door);
+      // Not asked yet: a door server's callers come on ANSI terminals (the
+      // game wants one), where a form feed would not clear the screen.
+      door.live.ansi = true;
       ClearScreen(door.out);
       Display(door.out, "All " + most + " nodes are in use.  Please call again later.",
               {.fg = 12, .newline = true});
