@@ -107,8 +107,8 @@ void TurnAwayAllNodesBusy(Door& door) {
               ErrorNumber::kFileAlreadyOpen);
 }
 
-// --board tags the callers of a drop file from one member board; a tag the
-// call brought itself stays.
+// --board tags the callers of a drop file from one member board (and a
+// LOCAL game, to try a board's space); a tag the call brought itself stays.
 void TakeBoardSetting(Door& door) {
   if (door.caller.board_tag.empty()) door.caller.board_tag = door.settings.board_tag;
 }
@@ -143,8 +143,8 @@ void StartDoor(Door& door) {
     if (door.settings.allocate_node && !AllocateNode(door)) TurnAwayAllNodesBusy(door);
     TakeConfiguration(door);
     ReadChosenDropFile(door);
-    TakeBoardSetting(door);
   }
+  TakeBoardSetting(door);
   DeriveFirstName(door.caller);
   door.caller.local_flag = IsLocalCall(door.settings, door.caller);
   door.live = StartingCallState(door.caller);
