@@ -4,10 +4,13 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
+#include "files/files.h"
 #include "platform/errors.h"
 
 namespace vistrels {
@@ -21,16 +24,20 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c
 
 std::string Directory() { return std::string(kBoardsDirectory); }
 
-// A directory made with the mode given; one already there is left as it is.
-void MakeDirectory(const std::string& path, mode_t mode) {
+RuntimeError WriteFailure(const std::string& path, int error) {
+  return RuntimeError(Failure{ErrorCodeForErrno(error), 0, path, FileAction::kWrite, error});
+}
+
+// A directory made with the mode given (true); one already there is left as
+// it is (false).
+bool MakeDirectory(const std::string& path, mode_t mode) {
   if (mkdir(path.c_str(), mode) == 0) {
     chmod(path.c_str(), mode);  // past the umask, as the game directory is
-    return;
+    return true;
   }
   struct stat info {};
-  if (errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
-  int error = errno == EEXIST ? ENOTDIR : errno;
-  throw RuntimeError(Failure{ErrorCodeForErrno(error), 0, path, FileAction::kWrite, error});
+  if (errno == EEXIST && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
+  throw WriteFailure(path, errno == EEXIST ? ENOTDIR : errno);
 }
 
 }  // namespace
@@ -50,15 +57,30 @@ std::string BoardDirectory(std::string_view tag) {
   return Directory() + "/" + *sound + "/";
 }
 
-void MakeBoardDirectory(std::string_view tag) {
+bool MakeBoardDirectory(std::string_view tag) {
   std::string board = BoardDirectory(tag);
-  if (board.empty()) return;
+  if (board.empty()) return false;
   struct stat game_directory {};
   if (stat(".", &game_directory) != 0)
     throw RuntimeError(Failure{ErrorCodeForErrno(errno), 0, ".", FileAction::kUse, errno});
   mode_t mode = game_directory.st_mode & 07777;
   MakeDirectory(Directory(), mode);
-  MakeDirectory(board.substr(0, board.size() - 1), mode);
+  return MakeDirectory(board.substr(0, board.size() - 1), mode);
+}
+
+void CreateEmptyLike(std::string_view dos_path, std::string_view model) {
+  struct stat model_info {};
+  if (stat(ResolveDosPath(model).c_str(), &model_info) != 0) return;
+  std::string path = ResolveDosPath(dos_path);
+  mode_t mode = (model_info.st_mode & 07777) | S_IWUSR;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) {
+    if (errno == EEXIST) return;  // another node's first call made it
+    throw WriteFailure(path, errno);
+  }
+  int failed = fchmod(fd, mode) == 0 ? 0 : errno;  // past the umask
+  close(fd);
+  if (failed) throw WriteFailure(path, failed);
 }
 
 std::vector<std::string> BoardTags() {

@@ -23,8 +23,14 @@ std::optional<std::string> BoardTag(std::string_view tag);
 std::string BoardDirectory(std::string_view tag);
 
 /// Makes "boards/" and "boards/<TAG>/" where missing, with the game
-/// directory's own mode. Nothing for no tag. Throws RuntimeError.
-void MakeBoardDirectory(std::string_view tag);
+/// directory's own mode; true when the board's directory was made now (its
+/// first call). Nothing (false) for no tag. Throws RuntimeError.
+bool MakeBoardDirectory(std::string_view tag);
+
+/// Makes an empty file with the mode of the model file (and its owner's
+/// write permission), so that the writes that fill it keep that mode; nothing
+/// when the model is not there or the file already is. Throws RuntimeError.
+void CreateEmptyLike(std::string_view dos_path, std::string_view model);
 
 /// The tags of the spaces under "boards/" (directories with a sound tag for
 /// a name), in name order; none when there is no "boards/".

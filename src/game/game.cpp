@@ -2,11 +2,11 @@
 // lines, the ANSI gate, and the points kept on every way out.
 #include "game/game.h"
 
+#include "bulletin/board_space_setup.h"
 #include "display/display.h"
 #include "door/door_init.h"
 #include "door/door_input.h"
 #include "door/door_run.h"
-#include "files/board_space.h"
 #include "files/files.h"
 #include "game/clue_file.h"
 #include "game/main_menu.h"
@@ -47,7 +47,7 @@ void CheckGameFiles(Door& door) {
 void LoadScoreRecord(Door& door, GameState& game) {
   GameFiles files = door.files();
   door.report.startup = StartupStage{kExitGameFiles, "score file " + FullPath(files.score_file)};
-  MakeBoardDirectory(files.board_tag);
+  MakeBoardSpace(files);
   game.record = FindOrAddCaller(files, door.caller.user_name);
   game.running_total = game.record->score;
   game.stored_score = game.record->score;

@@ -28,8 +28,10 @@ class BoardSpaces(DoorTest):
     def setUp(self):
         self.parent = tempfile.mkdtemp(prefix="vistrels-boards-")
         self.addCleanup(shutil.rmtree, self.parent, True)
-        self.path = q.make_game_dir(os.path.join(self.parent, "game"), name=NAME)
+        self.path = q.make_game_dir(os.path.join(self.parent, "game"), name=NAME,
+                                    score_file=q.score_record("ANN LEE", 50))
         os.chmod(self.path, 0o2750)
+        os.chmod(os.path.join(self.path, "wexlan.usr"), 0o660)
         self.calls = 0
 
     def call(self, *options, screen=False):
@@ -77,8 +79,13 @@ class BoardSpaces(DoorTest):
             self.assertIn(b" 1. John Smith", self.board_file(tag, "WexlanG.BLT"))
             self.assertEqual(os.stat(os.path.join(self.path, "boards", tag)).st_mode & 0o7777,
                              0o2750, "the game directory's mode")
+            score_file = os.path.join(self.path, "boards", tag, "wexlan.usr")
+            self.assertEqual(os.stat(score_file).st_mode & 0o7777, 0o660,
+                             "the mode of the game directory's score file")
         self.assertEqual(sorted(os.listdir(os.path.join(self.path, "boards"))), ["DP", "GM"])
-        for name in ("wexlan.usr", "Wexlan.BUL", "Wexlan.BLT"):
+        self.assertEqual(q.scores_of(q.read_files(self.path)["wexlan.usr"]), {"ANN LEE": 50},
+                         "the game directory's own callers alone")
+        for name in ("Wexlan.BUL", "Wexlan.BLT"):
             self.assertFalse(os.path.exists(os.path.join(self.path, name)),
                              name + ": the game directory's own files are not a board's")
 
@@ -88,7 +95,8 @@ class BoardSpaces(DoorTest):
 
         # A call of the door's own board: today's files, beside the spaces.
         self.win_and_quit()
-        self.assertEqual(q.scores_of(q.read_files(self.path)["wexlan.usr"]), {NAME: 100})
+        self.assertEqual(q.scores_of(q.read_files(self.path)["wexlan.usr"]),
+                         {"ANN LEE": 50, NAME: 100})
         self.assertEqual(self.top_ten_screen("--top-ten=all"),
                          [("John Smith", "DP", "200"), ("John Smith", "", "100"),
                           ("John Smith", "GM", "100")])

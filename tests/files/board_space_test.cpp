@@ -60,9 +60,9 @@ class BoardSpaceFiles : public ::testing::Test {
 TEST_F(BoardSpaceFiles, MadeOnceWithTheGameDirectorysMode) {
   ASSERT_EQ(chmod(".", 02770), 0);
   mode_t old_mask = umask(077);
-  MakeBoardDirectory("gm");
-  MakeBoardDirectory("gm");  // already there
-  MakeBoardDirectory("");    // the game directory's own: nothing
+  EXPECT_TRUE(MakeBoardDirectory("gm")) << "made: the board's first call";
+  EXPECT_FALSE(MakeBoardDirectory("gm")) << "already there";
+  EXPECT_FALSE(MakeBoardDirectory("")) << "the game directory's own: nothing";
   umask(old_mask);
   EXPECT_EQ(ModeOf("boards"), 02770u);
   EXPECT_EQ(ModeOf("boards/GM"), 02770u);
@@ -80,6 +80,27 @@ TEST_F(BoardSpaceFiles, AFileInTheWayIsAFailure) {
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.failure.file, "boards");
   }
+}
+
+TEST_F(BoardSpaceFiles, AnEmptyFileLikeItsModel) {
+  mode_t old_mask = umask(022);
+  const std::pair<mode_t, mode_t> cases[] = {{0664, 0664}, {0600, 0600}, {0444, 0644}};
+  for (auto [model_mode, made_mode] : cases) {
+    dir.Write("MODEL.DAT", "x");
+    ASSERT_EQ(chmod("MODEL.DAT", model_mode), 0);
+    CreateEmptyLike("made.dat", "model.dat");
+    EXPECT_EQ(ModeOf("made.dat"), made_mode) << std::oct << model_mode;
+    EXPECT_EQ(dir.Read("made.dat"), "");
+    std::filesystem::remove("made.dat");
+    std::filesystem::remove("MODEL.DAT");
+  }
+  umask(old_mask);
+  CreateEmptyLike("made.dat", "missing.dat");
+  EXPECT_FALSE(dir.Exists("made.dat")) << "no model: made later, as ever";
+  dir.Write("model.dat", "x");
+  dir.Write("kept.dat", "kept");
+  CreateEmptyLike("kept.dat", "model.dat");
+  EXPECT_EQ(dir.Read("kept.dat"), "kept") << "a file already there is left";
 }
 
 TEST_F(BoardSpaceFiles, TheSpacesAreTheDirectoriesWithASoundTag) {
