@@ -40,7 +40,8 @@ TEST(MakeBoardSpace, NothingWithoutATagOrOnceMade) {
   fixture.dir.Write("wexlan.usr", "");
   fixture.dir.Write("boards/GM/.keep", "");  // a space there already
   MakeBoardSpace(GameFilesFor("GM", "Wexlan"));
-  EXPECT_FALSE(fixture.dir.Exists("boards/GM/wexlan.usr")) << "a space already there: its files are made as ever";
+  EXPECT_FALSE(fixture.dir.Exists("boards/GM/wexlan.usr"))
+      << "a space already there: its files are made as ever";
 }
 
 }  // namespace
