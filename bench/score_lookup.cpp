@@ -18,6 +18,8 @@
 
 namespace {
 
+const vistrels::GameFiles kHomeFiles = vistrels::GameFilesFor("", "Wexlan");
+
 constexpr int kRuns = 15;
 constexpr const char* kCaller = "Wanted Caller";
 
@@ -64,9 +66,10 @@ int main() {
   fs::current_path(dir);
   for (long count : {100000L, 1000000L}) {
     WriteScoreFile(count);
-    vistrels::ScoreRecord found = vistrels::FindOrAddCaller(kCaller);  // warms the cache
+    vistrels::ScoreRecord found =
+        vistrels::FindOrAddCaller(kHomeFiles, kCaller);  // warms the cache
     if (found.number != count) std::printf("wrong record %lld\n", (long long)found.number);
-    double find = MedianMilliseconds([] { vistrels::FindOrAddCaller(kCaller); });
+    double find = MedianMilliseconds([] { vistrels::FindOrAddCaller(kHomeFiles, kCaller); });
     double read = MedianMilliseconds(ReadThrough);
     std::printf(
         "%8ld score records: find the caller %.2f ms, read the file through %.2f ms "

@@ -116,12 +116,13 @@ std::string ColourBulletin(std::string_view door_title, const LocalTime& when,
 // All three are made ready before any is put in place, so a full disk leaves
 // the old three. The data file goes in last: it carries the list's lock, and
 // a door that finds it replaced may go ahead at once.
-void WriteBulletin(std::string_view door_title, const Clock& clock, std::string_view data_name,
+void WriteBulletin(std::string_view door_title, const Clock& clock, const GameFiles& files,
                    const TopTenList& list) {
   LocalTime now = clock.Now();
-  FileRewrite plain(list.bulletin_path, PlainBulletin(door_title, now, list));
-  FileRewrite data(data_name, FormatTopTenData(list));
-  FileRewrite colour(ColourBulletinPath(list.bulletin_path), ColourBulletin(door_title, now, list));
+  std::string plain_path = files.Bulletin(list.bulletin_path);
+  FileRewrite plain(plain_path, PlainBulletin(door_title, now, list));
+  FileRewrite data(files.top_ten_data, FormatTopTenData(list));
+  FileRewrite colour(ColourBulletinPath(plain_path), ColourBulletin(door_title, now, list));
   plain.Commit();
   colour.Commit();
   data.Commit();

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "bulletin/game_files.h"
 #include "bulletin/top_ten_data.h"
 #include "platform/clock.h"
 
@@ -25,10 +26,11 @@ std::string PlainBulletin(std::string_view door_title, const LocalTime& when,
 std::string ColourBulletin(std::string_view door_title, const LocalTime& when,
                            const TopTenList& list);
 
-/// Rewrites the plain bulletin, the data file and the colour bulletin, each
-/// through a temporary file renamed into place; a failure before the first is
-/// in place leaves all three as they were. Throws RuntimeError.
-void WriteBulletin(std::string_view door_title, const Clock& clock, std::string_view data_name,
+/// Rewrites the plain bulletin (the list's, in the files' directory), the
+/// data file and the colour bulletin, each through a temporary file renamed
+/// into place; a failure before the first is in place leaves all three as
+/// they were. Throws RuntimeError.
+void WriteBulletin(std::string_view door_title, const Clock& clock, const GameFiles& files,
                    const TopTenList& list);
 
 }  // namespace vistrels

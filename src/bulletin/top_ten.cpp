@@ -44,10 +44,8 @@ std::string KeepDamagedFile(const std::string& data_name, std::string_view bytes
 
 }  // namespace
 
-std::string TopTenDataName(std::string_view base_name) { return Trim(base_name) + ".BUL"; }
-
-TopTenRead ReadTopTen(std::string_view base_name) {
-  std::string data_name = TopTenDataName(base_name);
+TopTenRead ReadTopTen(const GameFiles& files) {
+  const std::string& data_name = files.top_ten_data;
   std::optional<std::string> notice;
   // Read no further than a list can reach, whatever the file has grown to.
   std::optional<std::string> bytes;
@@ -57,7 +55,7 @@ TopTenRead ReadTopTen(std::string_view base_name) {
     bytes.reset();
   }
   if (!bytes || bytes->size() < kShortestTopTenData) {
-    bytes = DefaultTopTenData(Trim(base_name));
+    bytes = DefaultTopTenData(Trim(files.base_name));
     RewriteFile(data_name, *bytes);
   }
   return {ParseTopTen(*bytes), notice};
@@ -78,11 +76,10 @@ void MergeCaller(TopTenList& list, std::string_view user_name, int32_t score) {
 
 std::optional<std::string> UpdateTopTen(const TopTenOwner& owner, const Clock& clock,
                                         std::string_view user_name, int32_t score) {
-  std::string data_name = TopTenDataName(owner.base_name);
-  FileLock lock(data_name);
-  TopTenRead read = ReadTopTen(owner.base_name);
+  FileLock lock(owner.files.top_ten_data);
+  TopTenRead read = ReadTopTen(owner.files);
   MergeCaller(read.list, user_name, score);
-  WriteBulletin(owner.title, clock, data_name, read.list);
+  WriteBulletin(owner.title, clock, owner.files, read.list);
   return read.notice;
 }
 

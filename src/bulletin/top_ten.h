@@ -6,23 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "bulletin/game_files.h"
 #include "bulletin/top_ten_data.h"
 #include "platform/clock.h"
 
 namespace vistrels {
 
-/// Whose list it is: the door's title heads the bulletins, its base name
-/// names the files.
+/// Whose list it is: the door's title heads the bulletins, the files are
+/// the game directory's or a member board's.
 struct TopTenOwner {
   std::string title;
-  std::string base_name;
+  GameFiles files;
 };
 
 /// A data file shorter than this is no list: it is replaced by a fresh one.
 inline constexpr size_t kShortestTopTenData = 10;
-
-/// The top-ten data file: the door base name without outer blanks + ".BUL".
-std::string TopTenDataName(std::string_view base_name);
 
 /// The list as read, and the sysop's notice when a damaged data file was set
 /// aside.
@@ -35,8 +33,8 @@ struct TopTenRead {
 /// kShortestTopTenData bytes and creating a missing one. A data file that
 /// cannot be read is kept beside it as "<name>.bad" and replaced by a fresh
 /// one, with a notice saying so. The caller holds the list's lock (FileLock on
-/// TopTenDataName) when it means to write the list back. Throws RuntimeError.
-TopTenRead ReadTopTen(std::string_view base_name);
+/// the data file) when it means to write the list back. Throws RuntimeError.
+TopTenRead ReadTopTen(const GameFiles& files);
 
 /// Puts the caller into the list: a place already holding the name (compared
 /// in upper case) takes the score, even a lower one; otherwise a score above

@@ -39,8 +39,12 @@ std::string FormatTopTenData(const TopTenList& list) {
   return bytes;
 }
 
+std::string FreshBulletinName(std::string_view base_name) {
+  return std::string(base_name) + ".BLT";
+}
+
 std::string DefaultTopTenData(std::string_view base_name) {
-  std::string bytes = std::string(base_name) + ".BLT\r\n";
+  std::string bytes = FreshBulletinName(base_name) + "\r\n";
   for (size_t i = 0; i < kPlaces; ++i) bytes += "0,NO NAME\r\n";
   return bytes;
 }

@@ -29,7 +29,10 @@ TopTenList ParseTopTen(std::string_view bytes);
 /// the score printed as numbers are (" 100 ,Name").
 std::string FormatTopTenData(const TopTenList& list);
 
-/// A fresh data file: base name + ".BLT", then ten "0,NO NAME" lines.
+/// The plain bulletin a fresh data file names: base name + ".BLT".
+std::string FreshBulletinName(std::string_view base_name);
+
+/// A fresh data file: FreshBulletinName, then ten "0,NO NAME" lines.
 std::string DefaultTopTenData(std::string_view base_name);
 
 /// True when the data file's bytes can be read as a list: at least eleven

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 
+#include "bulletin/game_files.h"
 #include "display/exit_report.h"
 #include "display/output.h"
 #include "door/call_control.h"
@@ -53,6 +54,9 @@ struct Door {
   /// The plain top-ten bulletin's path, as the data file's first line gave it.
   std::string plain_bulletin_path;
 
+  /// The caller's game files: the game directory's, or the member board's
+  /// space the caller's tag names.
+  GameFiles files() const { return GameFilesFor(caller.board_tag, identity.base_name); }
   Line& line() { return out.line; }
   PcScreen& screen() { return out.screen; }
   Clock& clock() { return out.clock; }

@@ -29,6 +29,9 @@ struct DoorConfig {
   std::vector<std::string> unset_names;
   std::string bbs_program_name;
   std::string sysop_first_name, sysop_last_name;
+  /// The node --node=auto took for the call: the caller's node whatever the
+  /// drop file says; nullopt when the node is given.
+  std::optional<int16_t> allocated_node;
   /// The configuration file's lines after the door's own, for the game's
   /// option lines; nullopt when the file was not opened (a local call).
   std::optional<std::vector<std::string>> remaining_lines;

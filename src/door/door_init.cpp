@@ -84,6 +84,35 @@ void TakeConfiguration(Door& door) {
   config.remaining_lines = file.remaining_lines;
 }
 
+// Every node busy: the caller is told on one clear screen when on the BBS's
+// connection on standard input and output (a drop file naming another line,
+// a COM port or a handle, belongs to a node, and the call has none).
+void TurnAwayAllNodesBusy(Door& door) {
+  const std::string most = std::to_string(door.settings.max_nodes);
+  try {
+    if (door.settings.tail.fossil) {
+      OpenPort(door);
+      // Not asked yet: a door server's callers come on ANSI terminals (the
+      // game wants one), where a form feed would not clear the screen.
+      door.live.ansi = true;
+      ClearScreen(door.out);
+      Display(door.out, "All " + most + " nodes are in use.  Please call again later.",
+              {.fg = 12, .newline = true});
+      door.Delay(3);
+    }
+  } catch (const ProgramEnd&) {
+    // nobody on the line to tell
+  }
+  RefuseStart(door, kExitNodeBusy, "--node=auto: all " + most + " nodes are busy with other calls",
+              ErrorNumber::kFileAlreadyOpen);
+}
+
+// --board tags the callers of a drop file from one member board (and a
+// LOCAL game, to try a board's space); a tag the call brought itself stays.
+void TakeBoardSetting(Door& door) {
+  if (door.caller.board_tag.empty()) door.caller.board_tag = door.settings.board_tag;
+}
+
 void DeriveFirstName(CallerRecord& caller) {
   size_t blank = caller.user_name.find(' ');
   if (caller.first_name.empty() && blank != std::string::npos)
@@ -111,9 +140,11 @@ void StartDoor(Door& door) {
     FillLocalCallDefaults(door);
   } else {
     if (!door.settings.configuration) throw ProgramEnd{NoConfigurationFile(door)};
+    if (door.settings.allocate_node && !AllocateNode(door)) TurnAwayAllNodesBusy(door);
     TakeConfiguration(door);
     ReadChosenDropFile(door);
   }
+  TakeBoardSetting(door);
   DeriveFirstName(door.caller);
   door.caller.local_flag = IsLocalCall(door.settings, door.caller);
   door.live = StartingCallState(door.caller);

@@ -16,8 +16,13 @@
 namespace vistrels {
 namespace {
 
-// The node setting (--node) numbers a call whose drop file names no node.
+// The node setting (--node) numbers a call whose drop file names no node;
+// a node the door took itself numbers every call.
 void TakeNodeSetting(Door& door, bool drop_file_gave_node) {
+  if (door.config.allocated_node) {
+    door.caller.node_number = *door.config.allocated_node;
+    return;
+  }
   if (!door.settings.node || drop_file_gave_node) return;
   door.caller.node_number = *door.settings.node;
 }

@@ -1,9 +1,12 @@
-// ShowTopTen: the top-ten bulletin shown to the caller, page by page.
+// ShowTopTen: the top-ten bulletin shown to the caller, page by page: the
+// board's own, or every board's together made for the screen.
 #include "door/top_ten_display.h"
 
 #include <string>
 #include <vector>
 
+#include "bulletin/all_boards_top_ten.h"
+#include "bulletin/bulletin_files.h"
 #include "bulletin/top_ten.h"
 #include "display/display.h"
 #include "display/error_reporter.h"
@@ -26,7 +29,8 @@ bool CallerDeclines(Door& door) {
 
 // False when the data file was too short to be a list (it is then removed).
 bool TakeBulletinPath(Door& door) {
-  std::string data_file = TopTenDataName(door.identity.base_name);
+  GameFiles files = door.files();
+  const std::string& data_file = files.top_ten_data;
   std::optional<std::string> bytes = ReadFileBytes(data_file);
   if (!bytes) return true;
   if (bytes->size() < kShortestTopTenData) {
@@ -38,8 +42,18 @@ bool TakeBulletinPath(Door& door) {
     return false;
   }
   std::vector<std::string> lines = SplitLines(*bytes);
-  door.plain_bulletin_path = lines.empty() ? "" : lines[0];
+  door.plain_bulletin_path = lines.empty() ? "" : files.Bulletin(lines[0]);
   return true;
+}
+
+// Under the list: the league's page offered when there is a league, else the
+// continue prompt.
+void EndOfList(Door& door) {
+  if (LeagueConfigured()) {
+    OfferLeaguePage(door);
+  } else {
+    PressEnter(door);
+  }
 }
 
 // The caller's screen is cleared before the file is opened and the lines go
@@ -49,11 +63,15 @@ void ShowBulletin(Door& door) {
   std::optional<std::string> bytes = ReadFileBytes(door.plain_bulletin_path);
   if (!bytes) throw RuntimeError(ErrorNumber::kFileNotFound);
   DrawBulletinLines(door, *bytes);
-  if (LeagueConfigured()) {
-    OfferLeaguePage(door);
-  } else {
-    PressEnter(door);
-  }
+  EndOfList(door);
+}
+
+// Every board's list together, as the plain bulletin would set it out now.
+void ShowAllBoards(Door& door) {
+  ClearScreen(door.out);
+  TopTenList merged = MergeBoardLists(ReadBoardLists(door.identity.base_name));
+  DrawBulletinLines(door, PlainBulletin(door.identity.title, door.clock().Now(), merged));
+  EndOfList(door);
 }
 
 }  // namespace
@@ -61,12 +79,13 @@ void ShowBulletin(Door& door) {
 void ShowTopTen(Door& door, TopTenAsk ask) {
   ClearScreen(door.out);
   if (ask == TopTenAsk::kAskFirst && CallerDeclines(door)) return;
+  if (door.settings.top_ten == TopTenScope::kAllBoards) return ShowAllBoards(door);
   if (!TakeBulletinPath(door)) return;
   ShowBulletin(door);
 }
 
 void PutCallerOnTopTen(Door& door, int32_t score) {
-  TopTenOwner owner{door.identity.title, door.identity.base_name};
+  TopTenOwner owner{door.identity.title, door.files()};
   std::optional<std::string> notice =
       UpdateTopTen(owner, door.clock(), door.caller.user_name, score);
   if (notice) LogNotice(door.clock(), *notice);

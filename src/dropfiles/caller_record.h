@@ -119,6 +119,10 @@ struct CallerRecord {
   int16_t drop_file_format = kNoDropFile;
   /// The line end the text drop file was read with ("\r\n" or "\n").
   std::string drop_file_line_end = "\r\n";
+  /// The member board a door server's caller comes from ("" for the board
+  /// the door runs on): its scores and top ten are that board's. Never
+  /// written to a drop file.
+  std::string board_tag;
 
   CarriedValues carried;
 };

@@ -2,6 +2,7 @@
 // lines, the ANSI gate, and the points kept on every way out.
 #include "game/game.h"
 
+#include "bulletin/board_space_setup.h"
 #include "display/display.h"
 #include "door/door_init.h"
 #include "door/door_input.h"
@@ -44,8 +45,10 @@ void CheckGameFiles(Door& door) {
 }
 
 void LoadScoreRecord(Door& door, GameState& game) {
-  door.report.startup = StartupStage{kExitGameFiles, "score file " + FullPath(kScoreFileName)};
-  game.record = FindOrAddCaller(door.caller.user_name);
+  GameFiles files = door.files();
+  door.report.startup = StartupStage{kExitGameFiles, "score file " + FullPath(files.score_file)};
+  MakeBoardSpace(files);
+  game.record = FindOrAddCaller(files, door.caller.user_name);
   game.running_total = game.record->score;
   game.stored_score = game.record->score;
 }

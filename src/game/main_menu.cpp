@@ -100,7 +100,7 @@ void SaveRunningTotal(Door& door, GameState& game) {
   // Counted as saved before the write: a write that fails is reported once,
   // not tried again by the save on the way out.
   game.stored_score = game.running_total;
-  ScoreFile scores;
+  ScoreFile scores(door.files());
   NoteTopTenPending(door, door.caller.user_name);
   int32_t total = scores.AddPoints(*game.record, points, game.running_total);
   game.running_total = game.stored_score = total;

@@ -61,8 +61,9 @@ int32_t AddClamped(int32_t total, int64_t points) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
-ScoreFile::ScoreFile() : file_(kScoreFileName, LockedFile::Access::kRecordWrites) {
-  ClearAbandonedTemporaries(kScoreFileName);
+ScoreFile::ScoreFile(const GameFiles& files)
+    : file_(files.score_file, LockedFile::Access::kRecordWrites) {
+  ClearAbandonedTemporaries(files.score_file);
 }
 
 // The name fields are compared where they lie in the read buffer: nothing is
@@ -134,6 +135,8 @@ int32_t ScoreFile::AddPoints(ScoreRecord& record, int64_t points, int32_t known_
   return record.score;
 }
 
-ScoreRecord FindOrAddCaller(std::string_view user_name) { return ScoreFile().FindOrAdd(user_name); }
+ScoreRecord FindOrAddCaller(const GameFiles& files, std::string_view user_name) {
+  return ScoreFile(files).FindOrAdd(user_name);
+}
 
 }  // namespace vistrels

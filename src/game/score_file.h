@@ -10,12 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "bulletin/game_files.h"
 #include "files/file_lock.h"
 
 namespace vistrels {
 
-/// The score file, shared by every node.
-inline constexpr std::string_view kScoreFileName = "wexlan.usr";
 /// One record: a 25-byte blank-padded name, then a little-endian 32-bit score.
 inline constexpr size_t kScoreRecordSize = 29;
 inline constexpr size_t kScoreNameWidth = 25;
@@ -53,9 +52,9 @@ int32_t AddClamped(int32_t total, int64_t points);
 /// nodes wait until the object goes. Memory does not grow with the file.
 class ScoreFile {
  public:
-  /// Opens (creating it empty when missing) and locks the file; clears
-  /// temporary files a killed door left beside it. Throws RuntimeError.
-  ScoreFile();
+  /// Opens (creating it empty when missing) and locks the set's score file;
+  /// clears temporary files a killed door left beside it. Throws RuntimeError.
+  explicit ScoreFile(const GameFiles& files);
 
   /// The caller's record: the first whose name field is the caller's, or a
   /// new one with score 0 written at once after the last whole record (over a
@@ -86,6 +85,6 @@ class ScoreFile {
 };
 
 /// The caller's record found or added under the lock (ScoreFile::FindOrAdd).
-ScoreRecord FindOrAddCaller(std::string_view user_name);
+ScoreRecord FindOrAddCaller(const GameFiles& files, std::string_view user_name);
 
 }  // namespace vistrels

@@ -17,9 +17,7 @@ namespace {
 
 constexpr size_t kNoteSize = 64;
 
-std::string NoteName(const Door& door) {
-  return TopTenDataName(door.identity.base_name) + ".pending";
-}
+std::string NoteName(const Door& door) { return door.files().top_ten_pending; }
 
 // The note only guards against a kill: a game directory where it cannot be
 // made (the door may write the files that are there, but make none) plays on
@@ -49,11 +47,11 @@ void ClearTopTenPending(const Door& door) { WriteNote(door, ""); }
 void CatchUpTopTen(Door& door) {
   try {
     if (PendingName(door).empty()) return;
-    ScoreFile scores;  // the note is read again under the lock another node may hold
+    ScoreFile scores(door.files());  // the note is read again under the lock another node may hold
     std::string name = PendingName(door);
     if (name.empty()) return;
     if (std::optional<int32_t> score = scores.StoredScore(name)) {
-      TopTenOwner owner{door.identity.title, door.identity.base_name};
+      TopTenOwner owner{door.identity.title, door.files()};
       std::optional<std::string> notice = UpdateTopTen(owner, door.clock(), name, *score);
       if (notice) LogNotice(door.clock(), *notice);
     }

@@ -12,7 +12,20 @@ namespace {
 
 constexpr double kScanInterval = 1.0;
 constexpr int kFirstListRow = 4, kLastListRow = 22;
+constexpr size_t kListRows = kLastListRow - kFirstListRow + 1;
+
 constexpr uint8_t kTitle = 0x1F, kHeading = 0x0E, kPlain = 0x07, kSelected = 0x70, kKeys = 0x0B;
+
+// More calls than rows: the page that keeps the chosen call in view, the
+// last rows filled.
+size_t FirstShown(const std::vector<ListedCall>& calls, int selected_node) {
+  if (calls.size() <= kListRows) return 0;
+  auto at = std::find_if(calls.begin(), calls.end(), [selected_node](const ListedCall& call) {
+    return call.node == selected_node;
+  });
+  size_t index = at == calls.end() ? 0 : static_cast<size_t>(at - calls.begin());
+  return std::min(index / kListRows * kListRows, calls.size() - kListRows);
+}
 
 void Text(PcScreen& screen, int row, int column, uint8_t attr, const std::string& text) {
   for (size_t i = 0; i < text.size() && column + static_cast<int>(i) <= PcScreen::kColumns; ++i)
@@ -108,12 +121,17 @@ void DrawNodeList(PcScreen& screen, const NodeList& list, double now, const std:
   Text(screen, 3, 1, kHeading,
        " Node   Caller                    Left   Doing                        Idle");
   std::vector<ListedCall> calls = list.Calls(now);
+  size_t first = FirstShown(calls, list.SelectedNode());
+  size_t shown = std::min(calls.size() - first, kListRows);
+  if (shown < calls.size())
+    Text(screen, 2, 2, kPlain,
+         "Calls " + std::to_string(first + 1) + "-" + std::to_string(first + shown) + " of " +
+             std::to_string(calls.size()));
   int row = kFirstListRow;
-  for (const ListedCall& call : calls) {
-    if (row > kLastListRow) break;
-    bool selected = call.node == list.SelectedNode();
+  for (size_t i = first; i < first + shown; ++i) {
+    bool selected = calls[i].node == list.SelectedNode();
     if (selected) Fill(screen, row, kSelected);
-    Text(screen, row++, 1, selected ? kSelected : kPlain, CallRow(call));
+    Text(screen, row++, 1, selected ? kSelected : kPlain, CallRow(calls[i]));
   }
   if (calls.empty()) {
     std::string why = list.Problem().empty() ? "No call is live." : list.Problem();

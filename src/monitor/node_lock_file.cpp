@@ -43,10 +43,10 @@ std::vector<int> InheritedDescriptors() {
 
 // An inherited descriptor of the lock file that holds its lock (the start
 // script's), made the door's own; -1 when there is none.
-int HandedDownLock(int own_fd) {
+int HandedDownLock(int own_fd, const std::vector<int>& inherited) {
   struct stat file {};
   if (fstat(own_fd, &file) != 0) return -1;
-  for (int fd : InheritedDescriptors()) {
+  for (int fd : inherited) {
     if (fd == own_fd || !SameFile(fd, file) || !TryLock(fd)) continue;
     fcntl(fd, F_SETFD, FD_CLOEXEC);
     return fd;
@@ -63,7 +63,9 @@ std::string NodeLockPath(const std::string& run_directory, int node) {
 NodeClaimResult NodeLockFiles::Claim(int node) {
   if (node < 0) return {NodeClaim::kUnavailable, "no node number"};
   std::string reason;
-  if (!PrepareRunDirectory(run_directory_, reason)) return {NodeClaim::kUnavailable, reason};
+  if (!run_directory_ready_ && !PrepareRunDirectory(run_directory_, reason))
+    return {NodeClaim::kUnavailable, reason};
+  run_directory_ready_ = true;  // checked once for all the nodes --node=auto tries
   std::string path = NodeLockPath(run_directory_, node);
   OwnedFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return {NodeClaim::kUnavailable, path + ": " + std::strerror(errno)};
@@ -72,7 +74,10 @@ NodeClaimResult NodeLockFiles::Claim(int node) {
     return {NodeClaim::kHeld, path};
   }
   if (errno != EWOULDBLOCK) return {NodeClaim::kUnavailable, path + ": " + std::strerror(errno)};
-  int handed_down = HandedDownLock(fd.get());
+  // Listed once: --node=auto may find many nodes busy, and what the door
+  // inherited does not change meanwhile.
+  if (!inherited_) inherited_ = InheritedDescriptors();
+  int handed_down = HandedDownLock(fd.get(), *inherited_);
   if (handed_down < 0) return {NodeClaim::kBusy, path};
   held_ = OwnedFd(handed_down);
   return {NodeClaim::kHeld, path};

@@ -2,8 +2,10 @@
 // by an flock on an open descriptor: a door that dies for any reason frees
 // its node.
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "monitor/monitor_socket.h"
 #include "platform/node_lock.h"
@@ -27,6 +29,8 @@ class NodeLockFiles : public NodeLocks {
  private:
   std::string run_directory_;
   OwnedFd held_;
+  bool run_directory_ready_ = false;
+  std::optional<std::vector<int>> inherited_;  // the descriptors not the door's own
 };
 
 }  // namespace vistrels

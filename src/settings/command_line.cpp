@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "files/board_space.h"
 #include "platform/text.h"
 
 namespace vistrels {
@@ -49,6 +50,17 @@ std::optional<std::string> NodeNumber(std::string_view value) {
   return std::to_string(node);
 }
 
+std::optional<std::string> NodeNumberOrAuto(std::string_view value) {
+  if (LowerCase(value) == kAutomaticNode) return std::string(kAutomaticNode);
+  return NodeNumber(value);
+}
+
+std::optional<std::string> TopTenScopeName(std::string_view value) {
+  std::string name = LowerCase(value);
+  if (name == "board" || name == "all") return name;
+  return std::nullopt;
+}
+
 std::optional<std::string> CharsetName(std::string_view value) {
   if (!ParseCharsetSetting(value)) return std::nullopt;
   std::string name = LowerCase(value);
@@ -88,7 +100,10 @@ struct Option {
 
 constexpr Option kOptions[] = {
     {kDropFileSetting, "--drop-file", "the drop file's path", AnyPath, nullptr},
-    {kNodeSetting, "--node", "a node number from 1 to 32767", NodeNumber, nullptr},
+    {kNodeSetting, "--node", "a node number from 1 to 32767 or auto", NodeNumberOrAuto, nullptr},
+    {kMaxNodesSetting, "--max-nodes", "a number of nodes from 1 to 32767", NodeNumber, nullptr},
+    {kBoardSetting, "--board", "a board's tag of 1 to 8 letters or digits", BoardTag, nullptr},
+    {kTopTenSetting, "--top-ten", "board or all", TopTenScopeName, nullptr},
     {kCharsetSetting, "--charset", "cp437, utf8 or auto", CharsetName, nullptr},
     {kTelnetSetting, "--telnet", "on or off", OnOrOff, nullptr},
     {kTrustGraphicsSetting, "--trust-graphics", "yes or no", YesOrNo, "yes"},
@@ -221,6 +236,13 @@ std::string UsageText() {
          "  /n, * %IRQ%         the serial port's interrupt line (old command lines)\n"
          "  --drop-file=PATH    the drop file to read, in place of configuration line 1\n"
          "  --node=N            this node's number; %NODE% in the drop-file path is N\n"
+         "  --node=auto         take the lowest node from 1 to --max-nodes that no call\n"
+         "                      holds (all busy: the caller is told, exit status 7)\n"
+         "  --max-nodes=N       the highest node --node=auto takes (default 32)\n"
+         "  --board=TAG         the member board (1 to 8 letters or digits) the caller\n"
+         "                      comes from: scores, top ten and bulletins in boards/TAG/\n"
+         "  --top-ten=board|all the top ten shown: the caller's board's (default) or\n"
+         "                      all boards' together, each caller with the board's tag\n"
          "  --charset=cp437|utf8|auto\n"
          "                      the caller's character set (default cp437)\n"
          "  --telnet=on|off     speak telnet when the caller's line is a socket\n"
@@ -238,7 +260,7 @@ std::string UsageText() {
          "Each option stands for a setting that may come from the environment instead\n"
          "(the command line wins): VISTRELS_DROP_FILE, VISTRELS_NODE, VISTRELS_CHARSET,\n"
          "VISTRELS_TELNET, VISTRELS_TRUST_GRAPHICS=yes, VISTRELS_SYSTEM_LOG,\n"
-         "VISTRELS_EXPORT. Every\n"
+         "VISTRELS_MAX_NODES, VISTRELS_BOARD, VISTRELS_TOP_TEN, VISTRELS_EXPORT. Every\n"
          "%NAME% in the drop-file path of the configuration is replaced by the\n"
          "environment variable NAME.\n"
          "\n"

@@ -21,6 +21,11 @@ inline constexpr const char* kTelnetSetting = "VISTRELS_TELNET";
 inline constexpr const char* kTrustGraphicsSetting = "VISTRELS_TRUST_GRAPHICS";
 inline constexpr const char* kSystemLogSetting = "VISTRELS_SYSTEM_LOG";
 inline constexpr const char* kExportSetting = "VISTRELS_EXPORT";
+inline constexpr const char* kMaxNodesSetting = "VISTRELS_MAX_NODES";
+inline constexpr const char* kBoardSetting = "VISTRELS_BOARD";
+inline constexpr const char* kTopTenSetting = "VISTRELS_TOP_TEN";
+/// The node setting's value that has the door take the lowest free node.
+inline constexpr std::string_view kAutomaticNode = "auto";
 /// The settings only the environment gives.
 inline constexpr const char* kLeanOutputSetting = "VISTRELS_LEAN_OUTPUT";
 inline constexpr const char* kAnsiWaitSetting = "VISTRELS_ANSI_WAIT";

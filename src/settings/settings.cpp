@@ -100,8 +100,27 @@ std::string ValueOr(const SettingValues& values, const char* name, const std::st
   return value == values.end() ? otherwise : value->second;
 }
 
+// A value checked already, in its canonical form (the environment's are
+// kept as given).
+std::string CanonicalOr(const SettingValues& values, const char* name,
+                        const std::string& otherwise) {
+  auto value = values.find(name);
+  return value == values.end() ? otherwise : *CanonicalSetting(name, value->second);
+}
+
+bool AllocatesNode(const SettingValues& values) {
+  return CanonicalOr(values, kNodeSetting, "") == kAutomaticNode;
+}
+
 void TakeSettings(const SettingValues& values, Settings& settings) {
-  if (values.count(kNodeSetting)) settings.node = TextToInt16(values.at(kNodeSetting));
+  settings.allocate_node = AllocatesNode(values);
+  if (values.count(kNodeSetting) && !settings.allocate_node)
+    settings.node = TextToInt16(values.at(kNodeSetting));
+  settings.max_nodes =
+      std::stoi(CanonicalOr(values, kMaxNodesSetting, std::to_string(kDefaultMaxNodes)));
+  settings.board_tag = CanonicalOr(values, kBoardSetting, "");
+  bool all_boards = CanonicalOr(values, kTopTenSetting, "board") == "all";
+  settings.top_ten = all_boards ? TopTenScope::kAllBoards : TopTenScope::kBoard;
   settings.line.telnet = *ParseYesNo(ValueOr(values, kTelnetSetting, "on"));
   settings.line.charset = *ParseCharsetSetting(ValueOr(values, kCharsetSetting, "cp437"));
   settings.trust_graphics = *ParseYesNo(ValueOr(values, kTrustGraphicsSetting, "no"));
@@ -130,15 +149,16 @@ void TakeDropFilePath(DoorConfigurationFile& file, const std::string& line_1,
     file.drop_file_origin = "--drop-file (VISTRELS_DROP_FILE)";
     return;
   }
-  // %NODE% is the node setting when there is one.
-  std::string node = ValueOr(values, kNodeSetting, "");
-  auto variable = [&](const std::string& name) -> std::optional<std::string> {
-    if (name == "NODE" && !node.empty()) return node;
-    return environment.Get(name);
+  file.drop_file_line = Trim(line_1);
+  auto remembered = [&](const std::string& name) {
+    return file.path_variables[name] = environment.Get(name);
   };
-  file.drop_file_path = ExpandDropFilePath(UpperCase(Trim(line_1)), variable, file.unset_names);
-  std::vector<std::string> unset_as_written;
-  file.drop_file_as_written = ExpandDropFilePath(Trim(line_1), variable, unset_as_written);
+  std::vector<std::string> unset;
+  ExpandDropFilePath(UpperCase(file.drop_file_line), remembered, unset);
+  ExpandDropFilePath(file.drop_file_line, remembered, unset);
+  // %NODE% is the node setting when there is one; a node the door takes is
+  // put in once it has it.
+  ExpandDropFileLine(file, AllocatesNode(values) ? "" : ValueOr(values, kNodeSetting, ""));
   file.drop_file_origin = given + " line 1";
 }
 
@@ -169,6 +189,20 @@ DoorConfigurationFile ReadConfigurationFile(const std::string& given, const Sett
 }
 
 }  // namespace
+
+void ExpandDropFileLine(DoorConfigurationFile& file, const std::string& node) {
+  if (file.drop_file_line.empty()) return;
+  auto variable = [&](const std::string& name) -> std::optional<std::string> {
+    if (name == "NODE" && !node.empty()) return node;
+    auto value = file.path_variables.find(name);
+    return value == file.path_variables.end() ? std::nullopt : value->second;
+  };
+  file.unset_names.clear();
+  file.drop_file_path =
+      ExpandDropFilePath(UpperCase(file.drop_file_line), variable, file.unset_names);
+  std::vector<std::string> unset_as_written;
+  file.drop_file_as_written = ExpandDropFilePath(file.drop_file_line, variable, unset_as_written);
+}
 
 OldTail ReadOldTail(const std::vector<std::string>& arguments, const std::string& irq_variable) {
   std::vector<std::string> words = Words(arguments);

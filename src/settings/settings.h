@@ -3,6 +3,7 @@
 // here; every other part is handed the fields it needs.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +47,21 @@ struct DoorConfigurationFile {
   std::string sysop_first_name, sysop_last_name;
   /// The lines after the door's four, for a drop-file format and the game.
   std::vector<std::string> remaining_lines;
+  /// Line 1 as written ("" when the drop-file setting stands in its place)
+  /// and the environment's values of the names in it, so that the path can
+  /// be made again for a node the door takes itself.
+  std::string drop_file_line;
+  std::map<std::string, std::optional<std::string>> path_variables;
 };
+
+/// Which top ten a caller is shown.
+enum class TopTenScope {
+  kBoard,      // the caller's board's own (the game directory's without a tag)
+  kAllBoards,  // every board's together, each caller with the board's tag
+};
+
+/// The most nodes --node=auto takes unless told.
+inline constexpr int kDefaultMaxNodes = 32;
 
 /// Everything the door is told at start.
 struct Settings {
@@ -55,6 +70,14 @@ struct Settings {
   std::optional<DoorConfigurationFile> configuration;
   /// --node: the node of a drop file that names none.
   std::optional<int16_t> node;
+  /// --node=auto: the lowest free node up to --max-nodes is the call's.
+  bool allocate_node = false;
+  int max_nodes = kDefaultMaxNodes;
+  /// --board: the member board every caller of this drop file comes from
+  /// (upper case; "" none).
+  std::string board_tag;
+  /// --top-ten.
+  TopTenScope top_ten = TopTenScope::kBoard;
   LineOptions line;
   /// --trust-graphics: the drop file's graphics flag instead of the probe.
   bool trust_graphics = false;
@@ -94,5 +117,10 @@ SettingsRead ReadSettings(const CommandLine& command_line, const Environment& en
 /// was: LOCAL and /FD as words anywhere, the configuration as the first
 /// word, the interrupt line from "/n" or, with "%IRQ%", from `irq_variable`.
 OldTail ReadOldTail(const std::vector<std::string>& arguments, const std::string& irq_variable);
+
+/// Makes the drop-file path of line 1 again with %NODE% the given node
+/// (else the environment's NODE, as at start), from the values the
+/// environment had; nothing when the drop-file setting gave the path.
+void ExpandDropFileLine(DoorConfigurationFile& file, const std::string& node);
 
 }  // namespace vistrels

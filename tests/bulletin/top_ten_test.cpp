@@ -90,7 +90,8 @@ TEST(ParseTopTen, FewerThanElevenLinesIsInputPastEnd) {
 class UpdateTopTenTest : public ::testing::Test {
  protected:
   std::optional<std::string> Update(int32_t score) {
-    return UpdateTopTen({"Vistrels", "Wexlan"}, fixture.clock, "JOHN SMITH", score);
+    return UpdateTopTen({"Vistrels", GameFilesFor("", "Wexlan")}, fixture.clock, "JOHN SMITH",
+                        score);
   }
   TopTenList Stored() const { return ParseTopTen(fixture.dir.Read("Wexlan.BUL")); }
   OutputFixture fixture;

@@ -255,6 +255,26 @@ TEST(DoorInit, NodeSettingFillsTheNodeTokenAndNumbersADropFileWithoutOne) {
   EXPECT_EQ(chain.door.caller.node_number, 7);
 }
 
+// --board tags every call of the door entry, LOCAL too; a tag the call
+// brought itself (a door server's login) stays.
+TEST(DoorInit, BoardSettingTagsTheCallUnlessItBroughtATag) {
+  struct Case {
+    std::string options, brought, tag;
+  } cases[] = {{"", "", ""},
+               {" --board=gm", "", "GM"},
+               {" --board=gm", "DP", "DP"},
+               {" LOCAL --board=gm", "", "GM"}};
+  for (const Case& c : cases) {
+    DoorFixture f;
+    f.door.caller.board_tag = c.brought;
+    PrepareDoorSysCall(f, c.options);
+    DoorInit(f.door);
+    EXPECT_EQ(f.door.caller.board_tag, c.tag) << c.options;
+    EXPECT_EQ(f.door.files().score_file,
+              c.tag.empty() ? "wexlan.usr" : "boards/" + c.tag + "/wexlan.usr");
+  }
+}
+
 TEST(DoorInit, TrustGraphicsSettingIsRead) {
   for (auto [value, trusted] : {std::pair{"yes", true}, {"no", false}, {"", false}}) {
     DoorFixture f;

@@ -97,7 +97,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "Trevane: ERROR #  68 ", "", ""},
         RefusalCase{"BusyNode", [](DoorFixture& f) { f.node_locks.busy = {1}; }, kExitNodeBusy,
                     "vistrels: node 1 is busy: another call holds run/node1.lock",
-                    "Trevane: ERROR #  55 ", "This node is in use by another call.", ""}),
+                    "Trevane: ERROR #  55 ", "This node is in use by another call.", ""},
+        RefusalCase{"AllNodesBusy",
+                    [](DoorFixture& f) {
+                      f.node_locks.busy = {1, 2, 3};
+                      f.UseCommandLine("DOOR.CFG /FD --node=auto --max-nodes=3");
+                    },
+                    kExitNodeBusy, "vistrels: --node=auto: all 3 nodes are busy with other calls",
+                    "Trevane: ERROR #  55 ",
+                    "\x1b[2J\x1b[1;1fAll 3 nodes are in use.  Please call again later.", ""},
+        RefusalCase{"NoNodeCanBeLocked",
+                    [](DoorFixture& f) {
+                      f.node_locks.unavailable = "run: belongs to another user";
+                      f.UseCommandLine("DOOR.CFG /FD --node=auto");
+                    },
+                    kExitConfiguration,
+                    "vistrels: --node=auto: no node can be locked (run: belongs to another user)",
+                    "Trevane: ERROR #  75 ", "", ""}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 TEST(NodeClaim, ARemoteCallHoldsTheNodeOfItsDropFile) {
@@ -124,6 +140,27 @@ TEST(NodeClaim, ALocalGameClaimsNoNodeAndACallLocalByItsDropFileDoes) {
   PrepareDoorSysCall(by_drop_file, "", lines);
   DoorInit(by_drop_file.door);
   EXPECT_EQ(by_drop_file.node_locks.claimed, std::vector<int>{1});
+}
+
+// --node=auto: the lowest free node, whose drop file (through %NODE%) is
+// read; that node is the call's whatever the drop file says, and it is not
+// claimed twice.
+TEST(NodeAllocation, TheLowestFreeNodeIsTheCallsAndNamesItsDropFile) {
+  DoorFixture f;
+  f.dir.Write("DOOR.CFG", ConfigFile("NODE%NODE%/DOOR.SYS"));
+  for (int node : {1, 2, 3, 4}) {
+    std::vector<std::string> lines = SampleDoorSysLines();
+    lines[4] = "9";
+    lines[10] = "CALLER " + std::to_string(node);
+    f.dir.Write("NODE" + std::to_string(node) + "/DOOR.SYS", JoinCrLf(lines));
+  }
+  f.node_locks.busy = {1, 2, 4};
+  f.UseCommandLine("DOOR.CFG /FD --node=auto");
+  DoorInit(f.door);
+  EXPECT_EQ(f.node_locks.claimed, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(f.door.caller.node_number, 3);
+  EXPECT_EQ(f.door.caller.user_name, "CALLER 3");
+  EXPECT_TRUE(f.told.empty());
 }
 
 TEST(NodeClaim, ANodeWithoutALockIsLoggedAndTheCallRuns) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bulletin/top_ten_data.h"
 #include "support/harness.h"
 #include "support/pyte_screen.h"
 
@@ -105,6 +106,54 @@ TEST_F(ShowTopTenTest, ShortBulletinEndsTheProgramAfterShowingWhatItHas) {
   ASSERT_NE(list_clear, std::string::npos) << "the screen is cleared again for the list";
   ASSERT_NE(last_line, std::string::npos) << "the lines read went out before the failure";
   EXPECT_GT(last_line, list_clear);
+}
+
+std::string DataFile(int32_t score, const std::string& name) {
+  TopTenList list;
+  list.bulletin_path = "Wexlan.BLT";
+  list.names.fill("NO NAME");
+  list.scores[0] = score;
+  list.names[0] = name;
+  return FormatTopTenData(list);
+}
+
+TEST_F(ShowTopTenTest, ATaggedCallerIsShownTheBoardsOwnList) {
+  f.dir.Write("boards/GM/Wexlan.BUL", "GOLD.TXT\r\nmore of the data file\r\n");
+  f.dir.Write("boards/GM/GOLD.TXT", "line 1\r\nline 2\r\nline 3\r\n1. Gold Player\r\n" +
+                                        Bulletin(14).substr(Bulletin(4).size()));
+  f.door.caller.board_tag = "GM";
+  f.line.Receive("x");
+  ShowTopTen(f.door, TopTenAsk::kShowAtOnce);
+  TerminalScreen caller = RenderInTerminal(f.TakeSent());
+  EXPECT_EQ(caller.RowText(4).substr(0, 14), "1. Gold Player");
+}
+
+// Every board's list at once: the tag of each board's caller in the column
+// after the name, the scores where the bulletin has them.
+TEST_F(ShowTopTenTest, TheAllBoardsListTagsEachCallerWithTheBoard) {
+  f.dir.Write("WEXLAN.BUL", DataFile(300, "Bob Jones"));
+  f.dir.Write("boards/GM/Wexlan.BUL", DataFile(500, "John Smith"));
+  f.dir.Write("boards/DP/Wexlan.BUL", DataFile(400, "John Smith"));
+  f.door.settings.top_ten = TopTenScope::kAllBoards;
+  f.line.Receive("x");
+  ShowTopTen(f.door, TopTenAsk::kShowAtOnce);
+  TerminalScreen caller = RenderInTerminal(f.TakeSent());
+  EXPECT_EQ(caller.RowText(1).find("Vistrels Top Ten Scores"), 28u);
+  struct Place {
+    std::string name, tag, score;  // from columns 15, 48 and 57
+  } places[] = {{"John Smith", "GM", "500"},
+                {"John Smith", "DP", "400"},
+                {"Bob Jones ", "  ", "300"},
+                {"NO NAME   ", "  ", "  0"}};
+  for (int i = 0; i < 4; ++i) {
+    std::string row = caller.RowText(4 + i);
+    EXPECT_EQ(row.substr(11, 3), std::to_string(i + 1) + ". ") << row;
+    EXPECT_EQ(row.substr(14, 10), places[i].name) << row;
+    EXPECT_EQ(row.substr(47, 2), places[i].tag) << row;
+    EXPECT_EQ(row.substr(56, 10), std::string(7, ' ') + places[i].score) << row;
+  }
+  EXPECT_EQ(caller.At(4, 1).fg, "red");
+  EXPECT_FALSE(f.dir.Exists("boards/GM/Wexlan.BLT")) << "nothing written for the screen";
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 namespace vistrels {
 namespace {
 
+const GameFiles kHomeFiles = GameFilesFor("", "Wexlan");
+
 class ScoreFileTest : public ::testing::Test {
  protected:
   std::vector<ScoreRecord> Stored() const { return ParseScoreFile(dir.Read("wexlan.usr")); }
   static int32_t AddPoints(ScoreRecord& record, int64_t points) {
-    return ScoreFile().AddPoints(record, points, AddClamped(record.score, points));
+    return ScoreFile(kHomeFiles).AddPoints(record, points, AddClamped(record.score, points));
   }
   testing::TempDir dir;
 };
@@ -39,11 +41,12 @@ TEST(AddClamped, HoldsTheTotalWithinThirtyTwoBits) {
 }
 
 TEST_F(ScoreFileTest, ANewCallerIsAppendedWithScoreZeroAndFoundLater) {
-  ScoreRecord first = FindOrAddCaller("Ann Lee");
+  ScoreRecord first = FindOrAddCaller(kHomeFiles, "Ann Lee");
   EXPECT_EQ(first, (ScoreRecord{ScoreNameField("Ann Lee"), 0, 1}));
   EXPECT_EQ(AddPoints(first, 180), 180);
-  EXPECT_EQ(FindOrAddCaller("Bob Ray").number, 2);
-  EXPECT_EQ(FindOrAddCaller("Ann Lee"), (ScoreRecord{ScoreNameField("Ann Lee"), 180, 1}));
+  EXPECT_EQ(FindOrAddCaller(kHomeFiles, "Bob Ray").number, 2);
+  EXPECT_EQ(FindOrAddCaller(kHomeFiles, "Ann Lee"),
+            (ScoreRecord{ScoreNameField("Ann Lee"), 180, 1}));
   ASSERT_EQ(Stored().size(), 2u);
   EXPECT_EQ(Stored()[1].name, ScoreNameField("Bob Ray"));
   EXPECT_FALSE(dir.Exists("wexlan.usr.lck")) << "the lock is on the file itself";
@@ -51,28 +54,29 @@ TEST_F(ScoreFileTest, ANewCallerIsAppendedWithScoreZeroAndFoundLater) {
 
 TEST_F(ScoreFileTest, LetterCaseCounts) {
   dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("ANN LEE"), 50}));
-  EXPECT_EQ(FindOrAddCaller("Ann Lee").score, 0);
+  EXPECT_EQ(FindOrAddCaller(kHomeFiles, "Ann Lee").score, 0);
   EXPECT_EQ(Stored().size(), 2u);
 }
 
 TEST_F(ScoreFileTest, ANameLongerThan25CharactersFindsItsOwnRecord) {
   std::string long_name = "Bartholomew Featherstonehaugh-Smythe";
   dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField(long_name), 60}));
-  EXPECT_EQ(FindOrAddCaller(long_name).score, 60);
+  EXPECT_EQ(FindOrAddCaller(kHomeFiles, long_name).score, 60);
   EXPECT_EQ(Stored().size(), 1u);
   EXPECT_EQ(Stored()[0].name, long_name.substr(0, 25));
 }
 
 TEST_F(ScoreFileTest, ATrailingPartialRecordIsOverwrittenByANewCaller) {
   dir.Write("wexlan.usr", FormatScoreRecord({"Old", 7}) + "junk");
-  EXPECT_EQ(FindOrAddCaller("New").number, 2);
+  EXPECT_EQ(FindOrAddCaller(kHomeFiles, "New").number, 2);
   EXPECT_EQ(dir.Read("wexlan.usr").size(), 2 * kScoreRecordSize);
   EXPECT_EQ(Stored()[1], (ScoreRecord{ScoreNameField("New"), 0, 2}));
 }
 
 TEST_F(ScoreFileTest, TheSameCallerOnTwoNodesKeepsBothNodesPoints) {
   dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("Ann"), 500}));
-  ScoreRecord node1 = FindOrAddCaller("Ann"), node2 = FindOrAddCaller("Ann");
+  ScoreRecord node1 = FindOrAddCaller(kHomeFiles, "Ann"),
+              node2 = FindOrAddCaller(kHomeFiles, "Ann");
   EXPECT_EQ(AddPoints(node1, 100), 600);
   EXPECT_EQ(AddPoints(node2, 40), 640);
   EXPECT_EQ(node2.score, 640);
@@ -82,20 +86,20 @@ TEST_F(ScoreFileTest, TheSameCallerOnTwoNodesKeepsBothNodesPoints) {
 TEST_F(ScoreFileTest, ARunningTotalNearTheLimitIsClampedWhenStored) {
   dir.Write("wexlan.usr",
             FormatScoreRecord({ScoreNameField("Ann"), std::numeric_limits<int32_t>::max() - 10}));
-  ScoreRecord mine = FindOrAddCaller("Ann");
+  ScoreRecord mine = FindOrAddCaller(kHomeFiles, "Ann");
   EXPECT_EQ(AddPoints(mine, 100), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(Stored()[0].score, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(ScoreFileTest, APointsSaveFindsTheRecordWhereItIsNow) {
-  ScoreRecord mine = FindOrAddCaller("Ann");  // record 1
+  ScoreRecord mine = FindOrAddCaller(kHomeFiles, "Ann");  // record 1
   // Meanwhile the sysop puts another caller first, then removes Ann.
   dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("Cy"), 10}) +
                               FormatScoreRecord({ScoreNameField("Ann"), 5}));
   EXPECT_EQ(AddPoints(mine, 90), 95);
   EXPECT_EQ(mine.number, 2);
   dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("Cy"), 10}));
-  EXPECT_EQ(ScoreFile().AddPoints(mine, 20, 115), 115);
+  EXPECT_EQ(ScoreFile(kHomeFiles).AddPoints(mine, 20, 115), 115);
   std::vector<ScoreRecord> stored = Stored();
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].score, 10);
@@ -137,7 +141,7 @@ TEST_F(ScoreFileTest, AScoreAcrossAPageBoundaryIsWrittenThroughTheIntentRecord) 
   struct stat before;
   ASSERT_EQ(stat("wexlan.usr", &before), 0);
 
-  ScoreRecord mine = FindOrAddCaller("Caller " + std::to_string(straddling));
+  ScoreRecord mine = FindOrAddCaller(kHomeFiles, "Caller " + std::to_string(straddling));
   EXPECT_EQ(AddPoints(mine, 0x01010100), 0x01010101);
   std::string expected = bytes;
   expected.replace(static_cast<size_t>((straddling - 1) * 29 + 25), 4, "\x01\x01\x01\x01");

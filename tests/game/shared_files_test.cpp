@@ -31,8 +31,8 @@ void RunNode(int node) {
   door.identity = {"Vistrels", "Wexlan", " v1.4"};
   for (int round = 0; round < kRounds; ++round) {
     door.caller.user_name = CallerName(node, round);
-    ScoreRecord record = FindOrAddCaller(door.caller.user_name);
-    ScoreFile scores;
+    ScoreRecord record = FindOrAddCaller(door.files(), door.caller.user_name);
+    ScoreFile scores(door.files());
     PutCallerOnTopTen(door, scores.AddPoints(record, ScoreOf(node, round), ScoreOf(node, round)));
   }
 }

@@ -68,6 +68,41 @@ TEST_F(NodeListTest, AnEndedCallLeavesTheListAtTheNextLook) {
   EXPECT_NE(Row(page, 23).find("Node 3: The call has ended"), std::string::npos);
 }
 
+// A door server's 32 nodes on a page of 19 rows: the page of the chosen call.
+TEST_F(NodeListTest, MoreCallsThanRowsShowThePageOfTheChosenCall) {
+  std::vector<std::unique_ptr<MonitorServer>> calls;
+  for (int node = 1; node <= 32; ++node) calls.push_back(Call(node, "N" + std::to_string(node), 0));
+  list.Update(0);
+  for (auto& call : calls) call->Service();
+  list.Update(0);
+  ASSERT_EQ(list.Calls(0).size(), 32u);
+  struct Case {
+    int chosen;
+    std::string heading;
+    int first_row_node, chosen_row;
+  } cases[] = {{1, "Calls 1-19 of 32", 1, 4},
+               {19, "Calls 1-19 of 32", 1, 22},
+               {20, "Calls 14-32 of 32", 14, 10},
+               {32, "Calls 14-32 of 32", 14, 22}};
+  for (const Case& c : cases) {
+    list.SelectNode(c.chosen);
+    PcScreen page;
+    DrawNodeList(page, list, 0, "");
+    EXPECT_EQ(Row(page, 2).substr(1, c.heading.size()), c.heading) << c.chosen;
+    EXPECT_EQ(Row(page, 4).substr(0, 8), "   " + std::string(c.first_row_node < 10 ? " " : "") +
+                                             std::to_string(c.first_row_node) + "   ")
+        << c.chosen;
+    EXPECT_EQ(page.At(c.chosen_row, 1).attr, 0x70) << c.chosen;
+    EXPECT_NE(Row(page, c.chosen_row).find("N" + std::to_string(c.chosen) + " "),
+              std::string::npos);
+  }
+  calls.resize(19);
+  list.Update(2);
+  PcScreen page;
+  DrawNodeList(page, list, 2, "");
+  EXPECT_EQ(Row(page, 2), std::string(80, ' ')) << "all in view: no count";
+}
+
 TEST_F(NodeListTest, UpDownAndTheNodeNumberChoose) {
   auto one = Call(1, "A", 0), four = Call(4, "B", 0), nine = Call(9, "C", 0);
   Refresh(0, {one.get(), four.get(), nine.get()});

@@ -67,6 +67,20 @@ TEST_F(NodeLockFilesTest, ALockHandedDownOnAnInheritedDescriptorIsTheCallsOwn) {
   EXPECT_EQ(NodeLockFiles(run).Claim(2).claim, NodeClaim::kBusy);
 }
 
+// --node=auto tries node after node on one NodeLockFiles: each busy one
+// stays busy, a lock handed down on any of them is still found.
+TEST_F(NodeLockFilesTest, NodesTriedInTurnUntilOneIsHeld) {
+  NodeLockFiles other(run);
+  ASSERT_EQ(other.Claim(1).claim, NodeClaim::kHeld);
+  int script_fd = open((run + "/node3.lock").c_str(), O_WRONLY | O_CREAT, 0600);
+  ASSERT_EQ(flock(script_fd, LOCK_EX | LOCK_NB), 0);
+  NodeLockFiles door(run);
+  EXPECT_EQ(door.Claim(1).claim, NodeClaim::kBusy);
+  EXPECT_EQ(NodeLockFiles(run).Claim(2).claim, NodeClaim::kHeld) << "node 2 was free";
+  EXPECT_EQ(door.Claim(3).claim, NodeClaim::kHeld) << "the lock handed down on node 3";
+  EXPECT_EQ(NodeLockFiles(run).Claim(3).claim, NodeClaim::kBusy);
+}
+
 TEST_F(NodeLockFilesTest, NoLockWithoutAUsableRunDirectory) {
   dir.Write("run", "not a directory");
   NodeClaimResult result = NodeLockFiles(run).Claim(1);

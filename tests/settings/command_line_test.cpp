@@ -40,13 +40,31 @@ TEST(ParseCommandLine, OptionsBecomeSettingsAndTheOldTailStays) {
        {},
        {},
        "unknown option \"--nodes\" (vistrels --help lists them)"},
-      {{"door.cfg", "--node=0"}, {}, {}, "--node takes a node number from 1 to 32767, not \"0\""},
-      {{"door.cfg", "--node=2x"}, {}, {}, "--node takes a node number from 1 to 32767, not \"2x\""},
+      {{"door.cfg", "--node=0"},
+       {},
+       {},
+       "--node takes a node number from 1 to 32767 or auto, not \"0\""},
+      {{"door.cfg", "--node=2x"},
+       {},
+       {},
+       "--node takes a node number from 1 to 32767 or auto, not \"2x\""},
       {{"door.cfg", "--charset=latin1"},
        {},
        {},
        "--charset takes cp437, utf8 or auto, not \"latin1\""},
       {{"door.cfg", "--telnet"}, {}, {}, "--telnet takes on or off, not \"\""},
+      {{"door.cfg", "--node=AUTO", "--max-nodes=20", "--board", "gm01", "--top-ten=All"},
+       {"door.cfg"},
+       {{"VISTRELS_NODE", "auto"},
+        {"VISTRELS_MAX_NODES", "20"},
+        {"VISTRELS_BOARD", "GM01"},
+        {"VISTRELS_TOP_TEN", "all"}},
+       ""},
+      {{"door.cfg", "--max-nodes=0"},
+       {},
+       {},
+       "--max-nodes takes a number of nodes from 1 to 32767, not \"0\""},
+      {{"door.cfg", "--top-ten=every"}, {}, {}, "--top-ten takes board or all, not \"every\""},
       {{"door.cfg", "--drop-file="}, {}, {}, "--drop-file takes the drop file's path, not \"\""},
   };
   for (const ParseCase& c : cases) {
@@ -59,6 +77,23 @@ TEST(ParseCommandLine, OptionsBecomeSettingsAndTheOldTailStays) {
   }
 }
 
+// A tag names a directory under the game directory: nothing that could name
+// another place, or be no name at all, is taken.
+TEST(ParseCommandLine, ABoardTagIsOneToEightLettersOrDigits) {
+  const std::string takes = "--board takes a board's tag of 1 to 8 letters or digits, not ";
+  for (const std::string& hostile :
+       {std::string("../x"), std::string("a/b"), std::string(".."), std::string("ABCDEFGHI"),
+        std::string("A\x01B"), std::string("A\nB"), std::string("GM 1"), std::string(""),
+        std::string("\xc3\xa9t\xc3\xa9")})
+    EXPECT_EQ(ParseCommandLine({"door.cfg", "--board=" + hostile}).fault,
+              takes + "\"" + hostile + "\"");
+  for (auto [given, tag] : {std::pair<const char*, const char*>{"a", "A"},
+                            {"Gold8", "GOLD8"},
+                            {"12345678", "12345678"}})
+    EXPECT_EQ(ParseCommandLine({"door.cfg", std::string("--board=") + given}).settings,
+              (Settings{{"VISTRELS_BOARD", tag}}));
+}
+
 TEST(ParseCommandLine, HelpAndVersion) {
   EXPECT_TRUE(ParseCommandLine({"--help"}).help);
   EXPECT_TRUE(ParseCommandLine({"door.cfg", "-h"}).help);
@@ -68,12 +103,31 @@ TEST(ParseCommandLine, HelpAndVersion) {
 
 TEST(UsageText, NamesEveryOptionAndSetting) {
   std::string usage = UsageText();
-  for (const char* name :
-       {"--drop-file=PATH", "--node=N", "--charset=cp437|utf8|auto", "--telnet=on|off",
-        "--trust-graphics", "--help", "--version", "/FD", "LOCAL", "VISTRELS_DROP_FILE",
-        "VISTRELS_NODE", "VISTRELS_CHARSET", "VISTRELS_TELNET", "VISTRELS_TRUST_GRAPHICS",
-        "--system-log=on|off", "VISTRELS_SYSTEM_LOG", "--export-after-quit=FILE.html|FILE.json",
-        "VISTRELS_EXPORT"})
+  for (const char* name : {"--drop-file=PATH",
+                           "--node=N",
+                           "--charset=cp437|utf8|auto",
+                           "--telnet=on|off",
+                           "--trust-graphics",
+                           "--help",
+                           "--version",
+                           "/FD",
+                           "LOCAL",
+                           "VISTRELS_DROP_FILE",
+                           "VISTRELS_NODE",
+                           "VISTRELS_CHARSET",
+                           "VISTRELS_TELNET",
+                           "VISTRELS_TRUST_GRAPHICS",
+                           "--system-log=on|off",
+                           "VISTRELS_SYSTEM_LOG",
+                           "--node=auto",
+                           "--max-nodes=N",
+                           "--board=TAG",
+                           "--top-ten=board|all",
+                           "VISTRELS_MAX_NODES",
+                           "VISTRELS_BOARD",
+                           "VISTRELS_TOP_TEN",
+                           "--export-after-quit=FILE.html|FILE.json",
+                           "VISTRELS_EXPORT"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   size_t longest = 0;
   for (size_t start = 0, end; start < usage.size(); start = end + 1) {

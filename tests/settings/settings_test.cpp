@@ -31,14 +31,17 @@ TEST(ReadSettings, ABadValueInTheEnvironmentIsRefusedAsOnTheCommandLine) {
       {"VISTRELS_CHARSET", "bogus", "--charset", "cp437, utf8 or auto"},
       {"VISTRELS_TRUST_GRAPHICS", "maybe", "--trust-graphics", "yes or no"},
       {"VISTRELS_SYSTEM_LOG", "quiet", "--system-log", "on or off"},
-      {"VISTRELS_NODE", "seven", "--node", "a node number from 1 to 32767"},
-      {"VISTRELS_NODE", "40000", "--node", "a node number from 1 to 32767"},
+      {"VISTRELS_NODE", "seven", "--node", "a node number from 1 to 32767 or auto"},
+      {"VISTRELS_NODE", "40000", "--node", "a node number from 1 to 32767 or auto"},
       {"VISTRELS_LEAN_OUTPUT", "bogus", nullptr, "on or off"},
       {"VISTRELS_ANSI_WAIT", "soon", nullptr, "a number of seconds above 0"},
       {"VISTRELS_ANSI_WAIT", "0", nullptr, "a number of seconds above 0"},
       {"VISTRELS_ANSI_WAIT", "-1", nullptr, "a number of seconds above 0"},
       {"VISTRELS_EXPORT", "scores.txt", "--export-after-quit", "a file ending .html or .json"},
       {"VISTRELS_EXPORT", ".json", "--export-after-quit", "a file ending .html or .json"},
+      {"VISTRELS_MAX_NODES", "many", "--max-nodes", "a number of nodes from 1 to 32767"},
+      {"VISTRELS_BOARD", "../x", "--board", "a board's tag of 1 to 8 letters or digits"},
+      {"VISTRELS_TOP_TEN", "mine", "--top-ten", "board or all"},
   };
   for (const Case& c : cases) {
     std::string said = std::string(" takes ") + c.takes + ", not \"" + c.value + "\"";
@@ -63,6 +66,10 @@ TEST(ReadSettings, EverySettingIsTypedAndDefaultsWithoutOne) {
   EXPECT_TRUE(none.system_log);
   EXPECT_TRUE(none.sysop_tty.empty() && none.run_directory.empty() && none.pcboard_dat.empty());
   EXPECT_TRUE(none.export_after_quit.empty());
+  EXPECT_FALSE(none.allocate_node);
+  EXPECT_EQ(none.max_nodes, 32);
+  EXPECT_EQ(none.board_tag, "");
+  EXPECT_EQ(none.top_ten, TopTenScope::kBoard);
 
   SettingsRead set = Read({"LOCAL"}, {{"VISTRELS_TELNET", "no"},
                                       {"VISTRELS_CHARSET", "UTF-8"},
@@ -88,6 +95,19 @@ TEST(ReadSettings, EverySettingIsTypedAndDefaultsWithoutOne) {
   EXPECT_EQ(s.run_directory, "/run/vistrels");
   EXPECT_EQ(s.pcboard_dat, "C:\\PCB\\PCBOARD.DAT");
   EXPECT_EQ(s.export_after_quit, "/var/www/Scores.HTML");
+}
+
+TEST(ReadSettings, ADoorServersSettings) {
+  SettingsRead read = Read({"LOCAL"}, {{"VISTRELS_NODE", "Auto"},
+                                       {"VISTRELS_MAX_NODES", "20"},
+                                       {"VISTRELS_BOARD", "dp"},
+                                       {"VISTRELS_TOP_TEN", "ALL"}});
+  ASSERT_EQ(read.fault, "");
+  EXPECT_TRUE(read.settings.allocate_node);
+  EXPECT_FALSE(read.settings.node) << "no node number until one is taken";
+  EXPECT_EQ(read.settings.max_nodes, 20);
+  EXPECT_EQ(read.settings.board_tag, "DP");
+  EXPECT_EQ(read.settings.top_ten, TopTenScope::kAllBoards);
 }
 
 TEST(ReadSettings, TheCommandLineWinsEvenOverABadEnvironmentValue) {
@@ -217,6 +237,26 @@ TEST_F(ConfigurationSettings, TheDropFilePathFromItsTokensOrTheSetting) {
     EXPECT_EQ(read.settings.configuration->drop_file_path, c.path);
     EXPECT_EQ(read.settings.configuration->drop_file_origin, c.origin);
   }
+}
+
+// --node=auto: the path is made again for the node taken, from the
+// environment as it was at start.
+TEST_F(ConfigurationSettings, TheDropFilePathIsMadeAgainForTheNodeTaken) {
+  dir.Write("DOOR.CFG", "/bbs/%BBS%/Node%NODE%/door.sys\r\nBBS\r\nJoe\r\nSysop\r\n");
+  SettingsRead read = Read({"door.cfg", "--node=auto"}, {{"BBS", "main"}});
+  ASSERT_TRUE(read.settings.configuration);
+  DoorConfigurationFile file = *read.settings.configuration;
+  EXPECT_EQ(file.drop_file_path, "/BBS/main/NODE%NODE%/DOOR.SYS");
+  EXPECT_EQ(file.unset_names, std::vector<std::string>{"NODE"});
+  ExpandDropFileLine(file, "17");
+  EXPECT_EQ(file.drop_file_path, "/BBS/main/NODE17/DOOR.SYS");
+  EXPECT_EQ(file.drop_file_as_written, "/bbs/main/Node17/door.sys");
+  EXPECT_EQ(file.unset_names, std::vector<std::string>{});
+
+  SettingsRead given = Read({"door.cfg", "--node=auto", "--drop-file=/x/door.sys"}, {});
+  DoorConfigurationFile from_setting = *given.settings.configuration;
+  ExpandDropFileLine(from_setting, "3");
+  EXPECT_EQ(from_setting.drop_file_path, "/x/door.sys") << "the setting's path has no tokens";
 }
 
 }  // namespace
