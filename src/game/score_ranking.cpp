@@ -21,9 +21,9 @@ constexpr size_t kScanRecords = 4096;
 // Each whole record's bytes in turn to sink(std::string_view), nothing made
 // per record.
 template <typename Sink>
-void ScanScoreFile(const Sink& sink) {
-  if (!FileExists(kScoreFileName)) return;
-  LockedFile file(kScoreFileName, LockedFile::Access::kLockOnly);
+void ScanScoreFile(std::string_view score_file, const Sink& sink) {
+  if (!FileExists(score_file)) return;
+  LockedFile file(score_file, LockedFile::Access::kLockOnly);
   std::string chunk(kScanRecords * kScoreRecordSize, '\0');
   for (int64_t at = 0;; at += static_cast<int64_t>(chunk.size())) {
     size_t got = file.ReadAt(at, chunk.data(), chunk.size()) / kScoreRecordSize;
@@ -60,7 +60,7 @@ void Keep(std::vector<RankedScore>& best, RankedScore entry, size_t most) {
 std::vector<RankedScore> RankedScores(size_t most) {
   std::string name_fields;
   std::vector<std::pair<int32_t, size_t>> order;  // points, record index
-  ScanScoreFile([&](std::string_view record) {
+  ScanScoreFile(kScoreFileName, [&](std::string_view record) {
     order.emplace_back(ScoreOf(record), order.size());
     name_fields.append(record.substr(0, kScoreNameWidth));
   });
@@ -85,9 +85,9 @@ std::vector<RankedScore> RankedScores(size_t most) {
 
 // A name seen again (in any letter case) keeps its best score in its place;
 // one that dropped out may come back with a better one.
-std::vector<RankedScore> TopTenOfScores() {
+std::vector<RankedScore> TopTenOfScores(std::string_view score_file) {
   std::vector<RankedScore> best;
-  ScanScoreFile([&](std::string_view record) {
+  ScanScoreFile(score_file, [&](std::string_view record) {
     int32_t score = ScoreOf(record);
     if (score <= 0) return;
     if (best.size() == kTopTenPlaces && score <= best.back().points) return;

@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "bulletin/game_files.h"
 
 namespace vistrels {
 
@@ -24,11 +27,11 @@ struct RankedScore {
 /// Throws RuntimeError.
 std::vector<RankedScore> RankedScores(size_t most);
 
-/// The top ten of the score file in the current directory: the best callers
-/// with more than 0 points, one place for a name whatever its letter case
-/// (its best score), equal points in file order, each under the name the
-/// door's list gives it (ProperName). Throws RuntimeError.
-std::vector<RankedScore> TopTenOfScores();
+/// The top ten of the score file (by default the one in the current
+/// directory): the best callers with more than 0 points, one place for a name
+/// whatever its letter case (its best score), equal points in file order, each
+/// under the name the door's list gives it (ProperName). Throws RuntimeError.
+std::vector<RankedScore> TopTenOfScores(std::string_view score_file = kScoreFileName);
 
 /// The best `most` of entries gathered from several lists, each best first:
 /// equal points keep the order they were given in.

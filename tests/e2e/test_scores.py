@@ -350,8 +350,11 @@ class Commands(unittest.TestCase):
 
 
 class ExportAfterQuit(DoorTest):
-    def quit_with(self, path, export):
-        with q.QuickCall(path, env={"VISTRELS_EXPORT": export}) as call:
+    def quit_with(self, path, export, board=None):
+        env = {"VISTRELS_EXPORT": export}
+        if board:
+            env["VISTRELS_BOARD"] = board
+        with q.QuickCall(path, env=env) as call:
             q.win_and_reach_quit(call)
             call.send(q.QUIT_KEYS)
             self.assertEqual(call.wait_exit(), 0, call.report())
@@ -382,6 +385,21 @@ class ExportAfterQuit(DoorTest):
             self.assertEqual(q.scores_of(q.read_files(path)["wexlan.usr"])["JOHN SMITH"], 3 * WIN)
             self.assertIn(b"Thank you for using \x1b[31mVistrels", received)
             self.assertEqual(q.temporaries(path), [])
+        finally:
+            shutil.rmtree(path, ignore_errors=True)
+
+    def test_a_door_that_hosts_boards_exports_every_boards_top_ten_at_each_quit(self):
+        path = q.make_game_dir(score_file=score_file([("ANN LEE", 900)]))
+        try:
+            self.quit_with(path, "scores.json", board="ABC")
+            with open(os.path.join(path, "scores.json")) as f:
+                document = json.load(f)
+            with open(SCHEMA) as f:
+                schema = json.load(f)
+            self.assertEqual(schema_errors(document, schema, schema), [])
+            self.assertEqual([(p["board"], p["name"], p["points"]) for p in document["top_ten"]],
+                             [("", "Ann Lee", 900), ("ABC", "John Smith", WIN)])
+            self.assertEqual([b["board"] for b in document["boards"]], ["", "ABC"])
         finally:
             shutil.rmtree(path, ignore_errors=True)
 

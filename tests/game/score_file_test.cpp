@@ -112,7 +112,7 @@ TEST_F(ScoreFileTest, ARecordOfAReplacedScoreFileTakesOnlyTheCallsPointsToTheNew
   std::string old_season = FormatScoreRecord({ScoreNameField("Cy"), 10}) +
                            FormatScoreRecord({ScoreNameField("Ann"), 500});
   dir.Write("wexlan.usr", old_season);
-  ScoreRecord ann = FindOrAddCaller("Ann"), cy = FindOrAddCaller("Cy");
+  ScoreRecord ann = FindOrAddCaller(kHomeFiles, "Ann"), cy = FindOrAddCaller(kHomeFiles, "Cy");
   std::filesystem::rename("wexlan.usr", "season1.usr");
   dir.Write("wexlan.usr", FormatScoreRecord({ScoreNameField("Bo"), 7}) +
                               FormatScoreRecord({ScoreNameField("Cy"), 3}));

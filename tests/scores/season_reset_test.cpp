@@ -26,7 +26,7 @@ class SeasonResetTest : public ::testing::Test {
 
   testing::TempDir dir;
   testing::FakeClock clock{{2026, 12, 21, 9, 0, 0}};
-  TopTenOwner owner{"Vistrels", "Wexlan"};
+  TopTenOwner owner{"Vistrels", GameFilesFor("", "Wexlan")};
 };
 
 TEST_F(SeasonResetTest, KeepsTheOldSeasonAndBeginsTheNewOneEmpty) {
@@ -41,7 +41,7 @@ TEST_F(SeasonResetTest, KeepsTheOldSeasonAndBeginsTheNewOneEmpty) {
   EXPECT_EQ(Hall(), std::vector<Season>{first});
   EXPECT_EQ(dir.Read("wexlan.usr"), "");
   EXPECT_EQ(dir.Read("wexlan.usr.season1"), old_scores);
-  TopTenList list = ReadTopTen("Wexlan").list;
+  TopTenList list = ReadTopTen(owner.files).list;
   EXPECT_EQ(list.scores, (std::array<int32_t, 10>{}));
   EXPECT_EQ(list.names[0], "NO NAME");
   EXPECT_EQ(list.bulletin_path, "Wexlan.BLT");
@@ -85,10 +85,10 @@ TEST_F(SeasonResetTest, ADamagedHallOfFameStopsTheResetWithNothingChanged) {
 // that ends after it in the new, never in both.
 TEST_F(SeasonResetTest, EachCallsPointsAreInOneSeason) {
   dir.Write("wexlan.usr", Records({{"ANN", 500}}));
-  ScoreRecord ann = FindOrAddCaller("ANN"), bo = FindOrAddCaller("BO");
-  ScoreFile().AddPoints(bo, 70, 70);
+  ScoreRecord ann = FindOrAddCaller(owner.files, "ANN"), bo = FindOrAddCaller(owner.files, "BO");
+  ScoreFile(owner.files).AddPoints(bo, 70, 70);
   ResetSeason(owner, clock);
-  EXPECT_EQ(ScoreFile().AddPoints(ann, 100, 600), 100);
+  EXPECT_EQ(ScoreFile(owner.files).AddPoints(ann, 100, 600), 100);
 
   EXPECT_EQ(dir.Read("wexlan.usr"), Records({{"ANN", 100}}));
   EXPECT_EQ(dir.Read("wexlan.usr.season1"), Records({{"ANN", 500}, {"BO", 70}}));

@@ -96,7 +96,7 @@ void ResetSeasons(const std::vector<BoardSpace>& spaces) {
   DoorIdentity identity = GameIdentity();
   for (const BoardSpace& space : spaces) {
     InsideSpace inside(space);
-    Season season = ResetSeason({identity.title, identity.base_name}, clock);
+    Season season = ResetSeason({identity.title, GameFilesFor("", identity.base_name)}, clock);
     Print((space.tag.empty() ? "" : "board " + space.tag + ": ") + "season " +
           std::to_string(season.number) + " (" + season.began + " to " + season.ended +
           ") ended; its top ten is in " + std::string(kHallOfFameName) +

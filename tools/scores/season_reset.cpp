@@ -35,8 +35,8 @@ void KeepOldScores(const LockedFile& scores, const std::string& archive_name) {
 }
 
 TopTenList EmptyList(const TopTenOwner& owner) {
-  TopTenList list = ParseTopTen(DefaultTopTenData(Trim(owner.base_name)));
-  list.bulletin_path = ReadTopTen(owner.base_name).list.bulletin_path;
+  TopTenList list = ParseTopTen(DefaultTopTenData(Trim(owner.files.base_name)));
+  list.bulletin_path = ReadTopTen(owner.files).list.bulletin_path;
   return list;
 }
 
@@ -56,7 +56,7 @@ std::vector<Season> ReadHallOfFame() {
 
 Season ResetSeason(const TopTenOwner& owner, const Clock& clock) {
   LockedFile scores(kScoreFileName, LockedFile::Access::kRecordWrites);
-  FileLock list_lock(TopTenDataName(owner.base_name));
+  FileLock list_lock(owner.files.top_ten_data);
   std::vector<Season> seasons = ReadHallOfFame();
   Season ended;
   ended.number = seasons.empty() ? 1 : seasons.back().number + 1;
@@ -71,7 +71,7 @@ Season ResetSeason(const TopTenOwner& owner, const Clock& clock) {
   FileRewrite new_scores(kScoreFileName, "");
   KeepOldScores(scores, SeasonArchiveName(ended.number));
   hall.Commit();
-  WriteBulletin(owner.title, clock, TopTenDataName(owner.base_name), empty_list);
+  WriteBulletin(owner.title, clock, owner.files, empty_list);
   new_scores.Commit();
   return ended;
 }
