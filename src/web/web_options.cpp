@@ -104,7 +104,7 @@ std::string WebUsage() {
          "  --show-names   show the callers' names (default no: masked)\n"
          "  --game-dir     the door's game directory (default: the working directory)\n"
          "  --run-dir      the door's run directory (default: $VISTRELS_RUN_DIR, else DIR/run)\n"
-         "  --top-ten      the top-ten data file (default VISTRELS.BUL in the game directory)\n";
+         "  --top-ten      the top-ten data file (default Wexlan.BUL in the game directory)\n";
 }
 
 }  // namespace vistrels

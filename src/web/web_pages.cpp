@@ -9,7 +9,7 @@ namespace vistrels {
 namespace {
 
 constexpr const char* kStyle = R"(<style>
-body{background:#111;color:#ddd;font-family:sans-serif;margin:1em}
+body{background:#111;color:#ddd;font-family:sans-serif;margin:1em}h1{font-size:1.3em}
 a{color:#5cf}nav a{margin-right:1em}
 table{border-collapse:collapse}td,th{padding:2px 10px;text-align:left}
 th{color:#ff5}tr:nth-child(even){background:#1c1c1c}

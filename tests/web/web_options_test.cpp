@@ -50,7 +50,7 @@ TEST(WebOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(none.options->listen.host, "127.0.0.1");
   EXPECT_EQ(none.options->listen.port, 8023);
   EXPECT_FALSE(none.options->show_names) << "names are hidden unless asked for";
-  EXPECT_EQ(none.options->top_ten_file, "VISTRELS.BUL");
+  EXPECT_EQ(none.options->top_ten_file, "Wexlan.BUL");
 
   WebArguments all = ParseWebArguments({"--listen=unix:/tmp/w.sock", "--show-names=yes",
                                         "--game-dir", "/srv/game", "--run-dir=/run/x",
