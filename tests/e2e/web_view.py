@@ -16,6 +16,13 @@ from waits import WAIT
 WEB = os.path.join(BINARY_DIR, "vistrels-web")
 
 
+def readable(connection, seconds):
+    """poll(), not select(): descriptors past 1023 are fine."""
+    poller = select.poll()
+    poller.register(connection, select.POLLIN)
+    return bool(poller.poll(seconds * 1000))
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -152,7 +159,7 @@ class WebSocketClient:
                     found.append(json.loads(frame[1]))
                 continue
             wait = deadline - time.monotonic()
-            if wait <= 0 or not select.select([self.socket], [], [], wait)[0]:
+            if wait <= 0 or not readable(self.socket, wait):
                 return found
             data = self.socket.recv(65536)
             if not data:
