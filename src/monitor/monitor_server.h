@@ -54,7 +54,7 @@ class MonitorServer : public SysopMonitor {
     int id = 0;
     bool watching = false;
     bool view_only = false;  // watches but never holds the keyboard
-    bool dropped = false;  // closed by the other end, failed or fallen behind
+    bool dropped = false;    // closed by the other end, failed or fallen behind
     bool wants_output_events = false;
     std::string queued;
     FrameReader reader;

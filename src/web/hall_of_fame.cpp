@@ -16,13 +16,16 @@ SeasonPlace PlaceOf(const json& entry) {
 // An array member; any other value throws as a missing one does.
 const json& ArrayAt(const json& object, const char* name) {
   const json& value = object.at(name);
-  if (!value.is_array()) throw json::other_error::create(501, std::string(name) + " is no list", &value);
+  if (!value.is_array())
+    throw json::other_error::create(501, std::string(name) + " is no list", &value);
   return value;
 }
 
 Season SeasonOf(const json& entry) {
-  Season season{entry.at("season").get<int>(), entry.at("began").get<std::string>(),
-                entry.at("ended").get<std::string>(), {}};
+  Season season{entry.at("season").get<int>(),
+                entry.at("began").get<std::string>(),
+                entry.at("ended").get<std::string>(),
+                {}};
   for (const json& place : ArrayAt(entry, "top_ten")) season.top_ten.push_back(PlaceOf(place));
   return season;
 }

@@ -46,8 +46,7 @@ PcScreen CallerView(const PcScreen& sysop_screen, std::string_view hidden_name) 
     }
     std::string masked = MaskName(RowText(view, row, 1, PcScreen::kColumns), hidden_name);
     for (int column = 1; column <= PcScreen::kColumns; ++column)
-      view.Put(row, column,
-               {static_cast<uint8_t>(masked[column - 1]), view.At(row, column).attr});
+      view.Put(row, column, {static_cast<uint8_t>(masked[column - 1]), view.At(row, column).attr});
   }
   return view;
 }

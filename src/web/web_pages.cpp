@@ -87,9 +87,10 @@ std::string TableCell(const std::string& text) { return "<td>" + HtmlEscape(text
 std::string CallRow(const ListedCall& call, bool show_names) {
   std::string node = std::to_string(call.node);
   return "<tr><td><a href=\"watch?node=" + node + "\">" + node + "</a></td>" +
-         TableCell(show_names ? call.summary.caller : "(hidden)") + TableCell(call.summary.activity) +
-         TableCell(std::to_string(call.summary.time_left)) + TableCell(std::to_string(call.idle_seconds)) +
-         "<td><a href=\"watch?node=" + node + "\">watch</a></td></tr>";
+         TableCell(show_names ? call.summary.caller : "(hidden)") +
+         TableCell(call.summary.activity) + TableCell(std::to_string(call.summary.time_left)) +
+         TableCell(std::to_string(call.idle_seconds)) + "<td><a href=\"watch?node=" + node +
+         "\">watch</a></td></tr>";
 }
 
 std::string SeasonTable(const Season& season) {
@@ -112,8 +113,9 @@ std::string CallListPage(const std::vector<ListedCall>& calls, bool show_names,
   } else if (calls.empty()) {
     body = "<p>No call is live.</p>";
   } else {
-    body = "<table id=\"calls\"><tr><th>Node</th><th>Caller</th><th>Doing</th><th>Minutes "
-           "left</th><th>Idle (s)</th><th></th></tr>";
+    body =
+        "<table id=\"calls\"><tr><th>Node</th><th>Caller</th><th>Doing</th><th>Minutes "
+        "left</th><th>Idle (s)</th><th></th></tr>";
     for (const ListedCall& call : calls) body += CallRow(call, show_names);
     body += "</table>";
   }

@@ -80,8 +80,7 @@ int Reply(lws* wsi, unsigned status, const std::string& body) {
                                        reinterpret_cast<const unsigned char*>(value),
                                        static_cast<int>(std::strlen(value)), &p, end);
   };
-  if (lws_add_http_common_headers(wsi, status, "text/html; charset=utf-8", body.size(), &p,
-                                  end) ||
+  if (lws_add_http_common_headers(wsi, status, "text/html; charset=utf-8", body.size(), &p, end) ||
       header("cache-control:", "no-store") || header("x-content-type-options:", "nosniff") ||
       header("content-security-policy:", kPolicy) ||
       lws_finalize_write_http_header(wsi, start, &p, end))
@@ -193,7 +192,8 @@ int Server::Http(lws* wsi, const char* uri) {
                  CallListPage(list_.Calls(SteadySeconds()), options_.show_names, list_.Problem()));
   }
   if (path == "/watch") {
-    if (std::optional<int> node = NodeArgument(wsi)) return Reply(wsi, HTTP_STATUS_OK, WatchPage(*node));
+    if (std::optional<int> node = NodeArgument(wsi))
+      return Reply(wsi, HTTP_STATUS_OK, WatchPage(*node));
   }
   if (path == "/top-ten") return Reply(wsi, HTTP_STATUS_OK, TopTenPage(TopTen()));
   if (path == "/hall-of-fame") return Reply(wsi, HTTP_STATUS_OK, HallOfFame());
@@ -239,7 +239,8 @@ Watched* Server::Watch(int node) {
 
 int Server::Opened(lws* wsi, Session& session) {
   char uri[64];
-  if (lws_hdr_copy(wsi, uri, sizeof uri, WSI_TOKEN_GET_URI) <= 0 || std::string_view(uri) != "/live")
+  if (lws_hdr_copy(wsi, uri, sizeof uri, WSI_TOKEN_GET_URI) <= 0 ||
+      std::string_view(uri) != "/live")
     return -1;
   std::optional<int> node = NodeArgument(wsi);
   if (!node) return -1;
@@ -279,7 +280,8 @@ int Server::Writeable(lws* wsi, Session& session) {
   if (lws_write(wsi, reinterpret_cast<unsigned char*>(out.data()) + LWS_PRE, message.size(),
                 LWS_WRITE_TEXT) < static_cast<int>(message.size()))
     return -1;
-  if (session.watcher->end_sent) lws_set_timeout(wsi, PENDING_TIMEOUT_USER_OK, kSecondsToCloseAfterEnd);
+  if (session.watcher->end_sent)
+    lws_set_timeout(wsi, PENDING_TIMEOUT_USER_OK, kSecondsToCloseAfterEnd);
   return 0;
 }
 
@@ -316,7 +318,8 @@ int Server::DoorReadable(lws* wsi) {
 }
 
 void Server::DoorClosed(lws* wsi) {
-  if (auto* watched = static_cast<Watched*>(lws_get_opaque_user_data(wsi))) watched->door_wsi = nullptr;
+  if (auto* watched = static_cast<Watched*>(lws_get_opaque_user_data(wsi)))
+    watched->door_wsi = nullptr;
 }
 
 void TickCallback(lws_sorted_usec_list_t* sul) { reinterpret_cast<Tick*>(sul)->server->OnTick(); }

@@ -166,5 +166,18 @@ class WebSocketClient:
                 return found
             self.buffer += data
 
+    def take(self):
+        """One read of what has come (the socket must be readable): the
+        whole messages in it, None once the server has closed."""
+        data = self.socket.recv(65536)
+        if not data:
+            return None
+        self.buffer += data
+        found = []
+        while (frame := self._frame()) is not None:
+            if frame[0] == 1:
+                found.append(frame[1])
+        return found
+
     def close(self):
         self.socket.close()

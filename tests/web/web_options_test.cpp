@@ -52,9 +52,9 @@ TEST(WebOptions, DefaultsAndEveryOption) {
   EXPECT_FALSE(none.options->show_names) << "names are hidden unless asked for";
   EXPECT_EQ(none.options->top_ten_file, "Wexlan.BUL");
 
-  WebArguments all = ParseWebArguments({"--listen=unix:/tmp/w.sock", "--show-names=yes",
-                                        "--game-dir", "/srv/game", "--run-dir=/run/x",
-                                        "--top-ten=/srv/TOP.BUL"});
+  WebArguments all =
+      ParseWebArguments({"--listen=unix:/tmp/w.sock", "--show-names=yes", "--game-dir", "/srv/game",
+                         "--run-dir=/run/x", "--top-ten=/srv/TOP.BUL"});
   ASSERT_TRUE(all.options) << all.error;
   EXPECT_EQ(all.options->listen.path, "/tmp/w.sock");
   EXPECT_TRUE(all.options->show_names);
