@@ -39,8 +39,10 @@ int main(int argc, char** argv) {
   ProcessEnvironment environment(argc, argv);
   std::string run = options.run_directory;
   if (run.empty()) run = environment.GetOr("VISTRELS_RUN_DIR");
+  // A member board's score file, top ten and hall of fame are in its own space.
+  std::string board = options.board_tag.empty() ? game : game + "/boards/" + options.board_tag;
   WebPaths paths{InGameDirectory(game, run.empty() ? "run" : run),
-                 InGameDirectory(game, options.top_ten_file),
-                 InGameDirectory(game, "halloffame.json")};
+                 InGameDirectory(board, options.top_ten_file),
+                 InGameDirectory(board, "halloffame.json")};
   return RunWebServer(options, paths);
 }

@@ -28,6 +28,18 @@ std::optional<int> Port(std::string_view text) {
   return port;
 }
 
+// A member board's tag: 1 to 8 letters or digits, upper-cased.
+std::optional<std::string> BoardTag(std::string_view text) {
+  if (text.empty() || text.size() > 8) return std::nullopt;
+  std::string tag;
+  for (char c : text) {
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!letter && (c < '0' || c > '9')) return std::nullopt;
+    tag += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return tag;
+}
+
 std::optional<bool> YesNo(std::string_view text) {
   if (text == "yes" || text == "y" || text == "on" || text == "1") return true;
   if (text == "no" || text == "n" || text == "off" || text == "0") return false;
@@ -90,6 +102,10 @@ WebArguments ParseWebArguments(const std::vector<std::string>& arguments) {
       options.run_directory = *run;
     } else if (auto top_ten = Value(arguments, i, "--top-ten")) {
       options.top_ten_file = *top_ten;
+    } else if (auto board = Value(arguments, i, "--board")) {
+      std::optional<std::string> tag = BoardTag(*board);
+      if (!tag) return fail("--board takes 1 to 8 letters or digits, not");
+      options.board_tag = *tag;
     } else {
       return fail("unexpected argument");
     }
@@ -99,14 +115,15 @@ WebArguments ParseWebArguments(const std::vector<std::string>& arguments) {
 
 std::string WebUsage() {
   return "Usage: vistrels-web [--listen=127.0.0.1:8023|unix:/PATH] [--show-names=yes|no]\n"
-         "                    [--game-dir=DIR] [--run-dir=DIR] [--top-ten=FILE]\n"
+         "                    [--game-dir=DIR] [--run-dir=DIR] [--top-ten=FILE] [--board=TAG]\n"
          "Serves a read-only web view of the live Vistrels calls, the top ten and the\n"
          "hall of fame, for the sysop's web server to proxy.\n"
          "  --listen       a loopback address and port (default 127.0.0.1:8023) or a Unix socket\n"
          "  --show-names   show the callers' names (default no: masked)\n"
          "  --game-dir     the door's game directory (default: the working directory)\n"
          "  --run-dir      the door's run directory (default: $VISTRELS_RUN_DIR, else DIR/run)\n"
-         "  --top-ten      the top-ten data file (default Wexlan.BUL in the game directory)\n";
+         "  --top-ten      the top-ten data file (default Wexlan.BUL in the game directory)\n"
+         "  --board        a member board's top ten and hall of fame, in DIR/boards/TAG\n";
 }
 
 }  // namespace vistrels

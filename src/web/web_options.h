@@ -24,7 +24,8 @@ struct WebOptions {
   bool show_names = false;
   std::string game_directory;  // "" until set: the working directory
   std::string run_directory;   // "" until set: $VISTRELS_RUN_DIR, else run in the game directory
-  std::string top_ten_file = "Wexlan.BUL";  // in the game directory unless absolute
+  std::string top_ten_file = "Wexlan.BUL";  // in the board's files unless absolute
+  std::string board_tag;  // "": the board the door runs on; else its files are in boards/<TAG>/
   bool help = false;
 };
 

@@ -361,6 +361,7 @@ int Server::Run() {
     info.port = listen.port;
     if (interface != "::1") info.options |= LWS_SERVER_OPTION_DISABLE_IPV6;
   }
+  info.options |= LWS_SERVER_OPTION_FAIL_UPON_UNABLE_TO_BIND;
   info.iface = interface.c_str();
   info.protocols = kProtocols;
   info.user = this;

@@ -83,8 +83,7 @@ class HostileWebInput(DoorTest):
 
     def test_thousands_held_malformed_and_never_read(self):
         rss_before = self.web.rss_kib()
-        held = [WebSocketClient(self.web.port, "live?node=%d" % (1 if i % 2 else 7))
-                for i in range(HELD)]
+        held = [WebSocketClient(self.web.port, "live?node=1") for _ in range(HELD)]
         self.addCleanup(lambda: [client.close() for client in held])
         self.play_screens(1)
         rss_held = self.web.rss_kib()
@@ -119,14 +118,20 @@ class HostileWebInput(DoorTest):
         self.assert_web_view_up()
         self.assert_watcher_sees_the_call()
 
-        for client in held:
+        nobody = WebSocketClient(self.web.port, "live?node=7")
+        self.assertEqual(nobody.messages(1.0), [{"end": "No call is live on node 7"}])
+        nobody.close()
+
+        for client in held[:HELD // 2]:
             client.close()
-        held.clear()
         time.sleep(0.5)
         self.assert_web_view_up()
         self.call.send("P\r")
         self.call.wait_for("[C]lue [G]uess", row=20)
         self.assert_watcher_sees_the_call()
+        self.web.process.terminate()
+        self.assertEqual(self.web.process.wait(timeout=10), 0, "stopped with watchers held")
+        self.assertIsNone(self.call.process.poll(), "the call goes on without the web view")
 
 
 if __name__ == "__main__":

@@ -1,18 +1,21 @@
 """vistrels-web in a real browser (Debian's headless Chromium) while scripted
-calls play on ptys: the watch page's cells read at three moments equal the
+calls play on ptys: the watch page's cells read at four moments equal the
 caller's screen (pyte), the list page shows two live calls with the names
 hidden unless shown, and the top-ten and hall-of-fame pages from their files."""
 import json
 import os
+import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 import browser  # noqa: E402
 from diagnosis import DoorTest  # noqa: E402
-from game_files import GameDirectory, door_sys_lines, write_config, write_lines  # noqa: E402
+from game_files import (QUICK_CLUES, GameDirectory, door_sys_lines, write_config,  # noqa: E402
+                        write_lines)
 from session import CallerSession  # noqa: E402
-from web_view import WebView  # noqa: E402
+from waits import WAIT  # noqa: E402
+from web_view import WEB, WebView  # noqa: E402
 
 ROWS = "Array.from(document.querySelectorAll('#screen .row')).map(r => r.textContent)"
 LISTED = ("Array.from(document.querySelectorAll('#calls tr')).slice(1)"
@@ -27,7 +30,7 @@ class WebViewInABrowser(DoorTest):
         self.call = CallerSession(self.game)
         self.addCleanup(self.call.close)
         self.call.wait_for("Your Choice? >", row=20)
-        self.browser = browser.Browser(width=820, height=620)
+        self.browser = browser.Browser(width=820, height=700)
         self.addCleanup(self.browser.close)
 
     def start_web(self, *args):
@@ -70,6 +73,9 @@ class WebViewInABrowser(DoorTest):
         self.call.send("P\r")
         self.call.wait_for("[C]lue [G]uess", row=20)
         self.assert_page_shows_the_callers_screen("in a puzzle")
+        self.call.send("C\r")
+        self.call.wait_for(QUICK_CLUES[0].upper())
+        self.assert_page_shows_the_callers_screen("with a clue")
         colours = self.browser.evaluate(
             "Array.from(new Set(Array.from(document.querySelectorAll('#screen span'))"
             ".map(s => s.className.replace(' cur', ''))))")
@@ -112,6 +118,19 @@ class WebViewPages(DoorTest):
     def setUp(self):
         self.game = GameDirectory()
         self.addCleanup(self.game.cleanup)
+
+    def test_an_address_in_use_or_not_loopback_is_refused(self):
+        web = WebView(self.game)
+        self.addCleanup(web.close)
+        for listen, status, said in [
+                ("127.0.0.1:%d" % web.port, 1, "cannot listen on 127.0.0.1"),
+                ("unix:/nonexistent/web.sock", 1, "cannot listen on /nonexistent/web.sock"),
+                ("0.0.0.0:8023", 2, "--listen takes a loopback HOST:PORT or unix:/PATH")]:
+            done = subprocess.run([WEB, "--listen=" + listen], capture_output=True, text=True,
+                                  timeout=WAIT)
+            self.assertEqual(done.returncode, status, listen)
+            self.assertIn(said, done.stderr)
+        self.assertEqual(web.get("")[0], 200, "the first one serves on")
 
     def test_top_ten_and_hall_of_fame_from_their_files(self):
         web = WebView(self.game)

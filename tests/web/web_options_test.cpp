@@ -54,13 +54,14 @@ TEST(WebOptions, DefaultsAndEveryOption) {
 
   WebArguments all =
       ParseWebArguments({"--listen=unix:/tmp/w.sock", "--show-names=yes", "--game-dir", "/srv/game",
-                         "--run-dir=/run/x", "--top-ten=/srv/TOP.BUL"});
+                         "--run-dir=/run/x", "--top-ten=/srv/TOP.BUL", "--board=bbs2"});
   ASSERT_TRUE(all.options) << all.error;
   EXPECT_EQ(all.options->listen.path, "/tmp/w.sock");
   EXPECT_TRUE(all.options->show_names);
   EXPECT_EQ(all.options->game_directory, "/srv/game");
   EXPECT_EQ(all.options->run_directory, "/run/x");
   EXPECT_EQ(all.options->top_ten_file, "/srv/TOP.BUL");
+  EXPECT_EQ(all.options->board_tag, "BBS2") << "tags are upper-cased";
   EXPECT_TRUE(ParseWebArguments({"--help"}).options->help);
 }
 
@@ -72,6 +73,8 @@ TEST(WebOptions, NonsenseIsRefusedWithTheArgument) {
       {{"--listen=0.0.0.0:80"}, "--listen takes a loopback HOST:PORT or unix:/PATH"},
       {{"--show-names=maybe"}, "--show-names takes yes or no, not '--show-names=maybe'"},
       {{"--port=80"}, "unexpected argument '--port=80'"},
+      {{"--board=TOOLONGTAG"}, "--board takes 1 to 8 letters or digits, not '--board=TOOLONGTAG'"},
+      {{"--board=a/b"}, "--board takes 1 to 8 letters or digits"},
       {{"--listen"}, "unexpected argument '--listen'"},
       {{"--listener=x"}, "unexpected argument '--listener=x'"},
   };
