@@ -36,6 +36,7 @@ constexpr size_t kLargestFileRead = 1 << 20;
 constexpr int kMostConnections = 16384;
 // A watcher told that its call has ended is closed this long after.
 constexpr int kSecondsToCloseAfterEnd = 5;
+constexpr int kSecondsToCloseUnread = 60;
 
 volatile std::sig_atomic_t stop_requested = 0;
 lws_context* running_context = nullptr;
@@ -94,9 +95,9 @@ int Reply(lws* wsi, unsigned status, const std::string& body) {
 }
 
 class Server;
+struct Watched;
 
 /// One browser watching one call: what its cells were last sent.
-struct Watched;
 struct WebWatcher {
   lws* wsi = nullptr;
   int node = 0;
@@ -313,6 +314,10 @@ int Server::DoorReadable(lws* wsi) {
   if (watched->call.Take())
     for (WebWatcher* watcher : watched->watchers) lws_callback_on_writable(watcher->wsi);
   if (!watched->call.Ended()) return 0;
+  // A watcher that reads is closed soon after it is told; one that never
+  // reads, after this.
+  for (WebWatcher* watcher : watched->watchers)
+    lws_set_timeout(watcher->wsi, PENDING_TIMEOUT_USER_OK, kSecondsToCloseUnread);
   watched->door_wsi = nullptr;
   return -1;
 }
