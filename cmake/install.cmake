@@ -1,7 +1,7 @@
 # What `cmake --install` puts where (GNUInstallDirs, CMAKE_INSTALL_PREFIX, DESTDIR) and the
 # Debian package CPack makes of it: the door, the clue tool, the monitor, the scores and league
-# tools, man pages, the sysop's guide and the file formats, the sample game data and the test door
-# server's script and caller.
+# tools, the web view and its service, man pages, the sysop's guide and the file formats, the
+# sample game data and the test door server's script and caller.
 include(GNUInstallDirs)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/share)
 
@@ -26,14 +26,17 @@ vistrels_install_compressed(man/vistrels-clues.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(man/vistrels-monitor.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(man/vistrels-scores.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(man/vistrels-league.1 ${CMAKE_INSTALL_MANDIR}/man1)
+vistrels_install_compressed(man/vistrels-web.1 ${CMAKE_INSTALL_MANDIR}/man1)
 vistrels_install_compressed(packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 get_property(vistrels_compressed_files GLOBAL PROPERTY vistrels_compressed_files)
 add_custom_target(vistrels_install_files ALL
   DEPENDS ${vistrels_sample_clues} ${vistrels_compressed_files})
 add_dependencies(vistrels_programs vistrels_install_files)
 
-install(TARGETS vistrels cluetool vistrels-monitor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS vistrels-scores vistrels-league RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vistrels cluetool vistrels-monitor vistrels-scores vistrels-league vistrels-web
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The web view's service, disabled until the sysop enables it; where Debian 12 keeps units.
+install(FILES packaging/vistrels-web.service DESTINATION /lib/systemd/system)
 install(FILES data/clues.csv data/door.cfg data/test-caller.sys ${vistrels_sample_clues}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 # The test door server's start script, which copies test-caller.sys from beside itself.

@@ -15,7 +15,8 @@ Three rules, each failure printed with the includes that make it:
      of all. bulletin/ stands below display/, so it never draws. The programs'
      main files, the wiring beside them and the tools sit on top.
   3. OS and system library headers only in the areas that hold the OS code
-     (platform/, files/, monitor/, line/): there, and only there, an #include
+     (platform/, files/, monitor/, line/, and web/, the web view's own folder,
+     for libwebsockets): there, and only there, an #include
      <...> may name a header with ".h" or a "/" in it (the C++ library's own
      headers have neither) or <csignal>. The clue tool's iconv and libcsv
      headers and the league tool's libcrypto are the known exceptions, listed below.
@@ -27,7 +28,7 @@ import sys
 
 LAYERS = ["terminal", "platform", "files", "monitor", "line", "dropfiles", "settings", "bulletin",
           "display", "door", "game"]
-OS_AREAS = {"platform", "files", "monitor", "line"}
+OS_AREAS = {"platform", "files", "monitor", "line", "web"}
 OS_HEADERS_OF_THE_CXX_LIBRARY = {"csignal"}
 ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h"),
                           ("tools/scores/season_dates.cpp", "fcntl.h"),

@@ -4,11 +4,11 @@
 #   deps.sh package   that and what making the Debian package needs
 #   deps.sh test      all that and what the test suite needs as well
 set -euo pipefail
-build_packages=(g++ cmake make pkg-config libncurses-dev libcsv-dev libtelnet-dev libssl-dev)
-build_packages+=(nlohmann-json3-dev)  # the scores tool's JSON
+build_packages=(g++ cmake make pkg-config libncurses-dev libcsv-dev libtelnet-dev libssl-dev
+                libwebsockets-dev nlohmann-json3-dev)
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev googletest python3 python3-pyte tmux socat inetutils-telnet clang
-               libclang-rt-14-dev man-db lintian binkd)
+               libclang-rt-14-dev man-db lintian binkd chromium)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;

@@ -13,7 +13,7 @@
 namespace vistrels {
 
 /// The kinds of frame. Door to monitor: info, screen, changes, bell,
-/// keyboard, notice, end. Monitor to door: watch, key, take.
+/// keyboard, notice, end. Monitor to door: watch, key, take, view.
 enum class FrameType : char {
   kInfo = 'I',      // the call's summary as "name=value" lines (UTF-8)
   kScreen = 'S',    // the whole screen: cursor, then 2000 cells
@@ -25,6 +25,7 @@ enum class FrameType : char {
   kWatch = 'W',     // start the screen stream: a screen frame, then changes
   kKey = 'K',       // one PC key: a character, or 0 and the scan code
   kTake = 'T',      // this monitor takes the keyboard
+  kView = 'V',      // as watch, for a viewer that never holds the keyboard
 };
 
 /// A frame: its type byte, then its payload's length in two bytes (high

@@ -184,9 +184,10 @@ bool MonitorServer::WithinFrameRate(Monitor& monitor) {
 
 void MonitorServer::Handle(Monitor& monitor, const Frame& frame) {
   switch (static_cast<FrameType>(frame.type)) {
-    case FrameType::kWatch: StartWatching(monitor); break;
+    case FrameType::kWatch: StartWatching(monitor, false); break;
+    case FrameType::kView: StartWatching(monitor, true); break;
     case FrameType::kTake:
-      if (monitor.watching) HandKeyboardTo(monitor.id);
+      if (monitor.watching && !monitor.view_only) HandKeyboardTo(monitor.id);
       break;
     case FrameType::kKey:
       if (monitor.id == holder_ && IsPcKey(frame.payload) && keys_.size() < kMaxKeys)
@@ -196,11 +197,12 @@ void MonitorServer::Handle(Monitor& monitor, const Frame& frame) {
   }
 }
 
-void MonitorServer::StartWatching(Monitor& monitor) {
+void MonitorServer::StartWatching(Monitor& monitor, bool view_only) {
   if (monitor.watching) return;
   monitor.watching = true;
+  monitor.view_only = view_only;
   Send(monitor, FrameType::kScreen, EncodeScreen(latest_));
-  if (holder_ == 0) {
+  if (holder_ == 0 && !view_only) {
     HandKeyboardTo(monitor.id);
   } else {
     Send(monitor, FrameType::kKeyboard, std::string(1, '\0'));
@@ -267,7 +269,7 @@ void MonitorServer::RemoveDropped() {
   holder_ = 0;
   keys_.clear();
   for (auto& monitor : monitors_)
-    if (monitor->watching) return HandKeyboardTo(monitor->id);
+    if (monitor->watching && !monitor->view_only) return HandKeyboardTo(monitor->id);
 }
 
 void MonitorServer::Publish(const PcScreen& screen, const CallSummary& summary) {

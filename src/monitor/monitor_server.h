@@ -53,7 +53,8 @@ class MonitorServer : public SysopMonitor {
     OwnedFd fd;
     int id = 0;
     bool watching = false;
-    bool dropped = false;  // closed by the other end, failed or fallen behind
+    bool view_only = false;  // watches but never holds the keyboard
+    bool dropped = false;    // closed by the other end, failed or fallen behind
     bool wants_output_events = false;
     std::string queued;
     FrameReader reader;
@@ -69,7 +70,7 @@ class MonitorServer : public SysopMonitor {
   void ReadFrom(Monitor& monitor);
   bool WithinFrameRate(Monitor& monitor);
   void Handle(Monitor& monitor, const Frame& frame);
-  void StartWatching(Monitor& monitor);
+  void StartWatching(Monitor& monitor, bool view_only);
   void Send(Monitor& monitor, FrameType type, std::string_view payload);
   void Flush(Monitor& monitor);
   void WatchOutput(Monitor& monitor, bool wanted);

@@ -17,8 +17,9 @@ from game_files import BINARY_DIR, SOURCE_DIR, door_sys_lines, write_lines  # no
 from session import CallerSession  # noqa: E402
 from game_files import GameFiles as GameDirectory  # noqa: E402  (setup makes it, not the test)
 
-INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-league",
-             "usr/bin/vistrels-monitor", "usr/bin/vistrels-scores",
+INSTALLED = ["lib/systemd/system/vistrels-web.service",
+             "usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-league",
+             "usr/bin/vistrels-monitor", "usr/bin/vistrels-scores", "usr/bin/vistrels-web",
              "usr/share/doc/vistrels/README.md",
              "usr/share/doc/vistrels/changelog.gz", "usr/share/doc/vistrels/copyright",
              "usr/share/doc/vistrels/league-format.md",
@@ -26,6 +27,7 @@ INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-lea
              "usr/share/doc/vistrels/sysop-guide.md",
              "usr/share/man/man1/vistrels-clues.1.gz", "usr/share/man/man1/vistrels-league.1.gz",
              "usr/share/man/man1/vistrels-monitor.1.gz", "usr/share/man/man1/vistrels-scores.1.gz",
+             "usr/share/man/man1/vistrels-web.1.gz",
              "usr/share/man/man6/vistrels.6.gz",
              "usr/share/vistrels/clues.csv", "usr/share/vistrels/data.inf",
              "usr/share/vistrels/door-node.sh", "usr/share/vistrels/door.cfg",
@@ -57,7 +59,7 @@ class InstalledDoor(DoorTest):
     def test_installs_the_programs_man_pages_and_sample_data(self):
         self.assertEqual(installed_files(self.root), INSTALLED)
         for program in ("vistrels", "vistrels-clues", "vistrels-monitor", "vistrels-scores",
-                        "vistrels-league"):
+                        "vistrels-league", "vistrels-web"):
             description = subprocess.run(["file", "-b", os.path.join(self.bin, program)],
                                          capture_output=True, text=True).stdout
             self.assertIn("ELF", description)

@@ -1,6 +1,6 @@
 """The Debian package the project builds: CPack makes it from the build tree; it holds the
-door, the clue tool, the monitor, the man pages, the guide and the sample data and nothing
-else, depends on the run-time libraries and on nothing of the test tools, and lintian finds
+door, the clue tool, the monitor, the web view and its service, the man pages, the guide and
+the sample data and nothing else, depends on the run-time libraries and on nothing of the test tools, and lintian finds
 nothing to say."""
 import glob
 import os

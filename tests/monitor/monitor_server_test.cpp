@@ -179,6 +179,37 @@ TEST_F(MonitorServerTest, OnlyTheHolderTypesAndTheKeyboardCanBeTakenOrPassedOn) 
   EXPECT_EQ(server->MonitorCount(), 1u);
 }
 
+// A viewer (the web view) sees the screen but never holds the keyboard: not
+// when it comes first, not by taking it, not when the holder leaves.
+TEST_F(MonitorServerTest, AViewerNeverHoldsTheKeyboard) {
+  ASSERT_TRUE(server->Offer(1));
+  PcScreen screen;
+  screen.Write("HELLO");
+  server->Publish(screen, {});
+  Watcher viewer, sysop;
+  ASSERT_TRUE(viewer.Attach(server->SocketPath(), FrameType::kView));
+  Pump({&viewer});
+  EXPECT_EQ(viewer.Row(1).substr(0, 5), "HELLO");
+  EXPECT_FALSE(viewer.holds_keyboard);
+  Attach(sysop);
+  EXPECT_TRUE(sysop.holds_keyboard) << "the first monitor that may type";
+
+  viewer.connection.Send(FrameType::kTake);
+  Press(viewer, "v");
+  EXPECT_TRUE(sysop.holds_keyboard);
+  EXPECT_EQ(server->ReadKey(), "");
+
+  sysop.connection = MonitorConnection();
+  Pump({&viewer});
+  EXPECT_FALSE(viewer.holds_keyboard);
+  Press(viewer, "v");
+  EXPECT_EQ(server->ReadKey(), "");
+  screen.Write(" WORLD");
+  server->Publish(screen, {});
+  Pump({&viewer});
+  EXPECT_EQ(viewer.Row(1).substr(0, 11), "HELLO WORLD");
+}
+
 TEST_F(MonitorServerTest, AMonitorThatStopsReadingIsDroppedNotWaitedFor) {
   ASSERT_TRUE(server->Offer(1));
   Watcher stopped;

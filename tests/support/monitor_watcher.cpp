@@ -5,9 +5,9 @@
 
 namespace vistrels::testing {
 
-bool Watcher::Attach(const std::string& path) {
+bool Watcher::Attach(const std::string& path, FrameType request) {
   if (!connection.Connect(path)) return false;
-  connection.Send(FrameType::kWatch);
+  connection.Send(request);
   return true;
 }
 

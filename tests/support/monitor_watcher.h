@@ -18,8 +18,9 @@ struct Watcher {
   CallSummary summary;
   bool holds_keyboard = false;
 
-  /// Connects and asks for the screen stream.
-  bool Attach(const std::string& path);
+  /// Connects and asks for the screen stream (with kView: never to hold
+  /// the keyboard).
+  bool Attach(const std::string& path, FrameType request = FrameType::kWatch);
   /// Takes in what has arrived.
   void Receive();
   bool Got(char type) const;
