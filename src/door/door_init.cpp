@@ -10,6 +10,7 @@
 #include "display/error_reporter.h"
 #include "display/status_line.h"
 #include "door/call_end.h"
+#include "door/door_server_call.h"
 #include "door/drop_file_choice.h"
 #include "door/monitor_link.h"
 #include "door/node_claim.h"
@@ -112,7 +113,11 @@ void StartDoor(Door& door) {
   } else {
     if (!door.settings.configuration) throw ProgramEnd{NoConfigurationFile(door)};
     TakeConfiguration(door);
-    ReadChosenDropFile(door);
+    if (door.settings.login) {
+      TakeDoorServerCaller(door);
+    } else {
+      ReadChosenDropFile(door);
+    }
   }
   DeriveFirstName(door.caller);
   door.caller.local_flag = IsLocalCall(door.settings, door.caller);
@@ -188,7 +193,7 @@ void DoorInit(Door& door) {
     if (!door.settings.tail.local_game) ClaimNode(door);
     return;
   }
-  OpenPort(door);
+  if (!door.config.door_server) OpenPort(door);  // a door server's call opened it for its login
   ClaimNode(door);
   OfferToMonitors(door);
 }

@@ -24,7 +24,14 @@ int StdioLine::Open(const PortSettings& settings) {
   int out_fd = handed_over ? settings.descriptor : out_fd_;
   if (!captured_ && !TakeOver(in_fd, out_fd)) return 0;
   Attach(in_fd, out_fd);
-  SpeakTelnet(settings.telnet && IsSocket(in_fd));
+  switch (settings.protocol) {
+    case LineProtocol::kAuto: SpeakTelnet(settings.telnet && IsSocket(in_fd)); break;
+    case LineProtocol::kTelnet:
+      SpeakTelnet(true);
+      if (settings.ask_user) AskTelnetUser();
+      break;
+    case LineProtocol::kRlogin: SpeakRlogin(); break;
+  }
   return kFossilAnswer;
 }
 

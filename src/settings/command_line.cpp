@@ -69,6 +69,25 @@ std::optional<std::string> Seconds(std::string_view value) {
   return std::string(value);
 }
 
+std::optional<std::string> LineName(std::string_view value) {
+  if (!ParseLineSetting(value)) return std::nullopt;
+  return LowerCase(value);
+}
+
+std::optional<std::string> LoginRuleName(std::string_view value) {
+  if (!ParseLoginSetting(value)) return std::nullopt;
+  return LowerCase(value);
+}
+
+// A call's minutes, as a drop file's time allowed holds them.
+std::optional<std::string> Minutes(std::string_view value) {
+  constexpr int kMostMinutes = 999;
+  if (value.size() > 3 || !AllDigits(value)) return std::nullopt;
+  int minutes = std::stoi(std::string(value));
+  if (minutes < 1 || minutes > kMostMinutes) return std::nullopt;
+  return std::to_string(minutes);
+}
+
 struct Option {
   const char* setting;     // the VISTRELS_ variable
   std::string_view name;   // the option that stands for it ("--charset"), or ""
@@ -84,6 +103,9 @@ constexpr Option kOptions[] = {
     {kTelnetSetting, "--telnet", "on or off", OnOrOff, nullptr},
     {kTrustGraphicsSetting, "--trust-graphics", "yes or no", YesOrNo, "yes"},
     {kSystemLogSetting, "--system-log", "on or off", OnOrOff, nullptr},
+    {kLineSetting, "--line", "auto, telnet or rlogin", LineName, nullptr},
+    {kLoginSetting, "--login", "server-tag or client-tag", LoginRuleName, nullptr},
+    {kTimeLimitSetting, "--time-limit", "a number of minutes from 1 to 999", Minutes, nullptr},
     {kLeanOutputSetting, "", "on or off", OnOrOff, nullptr},
     {kAnsiWaitSetting, "", "a number of seconds above 0", Seconds, nullptr},
     {kSysopTtySetting, "", "a terminal device's path", AnyPath, nullptr},
@@ -155,6 +177,21 @@ std::optional<CharsetChoice> ParseCharsetSetting(std::string_view value) {
   return std::nullopt;
 }
 
+std::optional<LineProtocol> ParseLineSetting(std::string_view value) {
+  std::string word = LowerCase(value);
+  if (word == "auto") return LineProtocol::kAuto;
+  if (word == "telnet") return LineProtocol::kTelnet;
+  if (word == "rlogin") return LineProtocol::kRlogin;
+  return std::nullopt;
+}
+
+std::optional<LoginRule> ParseLoginSetting(std::string_view value) {
+  std::string word = LowerCase(value);
+  if (word == "server-tag") return LoginRule::kServerTag;
+  if (word == "client-tag") return LoginRule::kClientTag;
+  return std::nullopt;
+}
+
 const std::vector<std::string>& SettingNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all;
@@ -219,17 +256,31 @@ std::string UsageText() {
          "                      the caller's terminal whether it understands ANSI\n"
          "  --system-log=on|off a failure's words to the system log as well\n"
          "                      (default on)\n"
+         "  --line=auto|telnet|rlogin\n"
+         "                      the protocol on the caller's line: auto (the default)\n"
+         "                      speaks telnet on a socket as --telnet says; telnet or\n"
+         "                      rlogin speak theirs on any line (a door server)\n"
+         "  --login=server-tag|client-tag\n"
+         "                      a door server's call, with no drop file: the caller's\n"
+         "                      name and board tag from the login, \"[TAG]name\" as the\n"
+         "                      server user, or the tag as the client user and the\n"
+         "                      name as the server user (RLogin only); --line=rlogin\n"
+         "                      alone means server-tag\n"
+         "  --time-limit=MINUTES\n"
+         "                      a door server's call's time limit (default 60)\n"
          "  -h, --help          show this text and exit\n"
          "  --version           show the version and exit\n"
          "\n"
          "Each option stands for a setting that may come from the environment instead\n"
          "(the command line wins): VISTRELS_DROP_FILE, VISTRELS_NODE, VISTRELS_CHARSET,\n"
-         "VISTRELS_TELNET, VISTRELS_TRUST_GRAPHICS=yes, VISTRELS_SYSTEM_LOG. Every\n"
+         "VISTRELS_TELNET, VISTRELS_TRUST_GRAPHICS=yes, VISTRELS_SYSTEM_LOG,\n"
+         "VISTRELS_LINE, VISTRELS_LOGIN, VISTRELS_TIME_LIMIT. Every\n"
          "%NAME% in the drop-file path of the configuration is replaced by the\n"
          "environment variable NAME.\n"
          "\n"
          "Exit status: 0 the call ran and ended without a failure; 1 the door\n"
-         "configuration; 2 the command line or a setting; 3 the drop file; 4 the\n"
+         "configuration; 2 the command line or a setting; 3 the drop file (or a door\n"
+         "server's login); 4 the\n"
          "game's files (data.inf, wexlan.usr); 5 no caller on the line (or LOCAL\n"
          "with no terminal); 6 a failure in the call, or a file (the drop file, the\n"
          "score file, a bulletin) not written back on the way out; 7 the node is\n"

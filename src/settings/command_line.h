@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dropfiles/door_server_login.h"
 #include "line/line_options.h"
 
 namespace vistrels {
@@ -20,6 +21,9 @@ inline constexpr const char* kCharsetSetting = "VISTRELS_CHARSET";
 inline constexpr const char* kTelnetSetting = "VISTRELS_TELNET";
 inline constexpr const char* kTrustGraphicsSetting = "VISTRELS_TRUST_GRAPHICS";
 inline constexpr const char* kSystemLogSetting = "VISTRELS_SYSTEM_LOG";
+inline constexpr const char* kLineSetting = "VISTRELS_LINE";
+inline constexpr const char* kLoginSetting = "VISTRELS_LOGIN";
+inline constexpr const char* kTimeLimitSetting = "VISTRELS_TIME_LIMIT";
 /// The settings only the environment gives.
 inline constexpr const char* kLeanOutputSetting = "VISTRELS_LEAN_OUTPUT";
 inline constexpr const char* kAnsiWaitSetting = "VISTRELS_ANSI_WAIT";
@@ -65,6 +69,12 @@ std::optional<bool> ParseYesNo(std::string_view value);
 
 /// "cp437", "utf8" (or "utf-8") or "auto" (any letter case); nullopt otherwise.
 std::optional<CharsetChoice> ParseCharsetSetting(std::string_view value);
+
+/// "auto", "telnet" or "rlogin" (any letter case); nullopt otherwise.
+std::optional<LineProtocol> ParseLineSetting(std::string_view value);
+
+/// "server-tag" or "client-tag" (any letter case); nullopt otherwise.
+std::optional<LoginRule> ParseLoginSetting(std::string_view value);
 
 /// The --help text.
 std::string UsageText();
