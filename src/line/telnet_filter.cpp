@@ -97,13 +97,11 @@ void TelnetFilter::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
     case TELNET_EV_WILL:
       filter.NoteAnswer(TELNET_DO, event->neg.telopt);
       if (event->neg.telopt == TELNET_TELOPT_NEW_ENVIRON && filter.user_asked_) {
-        telnet_begin_newenviron(filter.telnet_, TELNET_ENVIRON_SEND);
-        telnet_newenviron_value(filter.telnet_, TELNET_ENVIRON_VAR, "USER");
-        telnet_finish_newenviron(filter.telnet_);
+        static constexpr char kSendUser[] = {
+            TELNET_ENVIRON_SEND, TELNET_ENVIRON_VAR, 'U', 'S', 'E', 'R'};
+        telnet_subnegotiation(filter.telnet_, TELNET_TELOPT_NEW_ENVIRON, kSendUser,
+                              sizeof kSendUser);
       }
-      break;
-    case TELNET_EV_WONT:
-      if (event->neg.telopt == TELNET_TELOPT_NEW_ENVIRON) filter.user_settled_ = true;
       break;
     case TELNET_EV_ENVIRON: filter.NoteEnvironment(*event); break;
     default: break;
@@ -132,9 +130,15 @@ std::string TelnetFilter::WithoutSubnegotiations(std::string_view bytes) {
           continue;
         }
         scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
+        command_ = byte;
         kept += static_cast<char>(TELNET_IAC);
         break;
-      case Scan::kOption: scan_ = Scan::kData; break;
+      case Scan::kOption:
+        // libtelnet reports no refusal of an offer; this one is waited for.
+        if (user_asked_ && command_ == TELNET_WONT && byte == TELNET_TELOPT_NEW_ENVIRON)
+          user_settled_ = true;
+        scan_ = Scan::kData;
+        break;
       case Scan::kSubnegotiationOption:
         scan_ = Scan::kSubnegotiation;
         // The answer to our question for USER is the one kept for libtelnet.
@@ -170,6 +174,7 @@ std::string TelnetFilter::WithoutSubnegotiations(std::string_view bytes) {
           continue;
         }
         scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
+        command_ = byte;
         kept += static_cast<char>(TELNET_IAC);
         break;
     }

@@ -79,7 +79,8 @@ class TelnetFilter {
   std::string* sink_ = &replies_;  // where bytes for the peer go
   bool after_cr_ = false;          // the last data byte was a CR
   Scan scan_ = Scan::kData;
-  uint8_t unanswered_ = 0;  // one bit per offer not yet accepted
+  unsigned char command_ = 0;  // the command of the option being scanned
+  uint8_t unanswered_ = 0;     // one bit per offer not yet accepted
   bool user_asked_ = false;
   bool user_settled_ = false;
   std::optional<std::string> user_;

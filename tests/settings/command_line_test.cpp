@@ -68,11 +68,28 @@ TEST(ParseCommandLine, HelpAndVersion) {
 
 TEST(UsageText, NamesEveryOptionAndSetting) {
   std::string usage = UsageText();
-  for (const char* name :
-       {"--drop-file=PATH", "--node=N", "--charset=cp437|utf8|auto", "--telnet=on|off",
-        "--trust-graphics", "--help", "--version", "/FD", "LOCAL", "VISTRELS_DROP_FILE",
-        "VISTRELS_NODE", "VISTRELS_CHARSET", "VISTRELS_TELNET", "VISTRELS_TRUST_GRAPHICS",
-        "--system-log=on|off", "VISTRELS_SYSTEM_LOG"})
+  for (const char* name : {"--drop-file=PATH",
+                           "--node=N",
+                           "--charset=cp437|utf8|auto",
+                           "--telnet=on|off",
+                           "--trust-graphics",
+                           "--help",
+                           "--version",
+                           "/FD",
+                           "LOCAL",
+                           "VISTRELS_DROP_FILE",
+                           "VISTRELS_NODE",
+                           "VISTRELS_CHARSET",
+                           "VISTRELS_TELNET",
+                           "VISTRELS_TRUST_GRAPHICS",
+                           "--system-log=on|off",
+                           "VISTRELS_SYSTEM_LOG",
+                           "--line=auto|telnet|rlogin",
+                           "--login=server-tag|client-tag",
+                           "--time-limit=MINUTES",
+                           "VISTRELS_LINE",
+                           "VISTRELS_LOGIN",
+                           "VISTRELS_TIME_LIMIT"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   size_t longest = 0;
   for (size_t start = 0, end; start < usage.size(); start = end + 1) {
