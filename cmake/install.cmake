@@ -35,6 +35,9 @@ install(FILES data/clues.csv data/door.cfg data/test-caller.sys ${vistrels_sampl
 # The test door server's start script, which copies test-caller.sys from beside itself.
 install(PROGRAMS data/door-node.sh DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The door server's systemd units, installed disabled: the sysop enables a socket.
+file(GLOB vistrels_systemd_units ${CMAKE_SOURCE_DIR}/packaging/systemd/vistrels-*)
+install(FILES ${vistrels_systemd_units} DESTINATION lib/systemd/system)
 install(FILES docs/sysop-guide.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cpack -G DEB` in the build directory makes vistrels_VERSION_ARCH.deb (scripts/package.sh).

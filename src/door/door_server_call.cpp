@@ -108,6 +108,8 @@ void FillCaller(Door& door, const DoorServerLogin& login, const LineLogin& line_
   caller.last_call_date = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);
   caller.baud_rate = caller.carried.port_rate = SpeedOf(line_login.terminal);
   caller.display_flag = true;
+  // No drop file says the caller's choice: colour, until [C]olor turns it off.
+  caller.colour_flag = true;
 }
 
 // A terminal type that names its character set is an ANSI terminal the door
@@ -115,7 +117,7 @@ void FillCaller(Door& door, const DoorServerLogin& login, const LineLogin& line_
 void TakeTerminalType(Door& door, const std::string& terminal) {
   std::optional<CallerCharset> charset = CharsetOfTerminalType(terminal);
   if (!charset) return;
-  door.caller.ansi_flag = door.caller.colour_flag = true;
+  door.caller.ansi_flag = true;
   door.config.trust_graphics = true;
   bool utf8 = *charset == CallerCharset::kUtf8;
   door.config.line.charset = utf8 ? CharsetChoice::kUtf8 : CharsetChoice::kCp437;

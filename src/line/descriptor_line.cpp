@@ -124,7 +124,7 @@ LineLogin DescriptorLine::Login() const {
     }
     return login;
   }
-  if (telnet_ && telnet_->User()) {
+  if (telnet_ && telnet_->User() && !telnet_->User()->empty()) {
     login.source = LineLogin::Source::kTelnetUser;
     login.server_user = *telnet_->User();
   }

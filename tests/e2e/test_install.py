@@ -18,6 +18,10 @@ from session import CallerSession  # noqa: E402
 from game_files import GameFiles as GameDirectory  # noqa: E402  (setup makes it, not the test)
 
 INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-monitor",
+             "usr/lib/systemd/system/vistrels-rlogin.socket",
+             "usr/lib/systemd/system/vistrels-rlogin@.service",
+             "usr/lib/systemd/system/vistrels-telnet.socket",
+             "usr/lib/systemd/system/vistrels-telnet@.service",
              "usr/share/doc/vistrels/README.md",
              "usr/share/doc/vistrels/changelog.gz", "usr/share/doc/vistrels/copyright",
              "usr/share/doc/vistrels/sysop-guide.md",
