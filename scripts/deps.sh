@@ -7,6 +7,7 @@ set -euo pipefail
 build_packages=(g++ cmake make pkg-config libncurses-dev libcsv-dev libtelnet-dev)
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev googletest python3 python3-pyte tmux socat inetutils-telnet clang
+               rsh-redone-client systemd
                libclang-rt-14-dev man-db lintian)
 
 case "${1:-build}" in

@@ -114,6 +114,9 @@ void StartDoor(Door& door) {
     if (!door.settings.configuration) throw ProgramEnd{NoConfigurationFile(door)};
     TakeConfiguration(door);
     if (door.settings.login) {
+      // The line carries the caller's login, so it opens first; always stdio.
+      door.config.fossil = door.config.door_server = true;
+      OpenPort(door);
       TakeDoorServerCaller(door);
     } else {
       ReadChosenDropFile(door);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "display/error_reporter.h"
-#include "door/door_init.h"
 #include "door/start_refusal.h"
 #include "dropfiles/door_server_login.h"
 #include "line/terminal_type.h"
@@ -127,9 +126,6 @@ void TakeTerminalType(Door& door, const std::string& terminal) {
 }  // namespace
 
 void TakeDoorServerCaller(Door& door) {
-  door.config.fossil = true;
-  door.config.door_server = true;
-  OpenPort(door);
   LineLogin line_login = TakeLogin(door);
   LoginReading reading =
       ReadDoorServerLogin(*door.settings.login, line_login.client_user, line_login.server_user);

@@ -11,8 +11,8 @@ namespace vistrels {
 inline constexpr double kLoginPromptSeconds = 60;
 inline constexpr size_t kLongestTypedLogin = 40;
 
-/// Opens the line and makes the caller record from its login by the rule the
-/// settings hold: the name, the board's tag, the time limit, the node, and
+/// Makes the caller record from the login of the open line (opened with
+/// DoorConfig::door_server set) by the rule the settings hold: the name, the board's tag, the time limit, the node, and
 /// (from an RLogin terminal type that says) ANSI and the character set. A
 /// telnet client that sent no USER is asked for the login on the line. A
 /// broken start or a login the rule refuses is told to the caller in one

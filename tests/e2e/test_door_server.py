@@ -119,6 +119,43 @@ class WholeGames(DoorTest):
         play_through_client(self, PaneSession(self.game, server, telnet_client(LOGIN, port), port))
 
 
+@unittest.skipUnless(TELNET, "inetutils-telnet is not installed (scripts/deps.sh)")
+class TelnetLogins(DoorTest):
+    def setUp(self):
+        self.game = GameDirectory()
+        self.addCleanup(self.game.cleanup)
+
+    def call(self, client_login):
+        port = free_port()
+        server = socat_server(port, unit_command("vistrels-telnet@.service"))
+        client = "env -u USER -u LOGNAME %s" % (
+            telnet_client(client_login, port) if client_login else "%s 127.0.0.1 %d" % (TELNET, port))
+        call = PaneSession(self.game, server, client, port)
+        self.addCleanup(call.close)
+        return call
+
+    def test_a_client_that_sends_no_user_is_asked_for_the_login(self):
+        call = self.call(None)
+        call.wait_for("Login ([TAG]Your Name):")
+        call.type("[xy1]Ann Lee")
+        call.press("Enter")
+        call.wait_for("Your Choice? >", row=20)
+        call.type("Q")
+        call.press("Enter")
+        call.wait_for("Would you like to see the Top Ten List?")
+        call.type("n")
+        call.wait_client_gone()
+        self.assertEqual(self.game.read("wexlan.usr")[:25].rstrip().upper(), b"ANN LEE")
+
+    def test_a_bad_user_is_told_in_one_line(self):
+        call = self.call("[a.b]Ann")
+        call.wait_client_gone()
+        self.assertIn("Login refused: the board tag is not 1 to 8 letters or digits.",
+                      call.screen_text())
+        self.assertTrue(self.game.read("TREVANE.ERR").startswith(
+            b'Trevane: door server login "[a.b]Ann" refused'))
+
+
 class RloginStarts(DoorTest):
     """One connection each, socat becoming the door, so its exit status is
     the door's; the caller a raw RLogin client."""
