@@ -4,7 +4,6 @@
 #include "line/descriptor_line.h"
 
 #include <errno.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>

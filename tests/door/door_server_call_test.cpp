@@ -48,6 +48,7 @@ TEST(DoorServerCall, TheCallerFromTheRloginStart) {
   EXPECT_TRUE(f.door.config.trust_graphics);
   EXPECT_TRUE(f.door.live.ansi);
   EXPECT_EQ(f.door.config.line.charset, CharsetChoice::kCp437);
+  EXPECT_NE(f.Row(24).find("(19200) John Smith"), std::string::npos) << f.Row(24);
 }
 
 TEST(DoorServerCall, AUtf8TerminalTypeAndAClientTag) {
