@@ -128,8 +128,10 @@ class TelnetLogins(DoorTest):
     def call(self, client_login):
         port = free_port()
         server = socat_server(port, unit_command("vistrels-telnet@.service"))
-        client = "env -u USER -u LOGNAME %s" % (
-            telnet_client(client_login, port) if client_login else "%s 127.0.0.1 %d" % (TELNET, port))
+        # No USER of the test's own: only -l gives the client one to send.
+        dial = telnet_client(client_login, port) if client_login else "%s 127.0.0.1 %d" % (
+            TELNET, port)
+        client = "env -u USER -u LOGNAME " + dial
         call = PaneSession(self.game, server, client, port)
         self.addCleanup(call.close)
         return call
