@@ -125,7 +125,13 @@ class PaneSession(CallerSession):
     def __init__(self, game, server, client, port, encoding="utf-8"):
         self.client = PaneClient(game, port, client)
         self.tmux = self.client.tmux
-        super().__init__(game, command=server, line=self.client, encoding=encoding)
+        try:
+            super().__init__(game, command=server, line=self.client, encoding=encoding)
+        except BaseException:
+            if getattr(self, "process", None) is not None:
+                self.kill()  # a server whose client never dialled is not left serving
+            self.client.close()
+            raise
         self.terminal = pyte.Screen(80, 25)  # the client's terminal answers the door itself
         self.stream = pyte.Stream(self.terminal)
 
