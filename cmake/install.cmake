@@ -35,13 +35,15 @@ add_dependencies(vistrels_programs vistrels_install_files)
 
 install(TARGETS vistrels cluetool vistrels-monitor vistrels-scores vistrels-league vistrels-web
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The web view's service, disabled until the sysop enables it; where Debian 12 keeps units.
-install(FILES packaging/vistrels-web.service DESTINATION /lib/systemd/system)
 install(FILES data/clues.csv data/door.cfg data/test-caller.sys ${vistrels_sample_clues}
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 # The test door server's start script, which copies test-caller.sys from beside itself.
 install(PROGRAMS data/door-node.sh DESTINATION ${CMAKE_INSTALL_DATADIR}/vistrels)
 install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The door server's and the web view's systemd units, installed disabled: the sysop
+# enables a socket or the web view.
+file(GLOB vistrels_systemd_units ${CMAKE_SOURCE_DIR}/packaging/systemd/vistrels-*)
+install(FILES ${vistrels_systemd_units} DESTINATION lib/systemd/system)
 install(FILES docs/sysop-guide.md docs/league-format.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/scores-json.md docs/scores.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

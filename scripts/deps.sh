@@ -8,7 +8,7 @@ build_packages=(g++ cmake make pkg-config libncurses-dev libcsv-dev libtelnet-de
                 libwebsockets-dev nlohmann-json3-dev)
 package_packages=(dpkg-dev file)
 test_packages=(libgtest-dev googletest python3 python3-pyte tmux socat inetutils-telnet clang
-               libclang-rt-14-dev man-db lintian binkd chromium)
+               libclang-rt-14-dev man-db lintian binkd chromium rsh-redone-client systemd)
 
 case "${1:-build}" in
   build) packages=("${build_packages[@]}") ;;

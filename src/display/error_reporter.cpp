@@ -94,11 +94,12 @@ void TellSysop(const ExitReport& report, const std::string& text) {
 // On the open line, after what the door drew before (a screen cleared),
 // else where the report's hook can reach the caller.
 void TellCallerStartFailed(Output& out, const ExitReport& report) {
+  std::string_view told = report.caller_refusal.empty() ? kStartFailedLine : report.caller_refusal;
   if (out.line.IsOpen()) {
-    out.SendToCaller(std::string(kStartFailedLine) + "\r\n");
+    out.SendToCaller(std::string(told) + "\r\n");
     out.Present();
   } else if (report.tell_caller) {
-    report.tell_caller(kStartFailedLine);
+    report.tell_caller(told);
   }
 }
 

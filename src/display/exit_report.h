@@ -42,6 +42,9 @@ struct ExitReport {
   std::function<void(const std::string&)> system_log;
   /// Shows the caller one line at once when the start fails; unset: nowhere.
   std::function<void(std::string_view)> tell_caller;
+  /// What the caller is told of a refused start in place of the neutral
+  /// line (a door server's login refused, said why); empty: the neutral line.
+  std::string caller_refusal;
 };
 
 }  // namespace vistrels

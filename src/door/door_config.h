@@ -15,6 +15,8 @@ struct DoorConfig {
   /// The configuration path as the command line gave it (letter case kept).
   std::string config_name;
   bool fossil = false;  // the call is on the BBS's connection (/FD), not a COM port
+  /// A door server's call: the caller from the login, no drop file to write.
+  bool door_server = false;
   int16_t irq = 0;
   /// Telnet and the caller's character set as the settings gave them;
   /// DetectAnsi settles kAuto.

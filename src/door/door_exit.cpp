@@ -130,7 +130,7 @@ bool EndedBeforeTheCall(const Door& door, const CallEnd& end) {
 // The drop file goes back after every end of a call that ran; an end before
 // the call leaves the BBS's file as it was.
 bool WritesBack(const Door& door, const CallEnd& end) {
-  return !LocalCall(door) && !EndedBeforeTheCall(door, end);
+  return !LocalCall(door) && !door.config.door_server && !EndedBeforeTheCall(door, end);
 }
 
 // Runs one exit step; a failure is shown and logged, and the way out goes on.

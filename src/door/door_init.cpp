@@ -10,6 +10,7 @@
 #include "display/error_reporter.h"
 #include "display/status_line.h"
 #include "door/call_end.h"
+#include "door/door_server_call.h"
 #include "door/drop_file_choice.h"
 #include "door/monitor_link.h"
 #include "door/node_claim.h"
@@ -142,7 +143,14 @@ void StartDoor(Door& door) {
     if (!door.settings.configuration) throw ProgramEnd{NoConfigurationFile(door)};
     if (door.settings.allocate_node && !AllocateNode(door)) TurnAwayAllNodesBusy(door);
     TakeConfiguration(door);
-    ReadChosenDropFile(door);
+    if (door.settings.login) {
+      // The line carries the caller's login, so it opens first; always stdio.
+      door.config.fossil = door.config.door_server = true;
+      OpenPort(door);
+      TakeDoorServerCaller(door);
+    } else {
+      ReadChosenDropFile(door);
+    }
   }
   TakeBoardSetting(door);
   DeriveFirstName(door.caller);
@@ -219,7 +227,7 @@ void DoorInit(Door& door) {
     if (!door.settings.tail.local_game) ClaimNode(door);
     return;
   }
-  OpenPort(door);
+  if (!door.config.door_server) OpenPort(door);  // a door server's call opened it for its login
   ClaimNode(door);
   OfferToMonitors(door);
 }

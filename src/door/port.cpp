@@ -14,8 +14,13 @@ namespace {
 
 PortSettings PortToOpen(const Door& door) {
   const DoorConfig& config = door.config;
-  return {door.caller.com_port, config.fossil, config.irq, config.line.telnet,
-          door.caller.handed_over_descriptor};
+  return {door.caller.com_port,
+          config.fossil,
+          config.irq,
+          config.line.telnet,
+          door.caller.handed_over_descriptor,
+          config.line.protocol,
+          config.door_server};
 }
 
 // The BBS's connection as the sysop knows it.

@@ -88,6 +88,9 @@ struct CallerRecord {
   std::string last_call_date;
   // The BBS and its sysop.
   std::string sysop_name;
+  /// A door server's member board (its tag, upper case); empty for a call
+  /// of the board the door runs on. Never written to a drop file.
+  std::string board_tag;
   // The connection and the terminal.
   std::string baud_rate;
   int16_t com_port = 0;

@@ -5,6 +5,7 @@
 
 #include <errno.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -57,6 +58,78 @@ void DescriptorLine::AwaitTelnetAnswers() {
   }
 }
 
+template <typename Done>
+void DescriptorLine::AwaitInput(int wait_ms, const Done& done) {
+  using Clock = std::chrono::steady_clock;
+  auto deadline = Clock::now() + std::chrono::milliseconds(wait_ms);
+  while (!done() && !lost_) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
+    pollfd entry{in_fd_, POLLIN, 0};
+    int ready = poll(&entry, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return;
+    drained_ = false;
+    Fill();
+  }
+}
+
+void DescriptorLine::AskTelnetUser() {
+  if (!telnet_ || telnet_->UserAsked()) return;
+  telnet_->AskForUser();
+  SendRaw(telnet_->TakeReplies());
+  AwaitInput(kTelnetUserWaitMs, [this] { return telnet_->UserSettled(); });
+}
+
+void DescriptorLine::SpeakRlogin() {
+  if (rlogin_) return;
+  rlogin_ = std::make_unique<RloginFilter>();
+  AwaitInput(kRloginStartWaitMs, [this] { return rlogin_->Stage() != RloginStage::kStarting; });
+  if (rlogin_->Stage() != RloginStage::kStarted) return;
+  SendRaw(std::string(1, RloginFilter::kStartAnswer));
+  AskWindowSize();
+}
+
+void DescriptorLine::AskWindowSize() {
+  sockaddr_storage address{};
+  socklen_t size = sizeof address;
+  if (getsockname(out_fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return;
+  if (address.ss_family != AF_INET && address.ss_family != AF_INET6) return;
+  send(out_fd_, &RloginFilter::kWindowSizeRequest, 1, MSG_OOB | MSG_NOSIGNAL);
+}
+
+LineLogin DescriptorLine::Login() const {
+  LineLogin login;
+  if (rlogin_) {
+    const RloginStart& start = rlogin_->Start();
+    switch (rlogin_->Stage()) {
+      case RloginStage::kStarted:
+        login = {LineLogin::Source::kRlogin, start.client_user, start.server_user, start.terminal,
+                 ""};
+        break;
+      case RloginStage::kRefused:
+        login.source = LineLogin::Source::kRefused;
+        login.refusal = rlogin_->Refusal() == RloginRefusal::kNoLeadingNul
+                            ? "the RLogin start does not begin with a NUL"
+                            : "an RLogin start's field is longer than " +
+                                  std::to_string(RloginFilter::kLongestField) + " bytes";
+        break;
+      case RloginStage::kStarting:
+        login.source = LineLogin::Source::kRefused;
+        login.refusal = lost_ ? "the line ended before the RLogin start was whole"
+                              : "no whole RLogin start within " +
+                                    std::to_string(kRloginStartWaitMs / 1000) + " seconds";
+        break;
+    }
+    return login;
+  }
+  if (telnet_ && telnet_->User() && !telnet_->User()->empty()) {
+    login.source = LineLogin::Source::kTelnetUser;
+    login.server_user = *telnet_->User();
+  }
+  return login;
+}
+
 bool DescriptorLine::Fill() {
   if (!Attached() || lost_ || nothing_to_read_) return false;
   if (begin_ == end_) {
@@ -80,13 +153,14 @@ bool DescriptorLine::Fill() {
 }
 
 void DescriptorLine::Keep(size_t received) {
-  if (!telnet_ && charset_ == CallerCharset::kCp437) {
+  if (!telnet_ && !rlogin_ && charset_ == CallerCharset::kCp437) {
     end_ += received;
     return;
   }
   auto* start = reinterpret_cast<char*>(buffer_.data() + end_);
   std::string data(start, received);
   if (telnet_) data = telnet_->Receive(data);
+  if (rlogin_) data = rlogin_->Receive(data);
   if (charset_ == CallerCharset::kUtf8) data = typed_utf8_.Decode(data);
   // Neither step ever makes the data longer than the bytes that carried it.
   end_ += data.copy(start, received);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "line/line.h"
+#include "line/rlogin_filter.h"
 #include "line/telnet_filter.h"
 #include "terminal/lean_output.h"
 
@@ -23,6 +24,9 @@ namespace vistrels {
 /// Attach; CharWaiting and Send raise the event.
 /// A line told to speak telnet offers character mode when it starts, sees
 /// only the caller's data in what it receives and escapes what it sends.
+/// A line told to speak RLogin reads the client's start first (within
+/// kRloginStartWaitMs), answers it and asks for the window size; from then on
+/// it sees only the caller's data.
 /// For a UTF-8 caller the bytes are translated below telnet: CP437 to UTF-8
 /// just before they are escaped, typed UTF-8 to CP437 just after telnet.
 /// Unless told otherwise, what is sent goes through the lean output stage
@@ -42,6 +46,10 @@ class DescriptorLine : public Line {
   static constexpr int kTelnetQuietMs = 100;
   /// The most one read takes in: a flood of input costs a read a block.
   static constexpr size_t kInputBlock = 4096;
+  /// The longest wait for a whole RLogin start, and for a telnet client's
+  /// answer to the question for its USER.
+  static constexpr int kRloginStartWaitMs = 5000;
+  static constexpr int kTelnetUserWaitMs = 2000;
 
   void PurgeInput() override;
   bool CharWaiting() override;
@@ -57,6 +65,7 @@ class DescriptorLine : public Line {
   /// Off: the door's bytes go out exactly as sent.
   void UseLeanOutput(bool on) { lean_on_ = on; }
   void SetNothingToRead(bool nothing) override { nothing_to_read_ = nothing; }
+  LineLogin Login() const override;
 
  protected:
   /// Starts moving bytes on the descriptors (which must already be
@@ -73,6 +82,11 @@ class DescriptorLine : public Line {
   /// anything. Turning it on again keeps the protocol state: nothing is
   /// offered twice, and a command split across a re-attach is still removed.
   void SpeakTelnet(bool on);
+  /// Asks a telnet line's client for its USER once, and waits a moment for it.
+  void AskTelnetUser();
+  /// Turns RLogin on, for the rest of the call: reads the client's start
+  /// and, when it is whole, answers it. On again keeps the protocol state.
+  void SpeakRlogin();
   /// The device's own carrier report, asked on every NoCarrier.
   virtual bool CarrierDropped() { return false; }
   /// Checks every source of a lost carrier; true when it is gone.
@@ -93,6 +107,13 @@ class DescriptorLine : public Line {
   /// Reads the peer's answers to the door's offers: until it has accepted
   /// them all, has gone quiet after answering, or the longest wait is over.
   void AwaitTelnetAnswers();
+  /// Reads what arrives until `done` is true, the line is lost or the wait
+  /// is over.
+  template <typename Done>
+  void AwaitInput(int wait_ms, const Done& done);
+  /// The urgent byte that asks an RLogin client for its window size, on a
+  /// TCP socket (elsewhere the client sends it unasked, if at all).
+  void AskWindowSize();
   void MarkLost() { lost_ = true; }
   bool WaitWritable(int timeout_ms);
 
@@ -107,6 +128,7 @@ class DescriptorLine : public Line {
   bool lean_on_ = true;
   LeanOutput lean_;  // kept across a re-attach: the caller's screen stays as it was
   std::unique_ptr<TelnetFilter> telnet_;
+  std::unique_ptr<RloginFilter> rlogin_;
   CallerCharset charset_ = CallerCharset::kCp437;
   Utf8ToCp437 typed_utf8_;
 };

@@ -1,8 +1,10 @@
 // The caller's connection as the door sees it: the serial-library
 // operations, the carrier-loss event and how a port is asked to open.
 #pragma once
+#include <string>
 #include <string_view>
 
+#include "line/line_options.h"
 #include "terminal/caller_charset.h"
 
 namespace vistrels {
@@ -16,6 +18,22 @@ struct PortSettings {
   /// FOSSIL mode: a descriptor the BBS handed over (DOOR32.SYS), carrying the
   /// call both ways in place of standard input and output; -1 for none.
   int descriptor = -1;
+  /// kAuto: telnet on a socket as `telnet` says; else the protocol named.
+  LineProtocol protocol = LineProtocol::kAuto;
+  /// A telnet line asks the caller's client for its USER (NEW-ENVIRON).
+  bool ask_user = false;
+};
+
+/// What the caller's end said of the caller as the line began: an RLogin
+/// start's fields, a telnet client's USER, or why the start was refused.
+struct LineLogin {
+  enum class Source { kNone, kRlogin, kTelnetUser, kRefused };
+  Source source = Source::kNone;
+  std::string client_user;
+  std::string server_user;  // telnet's USER goes here
+  std::string terminal;     // RLogin's "type/speed"
+  /// kRefused: why, for the sysop.
+  std::string refusal;
 };
 
 /// The answer a FOSSIL driver gives to its initialise call.
@@ -60,6 +78,8 @@ class Line {
   /// the door's bytes are translated for it on the way out and the caller's
   /// typing back into CP437 on the way in.
   virtual void SetCharset(CallerCharset charset) = 0;
+  /// The login the line's protocol carried, once open.
+  virtual LineLogin Login() const { return {}; }
 
   void EnableCarrierEvent(bool enabled) { event_enabled_ = enabled; }
   bool CarrierEventEnabled() const { return event_enabled_; }

@@ -38,6 +38,7 @@ class PortLine : public Line {
   void SetNothingToRead(bool nothing) override;
   /// Sets it on both lines, so either keeps it when the port is opened again.
   void SetCharset(CallerCharset charset) override;
+  LineLogin Login() const override { return active_ ? active_->Login() : LineLogin{}; }
 
  private:
   void PassOnEvent();

@@ -27,7 +27,14 @@ int StdioLine::Open(const PortSettings& settings) {
   if (!captured_ && !TakeOver(in_fd, out_fd)) return 0;
   Attach(in_fd, out_fd);
   output_discarded_ = IsNullDevice(out_fd);
-  SpeakTelnet(settings.telnet && IsSocket(in_fd));
+  switch (settings.protocol) {
+    case LineProtocol::kAuto: SpeakTelnet(settings.telnet && IsSocket(in_fd)); break;
+    case LineProtocol::kTelnet:
+      SpeakTelnet(true);
+      if (settings.ask_user) AskTelnetUser();
+      break;
+    case LineProtocol::kRlogin: SpeakRlogin(); break;
+  }
   return kFossilAnswer;
 }
 

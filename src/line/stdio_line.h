@@ -24,7 +24,8 @@ class StdioLine : public DescriptorLine {
 
   /// Attaches (re-attaches when open). Returns kFossilAnswer when both
   /// descriptors are open, else 0 and the line stays closed. Of the settings
-  /// only telnet plays a part: the BBS has set the connection up.
+  /// only the protocol's play a part (telnet, RLogin, the question for the
+  /// telnet client's USER): the BBS has set the connection up.
   int Open(const PortSettings& settings) override;
   void Close() override;
   bool IsOpen() const override { return Attached(); }

@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <new>
+#include <string_view>
 #include <utility>
 
 namespace vistrels {
@@ -52,6 +53,28 @@ void TelnetFilter::NoteAnswer(unsigned char answered_command, unsigned char opti
       unanswered_ &= static_cast<uint8_t>(~(1u << i));
 }
 
+void TelnetFilter::AskForUser() {
+  if (user_asked_) return;
+  user_asked_ = true;
+  telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_NEW_ENVIRON);
+}
+
+void TelnetFilter::NoteEnvironment(const telnet_event_t& event) {
+  if (!user_asked_ || event.environ.cmd != TELNET_ENVIRON_IS) return;
+  user_settled_ = true;
+  for (size_t i = 0; i < event.environ.size; ++i) {
+    const telnet_environ_t& value = event.environ.values[i];
+    if (value.type == TELNET_ENVIRON_VAR && value.var && std::string_view(value.var) == "USER")
+      user_ = value.value ? value.value : "";
+  }
+}
+
+void TelnetFilter::KeepEnvironmentByte(char byte) {
+  if (!in_environment_) return;
+  environment_ += byte;
+  if (environment_.size() > kLongestEnvironment) in_environment_ = false;
+}
+
 void TelnetFilter::KeepData(std::string_view bytes) {
   for (char byte : bytes) {
     bool line_end_rest = after_cr_ && (byte == '\n' || byte == '\0');
@@ -71,7 +94,16 @@ void TelnetFilter::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
       if (event->iac.cmd == TELNET_EC) filter.KeepData("\b");
       break;
     case TELNET_EV_DO: filter.NoteAnswer(TELNET_WILL, event->neg.telopt); break;
-    case TELNET_EV_WILL: filter.NoteAnswer(TELNET_DO, event->neg.telopt); break;
+    case TELNET_EV_WILL:
+      filter.NoteAnswer(TELNET_DO, event->neg.telopt);
+      if (event->neg.telopt == TELNET_TELOPT_NEW_ENVIRON && filter.user_asked_) {
+        static constexpr char kSendUser[] = {
+            TELNET_ENVIRON_SEND, TELNET_ENVIRON_VAR, 'U', 'S', 'E', 'R'};
+        telnet_subnegotiation(filter.telnet_, TELNET_TELOPT_NEW_ENVIRON, kSendUser,
+                              sizeof kSendUser);
+      }
+      break;
+    case TELNET_EV_ENVIRON: filter.NoteEnvironment(*event); break;
     default: break;
   }
 }
@@ -98,27 +130,51 @@ std::string TelnetFilter::WithoutSubnegotiations(std::string_view bytes) {
           continue;
         }
         scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
+        command_ = byte;
         kept += static_cast<char>(TELNET_IAC);
         break;
-      case Scan::kOption: scan_ = Scan::kData; break;
-      case Scan::kSubnegotiationOption: scan_ = Scan::kSubnegotiation; continue;
+      case Scan::kOption:
+        // libtelnet reports no refusal of an offer; this one is waited for.
+        if (user_asked_ && command_ == TELNET_WONT && byte == TELNET_TELOPT_NEW_ENVIRON)
+          user_settled_ = true;
+        scan_ = Scan::kData;
+        break;
+      case Scan::kSubnegotiationOption:
+        scan_ = Scan::kSubnegotiation;
+        // The answer to our question for USER is the one kept for libtelnet.
+        in_environment_ = user_asked_ && byte == TELNET_TELOPT_NEW_ENVIRON;
+        environment_.assign({static_cast<char>(TELNET_IAC), static_cast<char>(TELNET_SB)});
+        KeepEnvironmentByte(c);
+        continue;
       case Scan::kSubnegotiation:
-        if (byte == TELNET_IAC) scan_ = Scan::kSubnegotiationCommand;
+        if (byte == TELNET_IAC) {
+          scan_ = Scan::kSubnegotiationCommand;
+        } else {
+          KeepEnvironmentByte(c);
+        }
         continue;
       case Scan::kSubnegotiationCommand:
         if (byte == TELNET_IAC) {  // a 255 of its data
           scan_ = Scan::kSubnegotiation;
+          KeepEnvironmentByte(c);
+          KeepEnvironmentByte(c);
           continue;
         }
         if (byte == TELNET_SE) {
           scan_ = Scan::kData;
+          KeepEnvironmentByte(static_cast<char>(TELNET_IAC));
+          KeepEnvironmentByte(c);
+          if (in_environment_) kept += environment_;
+          in_environment_ = false;
           continue;
         }
+        in_environment_ = false;
         if (byte == TELNET_SB) {
           scan_ = Scan::kSubnegotiationOption;
           continue;
         }
         scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
+        command_ = byte;
         kept += static_cast<char>(TELNET_IAC);
         break;
     }

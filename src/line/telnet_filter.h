@@ -3,6 +3,7 @@
 // and 0xFF doubled on the way out.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ class TelnetFilter {
   /// True until the peer has accepted every offer. (libtelnet reports no
   /// refusal of an offer, so a peer that refuses one keeps this true.)
   bool AwaitingAnswers() const { return unanswered_ != 0; }
+  /// Queues the question for the client's USER variable (NEW-ENVIRON, as
+  /// `telnet -l NAME` answers it); from now on that one subnegotiation is
+  /// read, up to kLongestEnvironment bytes.
+  void AskForUser();
+  bool UserAsked() const { return user_asked_; }
+  /// True once the client has answered the question or refused NEW-ENVIRON.
+  bool UserSettled() const { return user_settled_; }
+  /// The USER the client sent, if it sent one.
+  const std::optional<std::string>& User() const { return user_; }
 
   /// The data bytes among the received bytes: every command and
   /// subnegotiation removed (one of any length, to its IAC SE), IAC IAC read
@@ -41,6 +51,9 @@ class TelnetFilter {
   std::string TakeReplies();
   /// The data bytes ready to send: every 0xFF doubled.
   std::string Escape(std::string_view bytes);
+
+  /// The longest NEW-ENVIRON subnegotiation read; a longer one is dropped.
+  static constexpr size_t kLongestEnvironment = 512;
 
  private:
   // Where the received stream is, as far as finding its subnegotiations.
@@ -57,6 +70,8 @@ class TelnetFilter {
   std::string WithoutSubnegotiations(std::string_view bytes);
   void KeepData(std::string_view bytes);
   void NoteAnswer(unsigned char answered_command, unsigned char option);
+  void NoteEnvironment(const telnet_event_t& event);
+  void KeepEnvironmentByte(char byte);
 
   telnet_t* telnet_;
   std::string data_;
@@ -64,7 +79,13 @@ class TelnetFilter {
   std::string* sink_ = &replies_;  // where bytes for the peer go
   bool after_cr_ = false;          // the last data byte was a CR
   Scan scan_ = Scan::kData;
-  uint8_t unanswered_ = 0;  // one bit per offer not yet accepted
+  unsigned char command_ = 0;  // the command of the option being scanned
+  uint8_t unanswered_ = 0;     // one bit per offer not yet accepted
+  bool user_asked_ = false;
+  bool user_settled_ = false;
+  std::optional<std::string> user_;
+  bool in_environment_ = false;  // inside a NEW-ENVIRON subnegotiation being kept
+  std::string environment_;      // its bytes so far, from IAC SB on
 };
 
 }  // namespace vistrels

@@ -90,6 +90,25 @@ std::optional<std::string> Seconds(std::string_view value) {
   return std::string(value);
 }
 
+std::optional<std::string> LineName(std::string_view value) {
+  if (!ParseLineSetting(value)) return std::nullopt;
+  return LowerCase(value);
+}
+
+std::optional<std::string> LoginRuleName(std::string_view value) {
+  if (!ParseLoginSetting(value)) return std::nullopt;
+  return LowerCase(value);
+}
+
+// A call's minutes, as a drop file's time allowed holds them.
+std::optional<std::string> Minutes(std::string_view value) {
+  constexpr int kMostMinutes = 999;
+  if (value.size() > 3 || !AllDigits(value)) return std::nullopt;
+  int minutes = std::stoi(std::string(value));
+  if (minutes < 1 || minutes > kMostMinutes) return std::nullopt;
+  return std::to_string(minutes);
+}
+
 struct Option {
   const char* setting;     // the VISTRELS_ variable
   std::string_view name;   // the option that stands for it ("--charset"), or ""
@@ -109,6 +128,9 @@ constexpr Option kOptions[] = {
     {kTrustGraphicsSetting, "--trust-graphics", "yes or no", YesOrNo, "yes"},
     {kSystemLogSetting, "--system-log", "on or off", OnOrOff, nullptr},
     {kExportSetting, "--export-after-quit", "a file ending .html or .json", ExportPath, nullptr},
+    {kLineSetting, "--line", "auto, telnet or rlogin", LineName, nullptr},
+    {kLoginSetting, "--login", "server-tag or client-tag", LoginRuleName, nullptr},
+    {kTimeLimitSetting, "--time-limit", "a number of minutes from 1 to 999", Minutes, nullptr},
     {kLeanOutputSetting, "", "on or off", OnOrOff, nullptr},
     {kAnsiWaitSetting, "", "a number of seconds above 0", Seconds, nullptr},
     {kSysopTtySetting, "", "a terminal device's path", AnyPath, nullptr},
@@ -177,6 +199,21 @@ std::optional<CharsetChoice> ParseCharsetSetting(std::string_view value) {
   if (word == "cp437") return CharsetChoice::kCp437;
   if (word == "utf8" || word == "utf-8") return CharsetChoice::kUtf8;
   if (word == "auto") return CharsetChoice::kAuto;
+  return std::nullopt;
+}
+
+std::optional<LineProtocol> ParseLineSetting(std::string_view value) {
+  std::string word = LowerCase(value);
+  if (word == "auto") return LineProtocol::kAuto;
+  if (word == "telnet") return LineProtocol::kTelnet;
+  if (word == "rlogin") return LineProtocol::kRlogin;
+  return std::nullopt;
+}
+
+std::optional<LoginRule> ParseLoginSetting(std::string_view value) {
+  std::string word = LowerCase(value);
+  if (word == "server-tag") return LoginRule::kServerTag;
+  if (word == "client-tag") return LoginRule::kClientTag;
   return std::nullopt;
 }
 
@@ -254,23 +291,37 @@ std::string UsageText() {
          "  --export-after-quit=FILE.html|FILE.json\n"
          "                      after each quit, the top ten written to FILE as a web\n"
          "                      page or JSON (as vistrels-scores export makes it)\n"
+         "  --line=auto|telnet|rlogin\n"
+         "                      the protocol on the caller's line: auto (the default)\n"
+         "                      speaks telnet on a socket as --telnet says; telnet or\n"
+         "                      rlogin speak theirs on any line (a door server)\n"
+         "  --login=server-tag|client-tag\n"
+         "                      a door server's call, with no drop file: the caller's\n"
+         "                      name and board tag from the login, \"[TAG]name\" as the\n"
+         "                      server user, or the tag as the client user and the\n"
+         "                      name as the server user (RLogin only); --line=rlogin\n"
+         "                      alone means server-tag\n"
+         "  --time-limit=MINUTES\n"
+         "                      a door server's call's time limit (default 60)\n"
          "  -h, --help          show this text and exit\n"
          "  --version           show the version and exit\n"
          "\n"
          "Each option stands for a setting that may come from the environment instead\n"
          "(the command line wins): VISTRELS_DROP_FILE, VISTRELS_NODE, VISTRELS_CHARSET,\n"
          "VISTRELS_TELNET, VISTRELS_TRUST_GRAPHICS=yes, VISTRELS_SYSTEM_LOG,\n"
-         "VISTRELS_MAX_NODES, VISTRELS_BOARD, VISTRELS_TOP_TEN, VISTRELS_EXPORT. Every\n"
-         "%NAME% in the drop-file path of the configuration is replaced by the\n"
-         "environment variable NAME.\n"
+         "VISTRELS_MAX_NODES, VISTRELS_BOARD, VISTRELS_TOP_TEN, VISTRELS_EXPORT,\n"
+         "VISTRELS_LINE, VISTRELS_LOGIN, VISTRELS_TIME_LIMIT. Every %NAME% in the\n"
+         "drop-file path of the configuration is replaced by the environment variable\n"
+         "NAME.\n"
          "\n"
          "Exit status: 0 the call ran and ended without a failure; 1 the door\n"
-         "configuration; 2 the command line or a setting; 3 the drop file; 4 the\n"
-         "game's files (data.inf, wexlan.usr); 5 no caller on the line (or LOCAL\n"
-         "with no terminal); 6 a failure in the call, or a file (the drop file, the\n"
-         "score file, a bulletin) not written back on the way out; 7 the node is\n"
-         "busy with another call. The reason is written in\n"
-         "TREVANE.ERR, the system log and, unless it is the caller's line, on\n"
+         "configuration; 2 the command line or a setting; 3 the drop file (or a door\n"
+         "server's login); 4 the game's files (data.inf, wexlan.usr); 5 no caller on\n"
+         "the line (or LOCAL with no terminal, or an RLogin start broken or not\n"
+         "finished); 6 a failure in the call, or a file (the drop file, the score\n"
+         "file, a bulletin) not written back on the way out; 7 the node is busy with\n"
+         "another call. The reason is written in TREVANE.ERR, the system log and,\n"
+         "unless it is the caller's line, on\n"
          "standard error.\n";
 }
 

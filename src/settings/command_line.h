@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dropfiles/door_server_login.h"
 #include "line/line_options.h"
 
 namespace vistrels {
@@ -26,6 +27,9 @@ inline constexpr const char* kBoardSetting = "VISTRELS_BOARD";
 inline constexpr const char* kTopTenSetting = "VISTRELS_TOP_TEN";
 /// The node setting's value that has the door take the lowest free node.
 inline constexpr std::string_view kAutomaticNode = "auto";
+inline constexpr const char* kLineSetting = "VISTRELS_LINE";
+inline constexpr const char* kLoginSetting = "VISTRELS_LOGIN";
+inline constexpr const char* kTimeLimitSetting = "VISTRELS_TIME_LIMIT";
 /// The settings only the environment gives.
 inline constexpr const char* kLeanOutputSetting = "VISTRELS_LEAN_OUTPUT";
 inline constexpr const char* kAnsiWaitSetting = "VISTRELS_ANSI_WAIT";
@@ -71,6 +75,12 @@ std::optional<bool> ParseYesNo(std::string_view value);
 
 /// "cp437", "utf8" (or "utf-8") or "auto" (any letter case); nullopt otherwise.
 std::optional<CharsetChoice> ParseCharsetSetting(std::string_view value);
+
+/// "auto", "telnet" or "rlogin" (any letter case); nullopt otherwise.
+std::optional<LineProtocol> ParseLineSetting(std::string_view value);
+
+/// "server-tag" or "client-tag" (any letter case); nullopt otherwise.
+std::optional<LoginRule> ParseLoginSetting(std::string_view value);
 
 /// The --help text.
 std::string UsageText();

@@ -112,6 +112,21 @@ bool AllocatesNode(const SettingValues& values) {
   return CanonicalOr(values, kNodeSetting, "") == kAutomaticNode;
 }
 
+// A door server's call takes its caller from the login: it needs a line
+// that carries one, and names no drop file.
+std::string DoorServerFault(const SettingValues& values) {
+  LineProtocol line = *ParseLineSetting(ValueOr(values, kLineSetting, "auto"));
+  if (!values.count(kLoginSetting) && line != LineProtocol::kRlogin) return "";
+  if (line == LineProtocol::kAuto)
+    return "--login (VISTRELS_LOGIN) needs --line=telnet or --line=rlogin";
+  if (line == LineProtocol::kTelnet && values.at(kLoginSetting) == "client-tag")
+    return "--login=client-tag needs --line=rlogin: a telnet client sends one user";
+  if (values.count(kDropFileSetting))
+    return "--drop-file (VISTRELS_DROP_FILE) and --login do not go together: a door server's"
+           " call has no drop file";
+  return "";
+}
+
 void TakeSettings(const SettingValues& values, Settings& settings) {
   settings.allocate_node = AllocatesNode(values);
   if (values.count(kNodeSetting) && !settings.allocate_node)
@@ -125,6 +140,13 @@ void TakeSettings(const SettingValues& values, Settings& settings) {
   settings.line.charset = *ParseCharsetSetting(ValueOr(values, kCharsetSetting, "cp437"));
   settings.trust_graphics = *ParseYesNo(ValueOr(values, kTrustGraphicsSetting, "no"));
   settings.system_log = *ParseYesNo(ValueOr(values, kSystemLogSetting, "on"));
+  settings.line.protocol = *ParseLineSetting(ValueOr(values, kLineSetting, "auto"));
+  if (values.count(kLoginSetting)) {
+    settings.login = ParseLoginSetting(values.at(kLoginSetting));
+  } else if (settings.line.protocol == LineProtocol::kRlogin) {
+    settings.login = LoginRule::kServerTag;
+  }
+  settings.time_limit = TextToInt16(ValueOr(values, kTimeLimitSetting, "60"));
   settings.port.lean_output = *ParseYesNo(ValueOr(values, kLeanOutputSetting, "on"));
   if (values.count(kAnsiWaitSetting))
     settings.ansi_reply_wait = std::stod(values.at(kAnsiWaitSetting));
@@ -218,6 +240,7 @@ SettingsRead ReadSettings(const CommandLine& command_line, const Environment& en
   SettingsRead read;
   SettingValues values;
   read.fault = CheckSettings(command_line, environment, values);
+  if (read.fault.empty()) read.fault = DoorServerFault(values);
   if (!read.fault.empty()) return read;
   Settings& settings = read.settings;
   TakeSettings(values, settings);

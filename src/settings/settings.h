@@ -83,6 +83,11 @@ struct Settings {
   bool trust_graphics = false;
   /// --system-log: a failure's words go to the system log too.
   bool system_log = true;
+  /// --login (implied by --line=rlogin): a door server's call, its caller
+  /// from the login by this rule and no drop file; nullopt for every other.
+  std::optional<LoginRule> login;
+  /// --time-limit: a door server's call's minutes.
+  int16_t time_limit = 60;
   /// VISTRELS_LEAN_OUTPUT and the VISTRELS_COM<N> devices.
   PortLineSettings port;
   /// VISTRELS_ANSI_WAIT: seconds for the terminal's answer to the ANSI probe.

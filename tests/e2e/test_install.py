@@ -17,9 +17,13 @@ from game_files import BINARY_DIR, SOURCE_DIR, door_sys_lines, write_lines  # no
 from session import CallerSession  # noqa: E402
 from game_files import GameFiles as GameDirectory  # noqa: E402  (setup makes it, not the test)
 
-INSTALLED = ["lib/systemd/system/vistrels-web.service",
-             "usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-league",
+INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-league",
              "usr/bin/vistrels-monitor", "usr/bin/vistrels-scores", "usr/bin/vistrels-web",
+             "usr/lib/systemd/system/vistrels-rlogin.socket",
+             "usr/lib/systemd/system/vistrels-rlogin@.service",
+             "usr/lib/systemd/system/vistrels-telnet.socket",
+             "usr/lib/systemd/system/vistrels-telnet@.service",
+             "usr/lib/systemd/system/vistrels-web.service",
              "usr/share/doc/vistrels/README.md",
              "usr/share/doc/vistrels/changelog.gz", "usr/share/doc/vistrels/copyright",
              "usr/share/doc/vistrels/league-format.md",

@@ -67,6 +67,7 @@ inline const std::vector<FuzzDriver>& FuzzDrivers() {
       all.push_back({format.key, RunFormat, &format});
     all.push_back({"pcboard_dat", RunPcboardDat, nullptr});
     all.push_back({"caller_input", RunCallerInput, nullptr});
+    all.push_back({"rlogin_input", RunRloginInput, nullptr});
     all.push_back({"monitor_frames", RunMonitorFrames, nullptr});
     return all;
   }();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "line/caller_keys.h"
+#include "line/rlogin_filter.h"
 #include "line/telnet_filter.h"
 #include "monitor/monitor_protocol.h"
 #include "terminal/caller_charset.h"
@@ -91,6 +92,46 @@ inline void RunCallerInput(const DropFileFormatRow*, std::string_view bytes) {
   }
   while (keys.Take(1.0) != 0) ++taken;
   if (taken > typed.size()) std::abort();
+}
+
+// An RLogin start and then letters, line ends and window-size messages built
+// from the fuzzer's bytes, fed in pieces: the filter gives back exactly the
+// letters and one CR a line end. The raw bytes as a start give no more data
+// than they hold, and none unless the start was whole.
+inline void RunRloginInput(const DropFileFormatRow*, std::string_view in) {
+  static constexpr char kStart[] = "\0client\0[TAG]Name\0ansi/38400\0";
+  std::string stream(kStart, sizeof kStart - 1);
+  std::string data;
+  size_t at = 0;
+  auto next = [&]() -> char { return at < in.size() ? in[at++] : '\0'; };
+  while (at < in.size()) {
+    switch (static_cast<uint8_t>(next()) % 3) {
+      case 0: {
+        char letter = static_cast<char>('a' + static_cast<uint8_t>(next()) % 26);
+        stream += letter;
+        data += letter;
+        break;
+      }
+      case 1:
+        stream += "\xff\xffss";
+        for (int i = 0; i < 8; ++i) stream += next();
+        break;
+      default:
+        stream += "\r\n";
+        data += '\r';
+    }
+  }
+  size_t piece = 1 + (in.empty() ? 0 : static_cast<uint8_t>(in[0]) % 31);
+  RloginFilter filter;
+  std::string received;
+  for (size_t from = 0; from < stream.size(); from += piece)
+    received += filter.Receive(std::string_view(stream).substr(from, piece));
+  if (received != data || filter.Stage() != RloginStage::kStarted) std::abort();
+
+  RloginFilter raw;
+  std::string raw_data = raw.Receive(in);
+  if (raw_data.size() > in.size()) std::abort();
+  if (raw.Stage() != RloginStage::kStarted && !raw_data.empty()) std::abort();
 }
 
 // Frames as a monitor might send or a door might answer, read in pieces;

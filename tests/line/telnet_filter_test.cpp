@@ -149,6 +149,52 @@ TEST(TelnetFilter, StartsNoNegotiationOfItsOwn) {
   EXPECT_EQ(filter.TakeReplies(), "");
 }
 
+// The question for USER, as `telnet -l NAME` answers it; the answer is the one
+// subnegotiation read, and only once asked.
+const std::string kNewEnviron = "\x27", IS = "\x00"s, SEND = "\x01", VAR = "\x00"s, VALUE = "\x01";
+
+TEST(TelnetFilter, AsksForTheClientsUser) {
+  TelnetFilter filter;
+  filter.AskForUser();
+  EXPECT_EQ(filter.TakeReplies(), IAC + DO + kNewEnviron);
+  EXPECT_EQ(filter.Receive(IAC + WILL + kNewEnviron), "");
+  EXPECT_EQ(filter.TakeReplies(), IAC + SB + kNewEnviron + SEND + VAR + "USER" + IAC + SE);
+  EXPECT_FALSE(filter.UserSettled());
+  const std::string answer = IAC + SB + kNewEnviron + IS + VAR + "TERM" + VALUE + "xterm" + VAR +
+                             "USER" + VALUE + "[ABC]John Smith" + IAC + SE;
+  for (size_t split = 0; split <= answer.size(); ++split) {
+    TelnetFilter split_filter;
+    split_filter.AskForUser();
+    split_filter.Receive(IAC + WILL + kNewEnviron);
+    std::string data = split_filter.Receive("a" + answer.substr(0, split));
+    data += split_filter.Receive(answer.substr(split) + "b");
+    EXPECT_EQ(data, "ab") << split;
+    EXPECT_TRUE(split_filter.UserSettled()) << split;
+    EXPECT_EQ(split_filter.User(), "[ABC]John Smith") << split;
+  }
+}
+
+TEST(TelnetFilter, AUserNeverAskedOrTooLongOrRefusedIsNone) {
+  const std::string answer = IAC + SB + kNewEnviron + IS + VAR + "USER" + VALUE + "John" + IAC + SE;
+  TelnetFilter unasked;
+  EXPECT_EQ(unasked.Receive(IAC + WILL + kNewEnviron + answer + "k"), "k");
+  EXPECT_FALSE(unasked.User());
+
+  TelnetFilter too_long;
+  too_long.AskForUser();
+  std::string long_value(TelnetFilter::kLongestEnvironment, 'x');
+  EXPECT_EQ(too_long.Receive(IAC + SB + kNewEnviron + IS + VAR + "USER" + VALUE + long_value + IAC +
+                             SE + "k"),
+            "k");
+  EXPECT_FALSE(too_long.User());
+
+  TelnetFilter refused;
+  refused.AskForUser();
+  refused.Receive(IAC + WONT + kNewEnviron);
+  EXPECT_TRUE(refused.UserSettled());
+  EXPECT_FALSE(refused.User());
+}
+
 TEST(TelnetFilter, EscapeDoublesEvery0xFF) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},

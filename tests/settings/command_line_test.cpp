@@ -127,7 +127,14 @@ TEST(UsageText, NamesEveryOptionAndSetting) {
                            "VISTRELS_BOARD",
                            "VISTRELS_TOP_TEN",
                            "--export-after-quit=FILE.html|FILE.json",
-                           "VISTRELS_EXPORT"})
+                           "VISTRELS_EXPORT",
+
+                           "--line=auto|telnet|rlogin",
+                           "--login=server-tag|client-tag",
+                           "--time-limit=MINUTES",
+                           "VISTRELS_LINE",
+                           "VISTRELS_LOGIN",
+                           "VISTRELS_TIME_LIMIT"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   size_t longest = 0;
   for (size_t start = 0, end; start < usage.size(); start = end + 1) {

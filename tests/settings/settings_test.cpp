@@ -42,6 +42,11 @@ TEST(ReadSettings, ABadValueInTheEnvironmentIsRefusedAsOnTheCommandLine) {
       {"VISTRELS_MAX_NODES", "many", "--max-nodes", "a number of nodes from 1 to 32767"},
       {"VISTRELS_BOARD", "../x", "--board", "a board's tag of 1 to 8 letters or digits"},
       {"VISTRELS_TOP_TEN", "mine", "--top-ten", "board or all"},
+      {"VISTRELS_LINE", "ssh", "--line", "auto, telnet or rlogin"},
+      {"VISTRELS_LOGIN", "tag", "--login", "server-tag or client-tag"},
+      {"VISTRELS_TIME_LIMIT", "0", "--time-limit", "a number of minutes from 1 to 999"},
+      {"VISTRELS_TIME_LIMIT", "1000", "--time-limit", "a number of minutes from 1 to 999"},
+      {"VISTRELS_TIME_LIMIT", "-5", "--time-limit", "a number of minutes from 1 to 999"},
   };
   for (const Case& c : cases) {
     std::string said = std::string(" takes ") + c.takes + ", not \"" + c.value + "\"";
@@ -257,6 +262,67 @@ TEST_F(ConfigurationSettings, TheDropFilePathIsMadeAgainForTheNodeTaken) {
   DoorConfigurationFile from_setting = *given.settings.configuration;
   ExpandDropFileLine(from_setting, "3");
   EXPECT_EQ(from_setting.drop_file_path, "/x/door.sys") << "the setting's path has no tokens";
+}
+
+}  // namespace
+}  // namespace vistrels
+
+namespace vistrels {
+namespace {
+
+// A door server's call: the line that carries the login, the rule, the
+// minutes; a combination that cannot work is refused before anything is read.
+TEST(ReadSettings, ADoorServersLineAndLogin) {
+  const struct {
+    std::vector<std::string> arguments;
+    LineProtocol line;
+    std::optional<LoginRule> login;
+    int16_t minutes;
+    std::string fault;
+  } cases[] = {
+      {{"door.cfg"}, LineProtocol::kAuto, std::nullopt, 60, ""},
+      {{"door.cfg", "--line=TELNET"}, LineProtocol::kTelnet, std::nullopt, 60, ""},
+      {{"door.cfg", "--line=rlogin"}, LineProtocol::kRlogin, LoginRule::kServerTag, 60, ""},
+      {{"door.cfg", "--line=rlogin", "--login=client-tag", "--time-limit=15"},
+       LineProtocol::kRlogin,
+       LoginRule::kClientTag,
+       15,
+       ""},
+      {{"door.cfg", "--line=telnet", "--login=server-tag"},
+       LineProtocol::kTelnet,
+       LoginRule::kServerTag,
+       60,
+       ""},
+      {{"door.cfg", "--login=server-tag"},
+       LineProtocol::kAuto,
+       std::nullopt,
+       60,
+       "--login (VISTRELS_LOGIN) needs --line=telnet or --line=rlogin"},
+      {{"door.cfg", "--line=telnet", "--login=client-tag"},
+       LineProtocol::kTelnet,
+       std::nullopt,
+       60,
+       "--login=client-tag needs --line=rlogin: a telnet client sends one user"},
+      {{"door.cfg", "--line=rlogin", "--drop-file=door.sys"},
+       LineProtocol::kRlogin,
+       std::nullopt,
+       60,
+       "--drop-file (VISTRELS_DROP_FILE) and --login do not go together: a door server's call"
+       " has no drop file"},
+  };
+  for (const auto& c : cases) {
+    SettingsRead read = Read(c.arguments, {});
+    std::string what = c.arguments.back();
+    EXPECT_EQ(read.fault, c.fault) << what;
+    if (!c.fault.empty()) continue;
+    EXPECT_EQ(read.settings.line.protocol, c.line) << what;
+    EXPECT_EQ(read.settings.login, c.login) << what;
+    EXPECT_EQ(read.settings.time_limit, c.minutes) << what;
+  }
+  SettingsRead from_environment =
+      Read({"door.cfg"}, {{"VISTRELS_LINE", "rlogin"}, {"VISTRELS_TIME_LIMIT", "30"}});
+  EXPECT_EQ(from_environment.settings.login, LoginRule::kServerTag);
+  EXPECT_EQ(from_environment.settings.time_limit, 30);
 }
 
 }  // namespace

@@ -60,6 +60,7 @@ class FakeLine : public Line {
   /// buffer already, as a real line's block of the caller's bytes.
   bool InputBuffered() const override { return buffers_input && open_ && Available(); }
   void SetCharset(CallerCharset set) override { charset = set; }
+  LineLogin Login() const override { return login; }
 
   /// Received bytes, available now or after `delay` seconds of fake time.
   void Receive(const std::string& bytes, double delay = 0);
@@ -80,6 +81,8 @@ class FakeLine : public Line {
   size_t chars_read = 0;  // by ReadChar
   PortSettings last_settings;
   CallerCharset charset = CallerCharset::kCp437;
+  /// What the line's protocol carried of the caller (a door server's login).
+  LineLogin login;
 
  private:
   bool Available() const;

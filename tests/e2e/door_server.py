@@ -1,0 +1,170 @@
+"""The door server as its systemd units run it, for the tests: a unit's
+ExecStart as a command line for build/vistrels, socat serving it on a loopback
+port (fork: a process for each connection; nofork: the socket itself as the
+door's standard input and output, as Accept=yes hands it over), and a real
+client (rlogin or telnet) in tmux dialling it, its screen read through pyte."""
+import os
+import shlex
+import shutil
+import socket
+import subprocess
+import time
+
+import pyte
+
+from game_files import SOURCE_DIR, VISTRELS
+from session import CallerSession
+from tmux_session import Tmux
+from waits import WAIT, wait_until
+
+UNIT_DIR = os.path.join(SOURCE_DIR, "packaging", "systemd")
+RLOGIN = shutil.which("rsh-redone-rlogin") or shutil.which("rlogin")
+TELNET = shutil.which("inetutils-telnet") or shutil.which("telnet")
+
+
+def unit_path(name):
+    return os.path.join(UNIT_DIR, name)
+
+
+def unit_setting(name, key):
+    """The value of the unit's first `key=` line."""
+    with open(unit_path(name)) as f:
+        for line in f:
+            if line.startswith(key + "="):
+                return line[len(key) + 1:].strip()
+    raise AssertionError("%s has no %s" % (name, key))
+
+
+def door_takes_automatic_node():
+    taken = subprocess.run([VISTRELS, "--node=auto", "--version"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    return taken.returncode == 0
+
+
+def unit_command(name, node=1):
+    """The unit's ExecStart run as build/vistrels; where this door has no
+    automatic node, --node=auto stands for the node given."""
+    words = shlex.split(unit_setting(name, "ExecStart"))
+    words[0] = VISTRELS
+    if not door_takes_automatic_node():
+        words = ["--node=%d" % node if word == "--node=auto" else word for word in words]
+    return words
+
+
+def free_port():
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
+
+
+def socat_server(port, command, fork=True):
+    """socat listening on the loopback port, the door's command run on each
+    connection's socket; without fork it takes one connection and becomes
+    that door (nofork: socat execs it), so its exit status is the door's."""
+    listen = "TCP-LISTEN:%d,bind=127.0.0.1,reuseaddr%s" % (port, ",fork" if fork else "")
+    return ["socat", listen, "EXEC:%s,nofork" % " ".join(command)]
+
+
+def wait_listening(port):
+    def listening():
+        with open("/proc/net/tcp") as f:
+            return any(line.split()[1].endswith(":%04X" % port) and line.split()[3] == "0A"
+                       for line in f.readlines()[1:])
+    wait_until(listening, "saw the door server listen on port %d" % port)
+
+
+class PaneClient:
+    """The caller's end: a client program in a tmux pane, started once the
+    server listens; what it writes to its terminal is read from the pane's log."""
+
+    def __init__(self, game, port, client):
+        self.port, self.client = port, client
+        self.game = game
+        self.screen_log = game.file("client-screen.log")
+        open(self.screen_log, "wb").close()
+        self.tmux = Tmux(80, 25)
+        self.fd = None  # read from the pane's log, typed into with tmux
+        self.stdin = self.stdout = subprocess.DEVNULL
+        self.pass_fds = ()
+        self.log_read = 0
+
+    def door_started(self):
+        wait_listening(self.port)
+        # The pane waits for a line before it dials, so its log misses nothing.
+        self.tmux.start("sh -c %s" % shlex.quote("read -r go && exec " + self.client),
+                        cwd=self.game.path, env={"LANG": "C.UTF-8"})
+        self.tmux.pipe_to(self.screen_log)
+        self.tmux.keys("Enter")
+
+    def read(self):
+        with open(self.screen_log, "rb") as log:
+            log.seek(self.log_read)
+            data = log.read()
+        self.log_read += len(data)
+        return data
+
+    def gone(self):
+        return self.tmux.format("#{pane_dead}") == "1"
+
+    def report(self):
+        return ["the client's pane (tmux):\n" + self.tmux.shown()]
+
+    def hang_up(self):
+        self.tmux.kill()
+
+    def close(self):
+        self.tmux.kill()
+
+
+class PaneSession(CallerSession):
+    """A call through a real client in tmux to a door server: `server` is the
+    server's command line, `client` the client's (its port filled in)."""
+
+    def __init__(self, game, server, client, port, encoding="utf-8"):
+        self.client = PaneClient(game, port, client)
+        self.tmux = self.client.tmux
+        try:
+            super().__init__(game, command=server, line=self.client, encoding=encoding)
+        except BaseException:
+            if getattr(self, "process", None) is not None:
+                self.kill()  # a server whose client never dialled is not left serving
+            self.client.close()
+            raise
+        self.terminal = pyte.Screen(80, 25)  # the client's terminal answers the door itself
+        self.stream = pyte.Stream(self.terminal)
+
+    def read_some(self, seconds):
+        time.sleep(seconds)
+        data = self.client.read()
+        self.received += data
+        self.stream.feed(self.decoder.decode(data))
+        return True
+
+    pump = read_some
+
+    def door_ended(self):
+        return self.client.gone()
+
+    def type(self, text):
+        self.tmux.text(text)
+
+    def press(self, *keys):
+        self.tmux.keys(*keys)
+
+    def wait_client_gone(self):
+        deadline = time.monotonic() + WAIT
+        while not self.client.gone():
+            if time.monotonic() > deadline:
+                self.fail("the client never saw the line close")
+            self.read_some(0.05)
+        self.read_some(0)
+
+
+def rlogin_client(login, port):
+    return "%s -l %s -p %d 127.0.0.1" % (RLOGIN, shlex.quote(login), port)
+
+
+def telnet_client(login, port):
+    return "%s -l %s 127.0.0.1 %d" % (TELNET, shlex.quote(login), port)
