@@ -69,9 +69,9 @@ class TelnetAnswers:
             caller.sendall(bytes(replies))
 
 
-def start_server(game, unit, node):
+def start_server(game, unit):
     port = free_port()
-    server = subprocess.Popen(socat_server(port, unit_command(unit, node), fork=False),
+    server = subprocess.Popen(socat_server(port, unit_command(unit), fork=False),
                               cwd=game.path, stdin=subprocess.DEVNULL,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     wait_listening(port)
@@ -108,7 +108,7 @@ def connect_times(game, protocol):
     unit = "vistrels-%s@.service" % protocol
     times = []
     for _ in range(RUNS + 1):  # the first warms the caches
-        server, port = start_server(game, unit, 1)
+        server, port = start_server(game, unit)
         caller, seconds = dial_to_menu(port, protocol)
         times.append(seconds)
         caller.close()
@@ -121,8 +121,8 @@ def waiting_memory(game, protocol):
     unit = "vistrels-%s@.service" % protocol
     servers, callers = [], []
     try:
-        for node in range(1, NODES + 1):
-            server, port = start_server(game, unit, node)
+        for _ in range(NODES):
+            server, port = start_server(game, unit)
             servers.append(server)
             callers.append(dial_to_menu(port, protocol)[0])
         time.sleep(0.5)

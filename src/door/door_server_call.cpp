@@ -101,7 +101,8 @@ void FillCaller(Door& door, const DoorServerLogin& login, const LineLogin& line_
   caller.board_tag = login.board_tag;
   caller.time_allowed = caller.time_left = door.settings.time_limit;
   caller.times_on = 1;
-  caller.node_number = door.settings.node.value_or(1);
+  // --node=auto has taken the node already.
+  caller.node_number = door.config.allocated_node.value_or(door.settings.node.value_or(1));
   caller.logon_time = TimeText(now).substr(0, 5);
   caller.logon_minute = MinuteOfDay(now);
   caller.last_call_date = TwoDigits(now.month) + TwoDigits(now.day) + TwoDigits(now.year);

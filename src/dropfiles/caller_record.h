@@ -89,7 +89,8 @@ struct CallerRecord {
   // The BBS and its sysop.
   std::string sysop_name;
   /// A door server's member board (its tag, upper case); empty for a call
-  /// of the board the door runs on. Never written to a drop file.
+  /// of the board the door runs on. Its scores and top ten are that board's.
+  /// Never written to a drop file.
   std::string board_tag;
   // The connection and the terminal.
   std::string baud_rate;
@@ -122,10 +123,6 @@ struct CallerRecord {
   int16_t drop_file_format = kNoDropFile;
   /// The line end the text drop file was read with ("\r\n" or "\n").
   std::string drop_file_line_end = "\r\n";
-  /// The member board a door server's caller comes from ("" for the board
-  /// the door runs on): its scores and top ten are that board's. Never
-  /// written to a drop file.
-  std::string board_tag;
 
   CarriedValues carried;
 };

@@ -4,20 +4,18 @@
 
 #include <algorithm>
 
+#include "files/board_space.h"
 #include "platform/text.h"
 
 namespace vistrels {
 namespace {
 
 bool Printable(char c) { return c >= 0x20 && c <= 0x7e; }
-bool LetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
 
 LoginReading Fault(std::string fault) { return {std::nullopt, std::move(fault)}; }
 
 LoginReading Checked(std::string_view tag, std::string_view name) {
-  std::optional<std::string> board_tag = CheckBoardTag(tag);
+  std::optional<std::string> board_tag = BoardTag(tag);
   if (!board_tag) return Fault("the board tag is not 1 to 8 letters or digits");
   std::optional<std::string> caller = CheckCallerName(name);
   if (!caller) return Fault("the name is not 1 to 25 printable characters");
@@ -25,12 +23,6 @@ LoginReading Checked(std::string_view tag, std::string_view name) {
 }
 
 }  // namespace
-
-std::optional<std::string> CheckBoardTag(std::string_view tag) {
-  if (tag.empty() || tag.size() > kLongestBoardTag) return std::nullopt;
-  if (!std::all_of(tag.begin(), tag.end(), LetterOrDigit)) return std::nullopt;
-  return UpperCase(tag);
-}
 
 std::optional<std::string> CheckCallerName(std::string_view name) {
   if (!std::all_of(name.begin(), name.end(), Printable)) return std::nullopt;

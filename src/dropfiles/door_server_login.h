@@ -17,7 +17,6 @@ enum class LoginRule { kServerTag, kClientTag };
 /// The longest name taken: a score record holds 25 bytes of it, and two
 /// longer names alike in those would be one caller.
 inline constexpr size_t kLongestCallerName = 25;
-inline constexpr size_t kLongestBoardTag = 8;
 
 struct DoorServerLogin {
   std::string board_tag;  // upper case, 1 to 8 letters or digits
@@ -34,8 +33,6 @@ struct LoginReading {
 LoginReading ReadDoorServerLogin(LoginRule rule, std::string_view client_user,
                                  std::string_view server_user);
 
-/// The tag upper-cased, or nullopt unless it is 1 to 8 ASCII letters or digits.
-std::optional<std::string> CheckBoardTag(std::string_view tag);
 /// The name trimmed, or nullopt unless it is 1 to 25 printable ASCII characters.
 std::optional<std::string> CheckCallerName(std::string_view name);
 

@@ -35,19 +35,10 @@ def unit_setting(name, key):
     raise AssertionError("%s has no %s" % (name, key))
 
 
-def door_takes_automatic_node():
-    taken = subprocess.run([VISTRELS, "--node=auto", "--version"], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
-    return taken.returncode == 0
-
-
-def unit_command(name, node=1):
-    """The unit's ExecStart run as build/vistrels; where this door has no
-    automatic node, --node=auto stands for the node given."""
+def unit_command(name):
+    """The unit's ExecStart run as build/vistrels."""
     words = shlex.split(unit_setting(name, "ExecStart"))
     words[0] = VISTRELS
-    if not door_takes_automatic_node():
-        words = ["--node=%d" % node if word == "--node=auto" else word for word in words]
     return words
 
 

@@ -87,7 +87,7 @@ def play_through_client(test, call):
         test.assertEqual(diffs[:5], [], "screen after step %d" % step)
     call.press("Enter")
     call.wait_client_gone()
-    scores = test.game.read("wexlan.usr")
+    scores = test.game.read("boards/ABC/wexlan.usr")  # the member board's own
     test.assertEqual(struct.unpack("<i", scores[25:29])[0], 80)
     test.assertEqual(scores[:25].rstrip().upper(), b"JOHN SMITH")
 
@@ -147,7 +147,7 @@ class TelnetLogins(DoorTest):
         call.wait_for("Would you like to see the Top Ten List?")
         call.type("n")
         call.wait_client_gone()
-        self.assertEqual(self.game.read("wexlan.usr")[:25].rstrip().upper(), b"ANN LEE")
+        self.assertEqual(self.game.read("boards/XY1/wexlan.usr")[:25].rstrip().upper(), b"ANN LEE")
 
     def test_a_bad_user_is_told_in_one_line(self):
         call = self.call("[a.b]Ann")
@@ -232,6 +232,39 @@ class RloginStarts(DoorTest):
         call.send("n")
         self.assertEqual(call.wait_exit(), 0)
         self.assertNotIn(b"Not a valid choice", call.received)
+
+
+class MemberBoards(DoorTest):
+    """Two member boards' callers of one name at once, each through the RLogin
+    unit's command: a node each, and a record in each board's own space."""
+
+    def setUp(self):
+        self.game = GameDirectory()
+        self.addCleanup(self.game.cleanup)
+
+    def call(self, login):
+        port = free_port()
+        server = socat_server(port, unit_command("vistrels-rlogin@.service"), fork=False)
+        call = CallerSession(self.game, command=server, line=Dial(port), answers=False)
+        self.addCleanup(call.close)
+        call.write(b"\0bob\0" + login + b"\0ansi/38400\0")
+        call.wait_for("Your Choice? >", row=20)
+        return call
+
+    def test_two_boards_callers_of_one_name_get_a_node_and_a_record_each(self):
+        first, second = self.call(b"[AAA]John Smith"), self.call(b"[BBB]John Smith")
+        run = self.game.file("run")
+        self.assertEqual(sorted(n for n in os.listdir(run) if n.endswith(".sock")),
+                         ["node1.sock", "node2.sock"])
+        for call in (first, second):
+            call.send("Q\r")
+            call.wait_for("Would you like to see the Top Ten List?")
+            call.send("n")
+            self.assertEqual(call.wait_exit(), 0)
+        for board in ("AAA", "BBB"):
+            scores = self.game.read("boards/%s/wexlan.usr" % board)
+            self.assertEqual(scores[:25].rstrip().upper(), b"JOHN SMITH", board)
+        self.assertFalse(os.path.exists(self.game.file("wexlan.usr")), "no record of the host's")
 
 
 if __name__ == "__main__":
