@@ -76,13 +76,13 @@ socket.onclose = () => { if (state.textContent === "Watching") state.textContent
 std::string Layout(const std::string& title, const std::string& body,
                    const std::string& head = "") {
   return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
-         HtmlEscape(title) + "</title>" + head + kStyle +
+         HtmlEscaped(title) + "</title>" + head + kStyle +
          "</head><body><nav><a href=\"./\">Live calls</a><a href=\"top-ten\">Top ten</a>"
          "<a href=\"hall-of-fame\">Hall of fame</a></nav><h1>" +
-         HtmlEscape(title) + "</h1>" + body + "</body></html>\n";
+         HtmlEscaped(title) + "</h1>" + body + "</body></html>\n";
 }
 
-std::string TableCell(const std::string& text) { return "<td>" + HtmlEscape(text) + "</td>"; }
+std::string TableCell(const std::string& text) { return "<td>" + HtmlEscaped(text) + "</td>"; }
 
 std::string CallRow(const ListedCall& call, bool show_names) {
   std::string node = std::to_string(call.node);
@@ -95,7 +95,7 @@ std::string CallRow(const ListedCall& call, bool show_names) {
 
 std::string SeasonTable(const Season& season) {
   std::string html = "<h2>Season " + std::to_string(season.number) + " (" +
-                     HtmlEscape(season.began) + " to " + HtmlEscape(season.ended) +
+                     HtmlEscaped(season.began) + " to " + HtmlEscaped(season.ended) +
                      ")</h2><table><tr><th>Place</th><th>Name</th><th>Points</th></tr>";
   for (const SeasonPlace& place : season.top_ten)
     html += "<tr>" + TableCell(std::to_string(place.place)) + TableCell(place.name) +
@@ -109,7 +109,7 @@ std::string CallListPage(const std::vector<ListedCall>& calls, bool show_names,
                          const std::string& problem) {
   std::string body;
   if (!problem.empty()) {
-    body = "<p>" + HtmlEscape(problem) + "</p>";
+    body = "<p>" + HtmlEscaped(problem) + "</p>";
   } else if (calls.empty()) {
     body = "<p>No call is live.</p>";
   } else {
@@ -141,7 +141,7 @@ std::string HallOfFamePage(const std::optional<std::vector<Season>>& seasons,
                            const std::string& problem) {
   std::string body;
   if (!seasons) {
-    body = "<p>The hall of fame cannot be read: " + HtmlEscape(problem) + "</p>";
+    body = "<p>The hall of fame cannot be read: " + HtmlEscaped(problem) + "</p>";
   } else if (seasons->empty()) {
     body = "<p>No season has ended yet.</p>";
   } else {

@@ -1,13 +1,13 @@
-// Text made safe for the pages: HTML escaping, JSON strings, CP437 as UTF-8,
-// and the caller's name masked where the setting hides it.
+// Text made safe for the pages (HTML escaping is the bulletin's HtmlEscaped):
+// JSON strings, CP437 as UTF-8, and the caller's name masked where the
+// setting hides it.
 #pragma once
 #include <string>
 #include <string_view>
 
-namespace vistrels {
+#include "bulletin/pc_text.h"
 
-/// UTF-8 text for HTML content or a quoted attribute: & < > " ' escaped.
-std::string HtmlEscape(std::string_view utf8);
+namespace vistrels {
 
 /// A JSON string literal, quotes included: " and \ escaped, control
 /// characters as \u00XX, and < as \u003c so that no "</script>" can form.

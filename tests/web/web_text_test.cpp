@@ -15,7 +15,7 @@ TEST(WebText, HtmlEscapeLeavesNoMarkup) {
       {"a&b \"c\" 'd'", "a&amp;b &quot;c&quot; &#39;d&#39;"},
       {"Zoë", "Zoë"},
   };
-  for (const Case& c : cases) EXPECT_EQ(HtmlEscape(c.text), c.html) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(HtmlEscaped(c.text), c.html) << c.text;
 }
 
 TEST(WebText, JsonStringEscapesQuotesControlsAndTags) {
