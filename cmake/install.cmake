@@ -44,7 +44,8 @@ install(FILES packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # enables a socket or the web view.
 file(GLOB vistrels_systemd_units ${CMAKE_SOURCE_DIR}/packaging/systemd/vistrels-*)
 install(FILES ${vistrels_systemd_units} DESTINATION lib/systemd/system)
-install(FILES docs/sysop-guide.md docs/league-format.md README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/sysop-guide.md docs/web-view.png docs/league-format.md README.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES docs/scores-json.md docs/scores.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # `cpack -G DEB` in the build directory makes vistrels_VERSION_ARCH.deb (scripts/package.sh).

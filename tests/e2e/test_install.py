@@ -28,7 +28,7 @@ INSTALLED = ["usr/bin/vistrels", "usr/bin/vistrels-clues", "usr/bin/vistrels-lea
              "usr/share/doc/vistrels/changelog.gz", "usr/share/doc/vistrels/copyright",
              "usr/share/doc/vistrels/league-format.md",
              "usr/share/doc/vistrels/scores-json.md", "usr/share/doc/vistrels/scores.schema.json",
-             "usr/share/doc/vistrels/sysop-guide.md",
+             "usr/share/doc/vistrels/sysop-guide.md", "usr/share/doc/vistrels/web-view.png",
              "usr/share/man/man1/vistrels-clues.1.gz", "usr/share/man/man1/vistrels-league.1.gz",
              "usr/share/man/man1/vistrels-monitor.1.gz", "usr/share/man/man1/vistrels-scores.1.gz",
              "usr/share/man/man1/vistrels-web.1.gz",
