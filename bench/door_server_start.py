@@ -14,7 +14,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../tests/e2e"))
-from door_server import free_port, socat_server, unit_command, wait_listening  # noqa: E402
+from door_server import (admit_member_boards, free_port, socat_server, unit_command,  # noqa: E402
+                         wait_listening)
 from game_files import GameDirectory  # noqa: E402
 
 RUNS = 20
@@ -138,6 +139,7 @@ def waiting_memory(game, protocol):
 
 def main():
     game = GameDirectory()
+    admit_member_boards(game, ["BENCH"])
     try:
         for protocol in ("rlogin", "telnet"):
             median, p90 = connect_times(game, protocol)

@@ -124,6 +124,19 @@ void TakeTerminalType(Door& door, const std::string& terminal) {
   door.line().SetCharset(*charset);
 }
 
+// The tag is the caller's own word: it is taken only from a member board, and
+// only from the addresses that board calls from.
+void CheckMemberBoard(Door& door, const std::string& tag, const LineLogin& login) {
+  const MemberBoards& boards = *door.settings.member_boards;
+  if (!boards.IsMember(tag))
+    RefuseLogin(door, "the board " + tag + " is not a member of this door server", login);
+  if (!boards.Admits(tag, login.peer))
+    RefuseLogin(door,
+                "board " + tag + "'s callers do not come from " +
+                    (login.peer.empty() ? "this line" : login.peer),
+                login);
+}
+
 }  // namespace
 
 void TakeDoorServerCaller(Door& door) {
@@ -131,6 +144,7 @@ void TakeDoorServerCaller(Door& door) {
   LoginReading reading =
       ReadDoorServerLogin(*door.settings.login, line_login.client_user, line_login.server_user);
   if (!reading.login) RefuseLogin(door, reading.fault, line_login);
+  CheckMemberBoard(door, reading.login->board_tag, line_login);
   FillCaller(door, *reading.login, line_login);
   TakeTerminalType(door, line_login.terminal);
 }

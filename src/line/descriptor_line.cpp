@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/ip_address.h"
 #include "platform/signals.h"
 
 namespace vistrels {
@@ -104,8 +105,10 @@ LineLogin DescriptorLine::Login() const {
     const RloginStart& start = rlogin_->Start();
     switch (rlogin_->Stage()) {
       case RloginStage::kStarted:
-        login = {LineLogin::Source::kRlogin, start.client_user, start.server_user, start.terminal,
-                 ""};
+        login.source = LineLogin::Source::kRlogin;
+        login.client_user = start.client_user;
+        login.server_user = start.server_user;
+        login.terminal = start.terminal;
         break;
       case RloginStage::kRefused:
         login.source = LineLogin::Source::kRefused;
@@ -121,12 +124,11 @@ LineLogin DescriptorLine::Login() const {
                                     std::to_string(kRloginStartWaitMs / 1000) + " seconds";
         break;
     }
-    return login;
-  }
-  if (telnet_ && telnet_->User() && !telnet_->User()->empty()) {
+  } else if (telnet_ && telnet_->User() && !telnet_->User()->empty()) {
     login.source = LineLogin::Source::kTelnetUser;
     login.server_user = *telnet_->User();
   }
+  login.peer = PeerAddressOf(in_fd_);
   return login;
 }
 

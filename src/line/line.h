@@ -34,6 +34,9 @@ struct LineLogin {
   std::string terminal;     // RLogin's "type/speed"
   /// kRefused: why, for the sysop.
   std::string refusal;
+  /// The address the caller's socket comes from ("" when the line is no IP
+  /// socket), for the door server's check of its member boards.
+  std::string peer = {};
 };
 
 /// The answer a FOSSIL driver gives to its initialise call.

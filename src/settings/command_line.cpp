@@ -131,6 +131,7 @@ constexpr Option kOptions[] = {
     {kLineSetting, "--line", "auto, telnet or rlogin", LineName, nullptr},
     {kLoginSetting, "--login", "server-tag or client-tag", LoginRuleName, nullptr},
     {kTimeLimitSetting, "--time-limit", "a number of minutes from 1 to 999", Minutes, nullptr},
+    {kMemberBoardsSetting, "--member-boards", "a file's path", AnyPath, nullptr},
     {kLeanOutputSetting, "", "on or off", OnOrOff, nullptr},
     {kAnsiWaitSetting, "", "a number of seconds above 0", Seconds, nullptr},
     {kSysopTtySetting, "", "a terminal device's path", AnyPath, nullptr},
@@ -303,6 +304,9 @@ std::string UsageText() {
          "                      alone means server-tag\n"
          "  --time-limit=MINUTES\n"
          "                      a door server's call's time limit (default 60)\n"
+         "  --member-boards=FILE\n"
+         "                      a door server's member boards, a line each: the tag\n"
+         "                      and the addresses its callers come from (or any)\n"
          "  -h, --help          show this text and exit\n"
          "  --version           show the version and exit\n"
          "\n"
@@ -310,9 +314,9 @@ std::string UsageText() {
          "(the command line wins): VISTRELS_DROP_FILE, VISTRELS_NODE, VISTRELS_CHARSET,\n"
          "VISTRELS_TELNET, VISTRELS_TRUST_GRAPHICS=yes, VISTRELS_SYSTEM_LOG,\n"
          "VISTRELS_MAX_NODES, VISTRELS_BOARD, VISTRELS_TOP_TEN, VISTRELS_EXPORT,\n"
-         "VISTRELS_LINE, VISTRELS_LOGIN, VISTRELS_TIME_LIMIT. Every %NAME% in the\n"
-         "drop-file path of the configuration is replaced by the environment variable\n"
-         "NAME.\n"
+         "VISTRELS_LINE, VISTRELS_LOGIN, VISTRELS_TIME_LIMIT, VISTRELS_MEMBER_BOARDS.\n"
+         "Every %NAME% in the drop-file path of the configuration is replaced by the\n"
+         "environment variable NAME.\n"
          "\n"
          "Exit status: 0 the call ran and ended without a failure; 1 the door\n"
          "configuration; 2 the command line or a setting; 3 the drop file (or a door\n"

@@ -30,6 +30,7 @@ inline constexpr std::string_view kAutomaticNode = "auto";
 inline constexpr const char* kLineSetting = "VISTRELS_LINE";
 inline constexpr const char* kLoginSetting = "VISTRELS_LOGIN";
 inline constexpr const char* kTimeLimitSetting = "VISTRELS_TIME_LIMIT";
+inline constexpr const char* kMemberBoardsSetting = "VISTRELS_MEMBER_BOARDS";
 /// The settings only the environment gives.
 inline constexpr const char* kLeanOutputSetting = "VISTRELS_LEAN_OUTPUT";
 inline constexpr const char* kAnsiWaitSetting = "VISTRELS_ANSI_WAIT";

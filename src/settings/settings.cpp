@@ -3,6 +3,7 @@
 // configuration file, each value checked in one place.
 #include "settings/settings.h"
 
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -210,6 +211,26 @@ DoorConfigurationFile ReadConfigurationFile(const std::string& given, const Sett
   return file;
 }
 
+// A door server names the boards it serves, and where each calls from: a
+// login's tag is the caller's word alone, so it is taken only from there.
+std::string ReadMemberBoards(const SettingValues& values, Settings& settings) {
+  if (!settings.login) return "";
+  std::string path = Trim(ValueOr(values, kMemberBoardsSetting, ""));
+  if (path.empty())
+    return "a door server's call needs --member-boards=FILE (VISTRELS_MEMBER_BOARDS): the "
+           "member boards it serves and the addresses their callers come from";
+  std::optional<std::string> bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const RuntimeError& failure) {
+    return "--member-boards: " + path + ": " + SystemReason(failure.failure.system_error);
+  }
+  if (!bytes) return "--member-boards: " + path + ": " + SystemReason(ENOENT);
+  MemberBoardsRead read = ParseMemberBoards(BeforeEndOfFileMark(*bytes), path);
+  settings.member_boards = std::move(read.boards);
+  return read.fault;
+}
+
 }  // namespace
 
 void ExpandDropFileLine(DoorConfigurationFile& file, const std::string& node) {
@@ -244,6 +265,8 @@ SettingsRead ReadSettings(const CommandLine& command_line, const Environment& en
   if (!read.fault.empty()) return read;
   Settings& settings = read.settings;
   TakeSettings(values, settings);
+  read.fault = ReadMemberBoards(values, settings);
+  if (!read.fault.empty()) return read;
   settings.port.com_devices = ReadComDevices(environment);
   settings.pcboard_dat = environment.GetOr("PCBDAT");
   settings.shell = environment.GetOr("SHELL");

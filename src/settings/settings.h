@@ -13,6 +13,7 @@
 #include "platform/environment.h"
 #include "platform/errors.h"
 #include "settings/command_line.h"
+#include "settings/member_boards.h"
 
 namespace vistrels {
 
@@ -88,6 +89,9 @@ struct Settings {
   std::optional<LoginRule> login;
   /// --time-limit: a door server's call's minutes.
   int16_t time_limit = 60;
+  /// --member-boards: the boards a door server's call may come from; read
+  /// (and needed) for a door server's call alone.
+  std::optional<MemberBoards> member_boards;
   /// VISTRELS_LEAN_OUTPUT and the VISTRELS_COM<N> devices.
   PortLineSettings port;
   /// VISTRELS_ANSI_WAIT: seconds for the terminal's answer to the ANSI probe.

@@ -21,10 +21,16 @@ CallEnd NotReached() {
   return {EndReason::kQuit};
 }
 
+constexpr const char* kMemberBoards =
+    "# the boards served\nABC 192.0.2.7 2001:db8::7\nXYZ9 any\nA 192.0.2.7\nXY 192.0.2.7\n";
+
 // DOOR.CFG names a DOOR.SYS that is not there: a door server's call reads none.
+// Its member boards call from 192.0.2.7, as this login does unless it says.
 void PrepareDoorServerCall(DoorFixture& f, const std::string& options, LineLogin login) {
   f.dir.Write("DOOR.CFG", ConfigFile("DOOR.SYS"));
-  f.UseCommandLine("DOOR.CFG " + options);
+  f.dir.Write("MEMBERS.CFG", kMemberBoards);
+  f.UseCommandLine("DOOR.CFG --member-boards=MEMBERS.CFG " + options);
+  if (login.peer.empty()) login.peer = "192.0.2.7";
   f.line.login = std::move(login);
 }
 
@@ -172,7 +178,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "[A/B]Ann\r",
                      kExitDropFile,
                      "Login refused: the board tag is not 1 to 8 letters or digits.",
-                     "Trevane: door server login \"[A/B]Ann\" refused"}),
+                     "Trevane: door server login \"[A/B]Ann\" refused"},
+        RefusedLogin{"NoMemberBoard",
+                     "--line=rlogin",
+                     {Source::kRlogin, "", "[ZZZ]John", "ansi", ""},
+                     "",
+                     kExitDropFile,
+                     "Login refused: the board ZZZ is not a member of this door server.",
+                     "Trevane: door server login \"[ZZZ]John\" refused"},
+        RefusedLogin{"AMemberBoardFromAnotherAddress",
+                     "--line=rlogin",
+                     {Source::kRlogin, "", "[ABC]John", "ansi", "", "198.51.100.1"},
+                     "",
+                     kExitDropFile,
+                     "Login refused: board ABC's callers do not come from 198.51.100.1.",
+                     "Trevane: door server login \"[ABC]John\" refused"}),
     [](const ::testing::TestParamInfo<RefusedLogin>& info) { return info.param.name; });
 
 }  // namespace

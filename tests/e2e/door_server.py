@@ -42,6 +42,15 @@ def unit_command(name):
     return words
 
 
+def admit_member_boards(game, tags, address="127.0.0.1"):
+    """The game directory's member-boards.cfg (the units' --member-boards):
+    each board's callers come from the address."""
+    with open(game.file("member-boards.cfg"), "w") as f:
+        f.write("# the boards this door server serves\n")
+        for tag in tags:
+            f.write("%s %s\n" % (tag, address))
+
+
 def free_port():
     probe = socket.socket()
     probe.bind(("127.0.0.1", 0))

@@ -19,9 +19,9 @@ sys.path.insert(0, os.path.dirname(__file__))
 import test_telnet_call as whole_game  # noqa: E402  (its game, its pty screens)
 from caller_lines import Dial  # noqa: E402
 from diagnosis import DoorTest  # noqa: E402
-from door_server import (RLOGIN, TELNET, UNIT_DIR, PaneSession, free_port,  # noqa: E402
-                         rlogin_client, socat_server, telnet_client, unit_command, unit_path,
-                         unit_setting)
+from door_server import (RLOGIN, TELNET, UNIT_DIR, PaneSession,  # noqa: E402
+                         admit_member_boards, free_port, rlogin_client, socat_server,
+                         telnet_client, unit_command, unit_path, unit_setting)
 from game_files import VISTRELS, GameDirectory  # noqa: E402
 from session import CallerSession  # noqa: E402
 
@@ -99,6 +99,7 @@ class WholeGames(DoorTest):
 
     def setUp(self):
         self.game = GameDirectory(whole_game.CLUES)
+        admit_member_boards(self.game, ["ABC"])
         self.addCleanup(self.game.cleanup)
         self.drop_file = self.game.read("door.sys")
 
@@ -124,6 +125,7 @@ class TelnetLogins(DoorTest):
     def setUp(self):
         self.game = GameDirectory()
         self.addCleanup(self.game.cleanup)
+        admit_member_boards(self.game, ["XY1", "ABC"])
 
     def call(self, client_login):
         port = free_port()
@@ -166,6 +168,7 @@ class RloginStarts(DoorTest):
         self.scratch = tempfile.mkdtemp(prefix="vistrels-door-server-")
         self.addCleanup(shutil.rmtree, self.scratch, True)
         self.game = GameDirectory(path=os.path.join(self.scratch, "game"))
+        admit_member_boards(self.game, ["ABC"])
         self.before = set(os.listdir(self.game.path))
 
     def call(self, tcp_start=b""):
@@ -195,6 +198,9 @@ class RloginStarts(DoorTest):
             ("control characters in the name", b"\0bob\0[ABC]Jo\x1b[2J\x07hn\0ansi\0", 3,
              b"Login refused: the name is not 1 to 25 printable characters.",
              b'Trevane: door server login "bob / [ABC]Jo?[2J?hn" refused'),
+            ("a board that is no member", b"\0bob\0[ZZZ]John\0ansi\0", 3,
+             b"Login refused: the board ZZZ is not a member of this door server.",
+             b'Trevane: door server login "bob / [ZZZ]John" refused'),
             ("a start that never finishes", b"\0bob\0[ABC]Jo", 5, None,
              b"Trevane: RLogin: no whole RLogin start within 5 seconds"),
         ]
@@ -211,6 +217,14 @@ class RloginStarts(DoorTest):
                 self.assertEqual(os.listdir(self.scratch), ["game"])
                 made = set(os.listdir(self.game.path)) - self.before
                 self.assertLessEqual(made, {"stderr.txt", "run"}, "only the door's own")
+
+    def test_a_member_board_calling_from_another_address_is_refused(self):
+        admit_member_boards(self.game, ["ABC"], address="192.0.2.7")
+        call = self.call(b"\0bob\0[ABC]John\0ansi\0")
+        self.assertEqual(call.wait_exit(), 3)
+        self.assertIn(b"Login refused: board ABC's callers do not come from 127.0.0.1.\r\n",
+                      call.received)
+        self.assertFalse(os.path.exists(self.game.file("boards")), "no space made for it")
 
     def test_the_window_size_is_asked_for_and_never_taken_as_keys(self):
         call = self.call()
@@ -241,6 +255,7 @@ class MemberBoards(DoorTest):
     def setUp(self):
         self.game = GameDirectory()
         self.addCleanup(self.game.cleanup)
+        admit_member_boards(self.game, ["AAA", "BBB"])
 
     def call(self, login):
         port = free_port()

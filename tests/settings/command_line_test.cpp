@@ -134,7 +134,9 @@ TEST(UsageText, NamesEveryOptionAndSetting) {
                            "--time-limit=MINUTES",
                            "VISTRELS_LINE",
                            "VISTRELS_LOGIN",
-                           "VISTRELS_TIME_LIMIT"})
+                           "VISTRELS_TIME_LIMIT",
+                           "--member-boards=FILE",
+                           "VISTRELS_MEMBER_BOARDS"})
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   size_t longest = 0;
   for (size_t start = 0, end; start < usage.size(); start = end + 1) {

@@ -273,6 +273,9 @@ namespace {
 // A door server's call: the line that carries the login, the rule, the
 // minutes; a combination that cannot work is refused before anything is read.
 TEST(ReadSettings, ADoorServersLineAndLogin) {
+  testing::TempDir dir;
+  dir.Write("members.cfg", "ABC 192.0.2.7\n");
+  const std::string members = "--member-boards=members.cfg";
   const struct {
     std::vector<std::string> arguments;
     LineProtocol line;
@@ -282,17 +285,28 @@ TEST(ReadSettings, ADoorServersLineAndLogin) {
   } cases[] = {
       {{"door.cfg"}, LineProtocol::kAuto, std::nullopt, 60, ""},
       {{"door.cfg", "--line=TELNET"}, LineProtocol::kTelnet, std::nullopt, 60, ""},
-      {{"door.cfg", "--line=rlogin"}, LineProtocol::kRlogin, LoginRule::kServerTag, 60, ""},
-      {{"door.cfg", "--line=rlogin", "--login=client-tag", "--time-limit=15"},
+      {{"door.cfg", members, "--line=rlogin"}, LineProtocol::kRlogin, LoginRule::kServerTag, 60, ""},
+      {{"door.cfg", members, "--line=rlogin", "--login=client-tag", "--time-limit=15"},
        LineProtocol::kRlogin,
        LoginRule::kClientTag,
        15,
        ""},
-      {{"door.cfg", "--line=telnet", "--login=server-tag"},
+      {{"door.cfg", members, "--line=telnet", "--login=server-tag"},
        LineProtocol::kTelnet,
        LoginRule::kServerTag,
        60,
        ""},
+      {{"door.cfg", "--line=rlogin"},
+       LineProtocol::kRlogin,
+       LoginRule::kServerTag,
+       60,
+       "a door server's call needs --member-boards=FILE (VISTRELS_MEMBER_BOARDS): the member "
+       "boards it serves and the addresses their callers come from"},
+      {{"door.cfg", "--line=rlogin", "--member-boards=none.cfg"},
+       LineProtocol::kRlogin,
+       LoginRule::kServerTag,
+       60,
+       "--member-boards: none.cfg: No such file or directory"},
       {{"door.cfg", "--login=server-tag"},
        LineProtocol::kAuto,
        std::nullopt,
@@ -320,7 +334,11 @@ TEST(ReadSettings, ADoorServersLineAndLogin) {
     EXPECT_EQ(read.settings.time_limit, c.minutes) << what;
   }
   SettingsRead from_environment =
-      Read({"door.cfg"}, {{"VISTRELS_LINE", "rlogin"}, {"VISTRELS_TIME_LIMIT", "30"}});
+      Read({"door.cfg"}, {{"VISTRELS_LINE", "rlogin"},
+                          {"VISTRELS_TIME_LIMIT", "30"},
+                          {"VISTRELS_MEMBER_BOARDS", "members.cfg"}});
+  ASSERT_TRUE(from_environment.settings.member_boards);
+  EXPECT_TRUE(from_environment.settings.member_boards->Admits("ABC", "192.0.2.7"));
   EXPECT_EQ(from_environment.settings.login, LoginRule::kServerTag);
   EXPECT_EQ(from_environment.settings.time_limit, 30);
 }
