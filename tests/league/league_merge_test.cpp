@@ -187,8 +187,7 @@ TEST(LeagueMergeTest, AFileCountsOnlyFromTheBoxOfTheLinkItsOriginNames) {
     Standings before = standings;
     Arrival arrival = Arriving(entry.file, "X.vlg");
     arrival.link = entry.link;
-    TossResult result =
-        TossInto(standings, entry.at_hub ? HubConfig() : MemberConfig(), {arrival});
+    TossResult result = TossInto(standings, entry.at_hub ? HubConfig() : MemberConfig(), {arrival});
     ASSERT_EQ(result.notes.size(), 1u) << entry.what;
     EXPECT_EQ(result.notes[0].outcome, entry.outcome) << entry.what;
     EXPECT_EQ(result.notes[0].folder, arrival.folder) << entry.what;

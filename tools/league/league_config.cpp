@@ -139,7 +139,8 @@ std::string BoxFault(const LeagueConfig& config) {
     for (size_t j = 0; j < i; ++j) others.push_back(boxes[j].folder);
     for (const std::string& other : others)
       if (!other.empty() && SamePlace(boxes[i].folder, other))
-        return "the inbox of " + boxes[i].address + " is an inbound or another link's box, not a folder of its own";
+        return "the inbox of " + boxes[i].address +
+               " is an inbound or another link's box, not a folder of its own";
   }
   return "";
 }
@@ -168,8 +169,7 @@ std::string FlowExtension(Flavour flavour) {
 }
 
 std::vector<LinkBox> LinkBoxes(const LeagueConfig& config) {
-  if (config.role == LeagueRole::kMember)
-    return {{FormatFtnAddress(config.hub), config.hub_box}};
+  if (config.role == LeagueRole::kMember) return {{FormatFtnAddress(config.hub), config.hub_box}};
   std::vector<LinkBox> boxes;
   for (const MemberBoard& member : config.members)
     boxes.push_back({FormatFtnAddress(member.address), member.in_box});

@@ -18,8 +18,8 @@ std::optional<std::string> NotItsLinks(const Checked& entry) {
     return RejectionText(LeagueRejection::kOutsideLinkBox) + " (origin " + entry.league.origin +
            ")";
   if (entry.league.origin != entry.link)
-    return RejectionText(LeagueRejection::kCarriedByAnother) + " (origin " +
-           entry.league.origin + ", carried by " + entry.link + ")";
+    return RejectionText(LeagueRejection::kCarriedByAnother) + " (origin " + entry.league.origin +
+           ", carried by " + entry.link + ")";
   return std::nullopt;
 }
 
@@ -83,8 +83,8 @@ TossResult TossInto(Standings& standings, const LeagueConfig& config,
                               RejectionText(failure->rejection) + " (" + failure->detail + ")"});
       continue;
     }
-    checked.push_back({arrival.file, arrival.folder, arrival.link,
-                       std::move(std::get<LeagueFile>(parsed))});
+    checked.push_back(
+        {arrival.file, arrival.folder, arrival.link, std::move(std::get<LeagueFile>(parsed))});
     arrival.bytes.clear();
   }
   std::stable_sort(checked.begin(), checked.end(), [](const Checked& a, const Checked& b) {

@@ -75,8 +75,9 @@ struct PasswordsRead {
 std::string WordFault(std::string_view word, const std::string& whose) {
   return ValidSessionPassword(word)
              ? ""
-             : whose + " is not a password binkd.conf can carry (1 to 40 printable bytes, "
-                       "no blank, comma, quote or #)";
+             : whose +
+                   " is not a password binkd.conf can carry (1 to 40 printable bytes, "
+                   "no blank, comma, quote or #)";
 }
 
 PasswordsRead MemberPasswords(const LeagueConfig& config, const SetupOptions& setup) {
@@ -98,8 +99,9 @@ PasswordsRead HubPasswords(const LeagueConfig& config, const SetupOptions& setup
     size_t colon = given.find(':', given.find('/'));
     std::optional<FtnAddress> address =
         colon == std::string::npos ? std::nullopt : ParseFtnAddress(given.substr(0, colon));
-    bool known = address && std::any_of(config.members.begin(), config.members.end(),
-                                        [&](const MemberBoard& m) { return m.address == *address; });
+    bool known =
+        address && std::any_of(config.members.begin(), config.members.end(),
+                               [&](const MemberBoard& m) { return m.address == *address; });
     if (!known) return {{}, "at the hub, --password=ADDRESS:WORD names a member's address"};
     std::string word = given.substr(colon + 1);
     if (std::string fault = WordFault(word, "--password"); !fault.empty()) return {{}, fault};
@@ -136,8 +138,9 @@ std::string BinkdLines(const LeagueConfig& config, const SetupOptions& setup,
   if (!config.inbound_nonsecure.empty())
     text += "inbound-nonsecure " + config.inbound_nonsecure + "\n";
   text += "exec \"" + setup.program + " toss --game-dir=" + game + "\" *.vlg\n";
-  text += "# Agree each node line's session password with the board at its other end: its\n"
-          "# binkd.conf must give this board the same word. None is kept in league.cfg.\n";
+  text +=
+      "# Agree each node line's session password with the board at its other end: its\n"
+      "# binkd.conf must give this board the same word. None is kept in league.cfg.\n";
   return text;
 }
 
