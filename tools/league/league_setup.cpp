@@ -144,7 +144,7 @@ std::string BinkdLines(const LeagueConfig& config, const SetupOptions& setup,
   return text;
 }
 
-// Links without a box get the default one; every box is made.
+// Links without a box get the default one, a folder of the secure inbound.
 void MakeLinkBoxes(LeagueConfig& config) {
   if (config.role == LeagueRole::kMember && config.hub_box.empty())
     config.hub_box = DefaultLinkBox(config.inbound, config.hub);
