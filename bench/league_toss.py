@@ -15,7 +15,7 @@ import time
 
 HERE = os.path.dirname(__file__)
 sys.path.insert(0, os.path.join(HERE, "../tests/e2e"))
-from league_boards import LEAGUE_TOOL, league_tool  # noqa: E402
+from league_boards import LEAGUE_TOOL, league_tool, link_boxes  # noqa: E402
 
 RUNS = 3
 
@@ -70,9 +70,7 @@ def measure(players):
             exports.append(timed(dirs["member"], "export", "--whole"))
             out = os.path.join(dirs["member"], "league", "out")
             made = os.path.join(out, os.listdir(out)[0])
-            inbound = os.path.join(dirs["spool"], "hub-in")
-            os.makedirs(inbound, exist_ok=True)
-            shutil.copy(made, inbound)
+            shutil.copy(made, link_boxes(dirs["hub"])["2:250/2"])
             size = os.path.getsize(made)
             read = read_through(made) + read_through(os.path.join(dirs["member"], "wexlan.usr"))
             tosses.append(timed(dirs["hub"], "toss"))

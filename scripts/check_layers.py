@@ -33,7 +33,8 @@ OS_HEADERS_OF_THE_CXX_LIBRARY = {"csignal"}
 ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows.cpp", "csv.h"),
                           ("tools/scores/season_dates.cpp", "fcntl.h"),
                           ("tools/scores/season_dates.cpp", "sys/stat.h"),
-                          ("tools/league/sha256.cpp", "openssl/evp.h")}
+                          ("tools/league/sha256.cpp", "openssl/evp.h"),
+                          ("tools/league/session_password.cpp", "openssl/rand.h")}
 # JSON is read and written with nlohmann-json: the scores export (which the door
 # runs after a quit too) and the scores tool.
 ALLOWED_SYSTEM_HEADERS |= {(path, "nlohmann/json.hpp") for path in (

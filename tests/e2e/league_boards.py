@@ -27,10 +27,11 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def league_tool(game, *args, check=True):
+def league_tool(game, *args, check=True, env=None):
     """vistrels-league in the game directory: (exit status, stdout + stderr)."""
     run = subprocess.run([LEAGUE_TOOL, *args, "--game-dir=" + game], stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, timeout=120)
+                         stderr=subprocess.STDOUT, timeout=120,
+                         env=None if env is None else {**os.environ, **env})
     text = run.stdout.decode("cp437")
     if check and run.returncode not in (0, 3):
         raise AssertionError("vistrels-league %s: %d\n%s" % (" ".join(args), run.returncode, text))
@@ -46,6 +47,23 @@ def league_file_bytes(league=LEAGUE, season=SEASON, kind="scores", origin="2:250
     lines += ["%s %d %s %s" % record for record in records]
     body = ("\n".join(lines) + "\n").encode("cp437")
     return body + b"sha256 " + hashlib.sha256(body).hexdigest().encode() + b"\n"
+
+
+def node_lines(setup_text):
+    """{address: (password, inbound box)} of setup's binkd.conf node lines."""
+    nodes = {}
+    for line in setup_text.split("\n"):
+        if line.startswith("node "):
+            words = line.split()
+            nodes[words[1].split("@")[0]] = (words[3], words[6])
+    return nodes
+
+
+def link_boxes(game):
+    """{link address: its inbound box} as league.cfg in the game directory records them."""
+    with open(os.path.join(game, "league.cfg")) as f:
+        return {words[1]: words[2] for words in (line.split() for line in f)
+                if words[:1] == ["inbox"]}
 
 
 def read_league_file(data):
@@ -74,9 +92,8 @@ class Board:
     """One board of the league: its game directory (with the quick puzzle),
     its spool and its binkd configuration."""
 
-    def __init__(self, root, name, address, tag, role="member", password=None):
+    def __init__(self, root, name, address, tag, role="member"):
         self.name, self.address, self.tag, self.role = name, address, tag, role
-        self.password = password
         self.port = free_port()
         self.top = os.path.join(root, name)
         self.game = GameDirectory(path=os.path.join(self.top, "game")).path
@@ -88,16 +105,18 @@ class Board:
         self.config = os.path.join(self.top, "binkd.conf")
         self.log = os.path.join(self.top, "binkd.out")
 
-    def setup(self, *options):
+    def setup(self, *options, env=None):
         """vistrels-league setup; its binkd.conf lines written under the
-        board's own (domain, ports, logs)."""
+        board's own (domain, ports, logs). Returns {link: (password, box)}."""
         common = ["--league=" + LEAGUE, "--address=" + self.address, "--tag=" + self.tag,
                   "--outbound=" + self.outbound, "--inbound=" + self.inbound,
                   "--inbound-nonsecure=" + self.insecure, "--season=%d" % SEASON,
                   "--program=" + LEAGUE_TOOL]
-        _, text = league_tool(self.game, "setup", *common, *options)
+        _, text = league_tool(self.game, "setup", *common, *options, env=env)
         lines = text.split("# binkd.conf", 1)[1].split("\n")[1:]
-        self.write_binkd_config([line for line in lines if line])
+        self.write_binkd_config([line for line in lines if line and not line.startswith("#")])
+        self.links = node_lines(text)
+        return self.links
 
     def write_binkd_config(self, league_lines):
         zone = self.address.split(":")[0]
@@ -125,8 +144,14 @@ class Board:
         except FileNotFoundError:
             return ""
 
+    def box(self, link):
+        return link_boxes(self.game)[link]
+
     def inbound_league_files(self):
-        return sorted(n for n in os.listdir(self.inbound) if n.lower().endswith(".vlg"))
+        """The league files waiting in the secure inbound and every link's box."""
+        folders = [self.inbound] + [box for _, box in self.links.values()]
+        return sorted(n for folder in folders for n in os.listdir(folder)
+                      if n.lower().endswith(".vlg"))
 
     def wait_for_toss(self):
         """Until no toss holds the league's lock (on league.cfg)."""
@@ -150,27 +175,20 @@ class League:
     def __init__(self, members):
         self.root = tempfile.mkdtemp(prefix="vistrels-league-")
         self.hub = Board(self.root, "hub", HUB_ADDRESS, "HUB", role="hub")
-        self.members = [Board(self.root, "board%d" % (i + 1), address, tag,
-                              password="secret%d" % (i + 1))
+        self.members = [Board(self.root, "board%d" % (i + 1), address, tag)
                         for i, (address, tag) in enumerate(members)]
         member_options = ["--member=%s,%s" % (m.address, m.tag) for m in self.members]
-        self.hub.setup("--role=hub", "--flavour=hold", *member_options)
-        self._give_members_their_passwords()
-        for member in self.members:
-            member.setup("--hub=" + HUB_ADDRESS, "--password=" + member.password,
-                         "--hub-host=127.0.0.1:%d" % self.hub.port)
+        made = self.hub.setup("--role=hub", "--flavour=hold", *member_options)
+        # Each member takes the password the hub's setup made for it: the
+        # first on its command line, the others from the environment.
+        for i, member in enumerate(self.members):
+            member.password = made[member.address][0]
+            given = {"env": {"VISTRELS_LEAGUE_PASSWORD": member.password}} if i else {}
+            options = [] if i else ["--password=" + member.password]
+            member.setup("--hub=" + HUB_ADDRESS, "--hub-host=127.0.0.1:%d" % self.hub.port,
+                         *options, **given)
         self.hub_binkd = None
         self.start_hub()
-
-    def _give_members_their_passwords(self):
-        with open(self.hub.config) as f:
-            lines = f.read().split("\n")
-        for member in self.members:
-            prefix = "node %s@fidonet - " % member.address
-            lines = [prefix + member.password if line.startswith(prefix) else line
-                     for line in lines]
-        with open(self.hub.config, "w") as f:
-            f.write("\n".join(lines))
 
     def start_hub(self):
         self.hub_log = open(self.hub.log, "ab")

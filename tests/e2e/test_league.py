@@ -3,7 +3,9 @@ playing the real door on both boards, each board's export carried to the hub
 by binkd polls, tossed there (binkd's exec) and the standings carried back;
 then the door's league page through pyte, and the files that must change
 nothing: one sent twice, one of the last season, a truncated one, one with a
-bad checksum, one of another league and one in the non-secure inbound."""
+bad checksum, one of another league, one in the non-secure inbound, one a
+member sent under another member's origin, and standings claiming the hub in
+a member's plain secure inbound, outside the hub's box."""
 import os
 import re
 import sys
@@ -12,7 +14,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(__file__))
 from diagnosis import DoorTest  # noqa: E402
 from game_files import GameFiles, top_ten  # noqa: E402
-from league_boards import SEASON, League, league_file_bytes  # noqa: E402
+from league_boards import HUB_ADDRESS, SEASON, League, league_file_bytes  # noqa: E402
 from quick_call import whole_call, write_drop_file  # noqa: E402
 from session import CallerSession  # noqa: E402
 
@@ -120,6 +122,11 @@ class LeagueOverBinkd(DoorTest):
             "ALPHA-00000083.vlg": (league_file_bytes(league="OTHER", sequence=83),
                                    "from another league (OTHER)"),
         }
+        faults["BETA-00000091.vlg"] = (
+            league_file_bytes(origin="2:250/3", tag="BETA", sequence=91,
+                              records=[("BETA", 9999, "2026-12-21", "FORGED")]),
+            "set aside in league/bad/BETA-00000091.vlg: sent by another board than its "
+            "origin (origin 2:250/3, carried by 2:250/2)")
         for file, (data, _) in faults.items():
             self.alpha.send_to_hub(file, data)
         with open(os.path.join(hub.insecure, "ALPHA-00000090.vlg"), "wb") as f:
@@ -134,11 +141,45 @@ class LeagueOverBinkd(DoorTest):
             self.assertRegex(log, r"toss: %s: .*%s" % (re.escape(file), re.escape(told)))
         self.assertIn("ALPHA-00000090.vlg: in the non-secure inbound", log)
         self.assertEqual(sorted(os.listdir(os.path.join(hub.game, "league", "bad"))),
-                         ["ALPHA-00000081.vlg", "ALPHA-00000082.vlg", "ALPHA-00000083.vlg"])
+                         ["ALPHA-00000081.vlg", "ALPHA-00000082.vlg", "ALPHA-00000083.vlg",
+                          "BETA-00000091.vlg"])
+        self.standings_outside_the_hubs_box_change_nothing()
         self.assertEqual(os.listdir(hub.insecure), ["ALPHA-00000090.vlg"], "left where it came")
         for board in self.league.members:
             self.league.poll(board)
             self.assertEqual(board.standings(), EXPECTED, board.name)
+
+    def standings_outside_the_hubs_box_change_nothing(self):
+        beta = self.beta
+        with open(os.path.join(beta.game, "league.std"), "rb") as f:
+            before = f.read()
+        forged = league_file_bytes(kind="standings", origin=HUB_ADDRESS, tag="HUB", sequence=99,
+                                   records=[("BETA", 9999, "2026-12-21", "FORGED")])
+        with open(os.path.join(beta.inbound, "HUB-00000099.vlg"), "wb") as f:
+            f.write(forged)
+        code, _ = beta.league("toss")
+        self.assertEqual(code, 3, "a file set aside")
+        with open(os.path.join(beta.game, "league.std"), "rb") as f:
+            self.assertEqual(f.read(), before, "the member's standings unchanged")
+        self.assertRegex(beta.league_log(),
+                         r"toss: HUB-00000099.vlg: set aside in .*: not in a link's inbound box")
+        self.assertEqual(os.listdir(os.path.join(beta.game, "league", "bad")),
+                         ["HUB-00000099.vlg"])
+
+    def test_5_every_link_has_its_own_password_and_box(self):
+        hub = self.league.hub
+        passwords = [hub.links[m.address][0] for m in self.league.members]
+        self.assertEqual(len(set(passwords)), len(passwords), "one password a member")
+        for member in self.league.members:
+            password, box = hub.links[member.address]
+            self.assertRegex(password, r"^[A-Za-z0-9]{16,}$")
+            self.assertEqual(box, hub.box(member.address))
+            self.assertEqual(member.links[HUB_ADDRESS],
+                             (password, member.box(HUB_ADDRESS)), "the hub's word agreed")
+            for board in (hub, member):
+                for kept in ("league.cfg", "league.log"):
+                    with open(os.path.join(board.game, kept), "rb") as f:
+                        self.assertNotIn(password.encode(), f.read(), kept)
 
 
 if __name__ == "__main__":

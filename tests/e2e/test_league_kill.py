@@ -13,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from league_boards import LEAGUE_TOOL, SEASON, league_file_bytes, league_tool  # noqa: E402
-from league_boards import read_league_file  # noqa: E402
+from league_boards import link_boxes, read_league_file  # noqa: E402
 
 KILLS = 100
 PLAYERS = 20000  # each board's, so that a toss takes long enough to be cut
@@ -46,12 +46,14 @@ class TossKilled(unittest.TestCase):
         league_tool(game, "setup", "--league=VTL", "--role=hub", "--address=2:250/1", "--tag=HUB",
                     "--outbound=" + os.path.join(hub, "outbound"), "--inbound=" + inbound,
                     "--season=%d" % SEASON, "--member=2:250/2,ALPHA", "--member=2:250/3,BETA")
-        self.drop(inbound, "ALPHA-00000001.vlg", sequence=1, records=records("ALPHA", 5, 10))
+        boxes = link_boxes(game)
+        self.drop(boxes["2:250/2"], "ALPHA-00000001.vlg", sequence=1,
+                  records=records("ALPHA", 5, 10))
         league_tool(game, "toss")
-        self.drop(inbound, "ALPHA-00000002.vlg", sequence=2, whole=False,
+        self.drop(boxes["2:250/2"], "ALPHA-00000002.vlg", sequence=2, whole=False,
                   records=records("ALPHA", PLAYERS, 1000))
-        self.drop(inbound, "BETA-00000001.vlg", origin="2:250/3", tag="BETA", sequence=1,
-                  records=records("BETA", PLAYERS, 500))
+        self.drop(boxes["2:250/3"], "BETA-00000001.vlg", origin="2:250/3", tag="BETA",
+                  sequence=1, records=records("BETA", PLAYERS, 500))
 
     @staticmethod
     def drop(inbound, name, **fields):
@@ -88,7 +90,8 @@ class TossKilled(unittest.TestCase):
             code, text = league_tool(self.game, "toss")
             self.assertIn(code, (0, 3), text)
             self.assertEqual(self.standings_bytes(), self.new, "kill %d: the next toss" % kill)
-            self.assertEqual(os.listdir(os.path.join(self.work, "inbound")), [])
+            for box in link_boxes(self.game).values():
+                self.assertEqual(os.listdir(box), [], "kill %d: %s" % (kill, box))
             for flow in ("00fa0002.clo", "00fa0003.clo"):
                 with open(os.path.join(self.work, "outbound", flow)) as f:
                     self.assertIn("HUB-00000002.vlg", f.read(), "kill %d: %s" % (kill, flow))

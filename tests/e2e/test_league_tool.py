@@ -1,5 +1,6 @@
 """vistrels-league as the sysop and the mailer run it, without a network:
-its exit statuses, the binkd.conf lines of setup, the flow file it writes
+its exit statuses, the binkd.conf lines of setup (a box and a session
+password for every link), the flow file it writes
 under binkd's busy flag, a file box, exports of changes and of everyone, a
 hub that keeps only a board's latest standings waiting, and the door's
 league page when no standings have come yet."""
@@ -16,7 +17,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from diagnosis import DoorTest  # noqa: E402
 from game_files import GameDirectory, GameFiles  # noqa: E402
 from league_boards import LEAGUE_TOOL, league_file_bytes, league_tool  # noqa: E402
-from league_boards import read_league_file  # noqa: E402
+from league_boards import link_boxes, node_lines, read_league_file  # noqa: E402
 from quick_call import score_record  # noqa: E402
 from session import CallerSession  # noqa: E402
 
@@ -71,15 +72,64 @@ class LeagueTool(DoorTest):
         with open(os.path.join(self.game, "league.std"), "rb") as f:
             self.assertEqual(f.read(), b"VISTRELS LEAGUE 1\nleague VTL\n", "left for the sysop")
 
+    def setup_hub(self, *extra, check=True):
+        return league_tool(self.game, "setup", "--league=VTL", "--role=hub", "--address=2:250/1",
+                           "--tag=HUB", "--outbound=" + self.outbound, "--inbound=" + self.inbound,
+                           "--flavour=hold", "--member=2:250/2,ALPHA", "--member=2:250/3,BETA",
+                           *extra, check=check)
+
     def test_setup_prints_the_binkd_lines(self):
         code, text = self.setup_member("--password=pw", "--hub-host=hub.example.org:24554",
                                        "--inbound-nonsecure=/spool/unsafe")
         self.assertEqual(code, 0, text)
+        box = os.path.join(self.inbound, "league-from-2.250.1")
+        self.assertEqual(link_boxes(self.game), {"2:250/1": box})
+        self.assertTrue(os.path.isdir(box), "the box made")
         lines = text.split("# binkd.conf", 1)[1].split("\n")
-        self.assertIn("node 2:250/1@fidonet hub.example.org:24554 pw", lines)
+        self.assertIn("node 2:250/1@fidonet hub.example.org:24554 pw - - " + box, lines)
         self.assertIn("inbound " + self.inbound, lines)
         self.assertIn("inbound-nonsecure /spool/unsafe", lines)
         self.assertIn('exec "/usr/bin/vistrels-league toss --game-dir=%s" *.vlg' % self.game, lines)
+        self.assertIn("# Agree each node line's session password with the board at its other "
+                      "end: its", lines)
+
+    def test_setup_makes_a_password_for_each_link_unless_given(self):
+        made = []
+        for _ in range(2):
+            code, text = self.setup_member()
+            self.assertEqual(code, 0, text)
+            made.append(node_lines(text)["2:250/1"][0])
+        code, text = league_tool(self.game, "setup", "--league=VTL", "--address=2:250/2",
+                                 "--tag=ALPHA", "--hub=2:250/1", "--outbound=" + self.outbound,
+                                 "--inbound=" + self.inbound,
+                                 env={"VISTRELS_LEAGUE_PASSWORD": "fromEnv9"})
+        self.assertEqual(node_lines(text)["2:250/1"][0], "fromEnv9", "a member's from the environment")
+        code, text = self.setup_hub("--password=2:250/3:betaWord")
+        self.assertEqual(code, 0, text)
+        hub = node_lines(text)
+        self.assertEqual(hub["2:250/3"], ("betaWord", os.path.join(self.inbound,
+                                                                   "league-from-2.250.3")))
+        made.append(hub["2:250/2"][0])
+        for word in made:
+            self.assertRegex(word, r"^[A-Za-z0-9]{16,}$")
+        self.assertEqual(len(set(made)), 3, "each made anew")
+        self.assertNotIn("PASSWORD", text)
+        with open(os.path.join(self.game, "league.cfg")) as f:
+            config = f.read()
+        for word in made + ["betaWord"]:
+            self.assertNotIn(word, config)
+
+    def test_setup_refuses_a_password_it_cannot_use(self):
+        cases = [("a hub's word without a member's address", ["--password=s3cr3t"]),
+                 ("a hub's word for a board not a member", ["--password=2:250/9:s3cr3t"]),
+                 ("a word with a blank", ["--password=2:250/2:two s3cr3t"])]
+        for what, options in cases:
+            code, text = self.setup_hub(*options, check=False)
+            self.assertEqual(code, 2, what)
+            self.assertNotIn("s3cr3t", text, "the word never told: " + what)
+        self.assertEqual(self.setup_member("--password=a,b")[0], 2, "a comma")
+        self.assertEqual(self.setup_member("--password=a", "--password=b")[0], 2, "two words")
+        self.assertFalse(os.path.exists(os.path.join(self.game, "league.cfg")), "none written")
 
     def test_the_flow_file_waits_for_binkds_busy_flag(self):
         self.setup_member()
@@ -135,11 +185,10 @@ class LeagueTool(DoorTest):
         self.assertFalse(os.path.exists(self.outbound))
 
     def test_a_hub_sends_a_board_only_its_latest_standings(self):
-        league_tool(self.game, "setup", "--league=VTL", "--role=hub", "--address=2:250/1",
-                    "--tag=HUB", "--outbound=" + self.outbound, "--inbound=" + self.inbound,
-                    "--flavour=hold", "--member=2:250/2,ALPHA", "--member=2:250/3,BETA")
+        self.setup_hub()
         for sequence in (1, 2):
-            with open(os.path.join(self.inbound, "ALPHA-%08d.vlg" % sequence), "wb") as f:
+            box = link_boxes(self.game)["2:250/2"]
+            with open(os.path.join(box, "ALPHA-%08d.vlg" % sequence), "wb") as f:
                 f.write(league_file_bytes(sequence=sequence, season=1,
                                           records=[("ALPHA", sequence, "2026-12-21", "X")]))
             self.assertEqual(league_tool(self.game, "toss")[0], 0)

@@ -94,7 +94,8 @@ TEST(LeagueConfigTest, AConfigurationReadsBackAsWritten) {
   hub.inbound_nonsecure = "/spool/unsafe";
   hub.flavour = Flavour::kHold;
   hub.first_season = 4;
-  hub.members = {{{2, 250, 2, 0}, "ALPHA", ""}, {{2, 250, 3, 0}, "BETA", "/boxes/beta"}};
+  hub.members = {{{2, 250, 2, 0}, "ALPHA", "", "/spool/in/alpha"},
+                 {{2, 250, 3, 0}, "BETA", "/boxes/beta", "/spool/from-beta"}};
   ConfigRead read = ParseLeagueConfig(FormatLeagueConfig(hub));
   ASSERT_TRUE(read.config) << read.fault;
   EXPECT_EQ(*read.config, hub);
@@ -103,17 +104,31 @@ TEST(LeagueConfigTest, AConfigurationReadsBackAsWritten) {
 
 TEST(LeagueConfigTest, FaultsNameTheirLine) {
   const std::string member =
-      "league VTL\naddress 2:250/2\ntag ALPHA\nhub 2:250/1\noutbound /o\ninbound /i\n";
+      "league VTL\naddress 2:250/2\ntag ALPHA\nhub 2:250/1\noutbound /o\ninbound /i\n"
+      "inbox 2:250/1 /i/hub\n";
   ASSERT_TRUE(ParseLeagueConfig(member).config);
   struct Case {
     std::string text, fault;
   };
   for (const Case& entry : std::vector<Case>{
-           {member + "flavour fast\n", "line 7: the flavour is normal, crash, hold or direct"},
-           {member + "colour red\n", "line 7: unknown key colour"},
+           {member + "flavour fast\n", "line 8: the flavour is normal, crash, hold or direct"},
+           {member + "colour red\n", "line 8: unknown key colour"},
+           {member + "inbox 2:250/3 /i/other\n", "line 8: an inbox is for the hub's address"},
+           {member + "inbox 2:250/1\n", "line 8: inbox ADDRESS DIR"},
            {"tag alpha\n", "line 1: a tag is 1 to 8 upper-case letters or digits"},
            {"league VTL\naddress 2:250/2\ntag ALPHA\noutbound /o\ninbound /i\n", "no hub"},
            {"league VTL\naddress 2:250/2\ntag ALPHA\nhub 2:250/1\ninbound /i\n", "no outbound"},
+           {"league VTL\naddress 2:250/2\ntag ALPHA\nhub 2:250/1\noutbound /o\ninbound /i\n",
+            "no inbox for 2:250/1"},
+           {"league VTL\naddress 2:250/2\ntag ALPHA\nhub 2:250/1\noutbound /o\ninbound /i\n"
+            "inbox 2:250/1 /i/\n",
+            "the inbox of 2:250/1 is an inbound or another link's box, not a folder of its own"},
+           {"league VTL\nrole hub\naddress 2:250/1\ntag HUB\noutbound /o\ninbound /i\n"
+            "member 2:250/2 ALPHA\nmember 2:250/3 BETA\ninbox 2:250/2 /i/a\ninbox 2:250/3 /i/a\n",
+            "the inbox of 2:250/3 is an inbound or another link's box, not a folder of its own"},
+           {"league VTL\nrole hub\naddress 2:250/1\ntag HUB\noutbound /o\ninbound /i\n"
+            "member 2:250/2 ALPHA\ninbox 2:250/9 /i/a\n",
+            "line 8: an inbox is for a member's address"},
        }) {
     ConfigRead read = ParseLeagueConfig(entry.text);
     EXPECT_FALSE(read.config);

@@ -13,7 +13,7 @@ LeagueConfig HubConfig() {
   config.role = LeagueRole::kHub;
   config.address = {2, 250, 1, 0};
   config.tag = "HUB";
-  config.members = {{{2, 250, 2, 0}, "ALPHA", ""}, {{2, 250, 3, 0}, "BETA", ""}};
+  config.members = {{{2, 250, 2, 0}, "ALPHA", "", ""}, {{2, 250, 3, 0}, "BETA", "", ""}};
   return config;
 }
 
@@ -39,8 +39,10 @@ LeagueFile Scores(const std::string& tag, int64_t sequence, std::vector<LeagueRe
   return file;
 }
 
+// A file as its origin's own session leaves it: in that link's box.
 Arrival Arriving(const LeagueFile& file, const std::string& name = "") {
-  return {name.empty() ? LeagueFileName(file.tag, file.sequence) : name, SerializeLeagueFile(file)};
+  return {name.empty() ? LeagueFileName(file.tag, file.sequence) : name, SerializeLeagueFile(file),
+          "/in/" + file.origin, file.origin};
 }
 
 std::map<std::string, int32_t> Points(const Standings& standings) {
@@ -131,7 +133,7 @@ TEST(LeagueMergeTest, RefusedFilesAreSetAsideAndOlderSeasonsDropped) {
   truncated.resize(truncated.size() / 2);
   TossResult result = TossInto(
       standings, HubConfig(),
-      {{"cut.vlg", truncated},
+      {{"cut.vlg", truncated, "", ""},
        Arriving(foreign, "foreign.vlg"),
        Arriving(impostor, "impostor.vlg"),
        Arriving(wrong_tag, "tag.vlg"),
@@ -153,6 +155,51 @@ TEST(LeagueMergeTest, RefusedFilesAreSetAsideAndOlderSeasonsDropped) {
   EXPECT_FALSE(result.changed);
   EXPECT_TRUE(standings.players.empty());
   EXPECT_EQ(standings.sequence, 0);
+}
+
+TEST(LeagueMergeTest, AFileCountsOnlyFromTheBoxOfTheLinkItsOriginNames) {
+  Standings hub;
+  hub.sequence = 3;
+  TossInto(hub, HubConfig(), {Arriving(Scores("BETA", 1, {{"BETA", 10, "2026-12-20", "B"}}))});
+  LeagueFile standings_file = StandingsFile(hub, HubConfig());
+  LeagueFile forged = Scores("BETA", 2, {{"BETA", 9999, "2026-12-21", "CHEAT"}});
+  struct Case {
+    const char* what;
+    bool at_hub;
+    LeagueFile file;
+    std::string link;  // the box it lay in; empty: the plain secure inbound
+    Outcome outcome;
+    std::string reason;
+  };
+  const std::string outside =
+      "not in a link's inbound box, so no session of that board is known to have sent it";
+  for (const Case& entry : std::vector<Case>{
+           {"a member's own file", true, forged, "2:250/3", Outcome::kApplied, ""},
+           {"a file of BETA's sent by ALPHA", true, forged, "2:250/2", Outcome::kSetAside,
+            "sent by another board than its origin (origin 2:250/3, carried by 2:250/2)"},
+           {"a member's file in the plain inbound", true, forged, "", Outcome::kSetAside,
+            outside + " (origin 2:250/3)"},
+           {"the hub's standings", false, standings_file, "2:250/1", Outcome::kApplied, ""},
+           {"standings in the plain inbound", false, standings_file, "", Outcome::kSetAside,
+            outside + " (origin 2:250/1)"},
+       }) {
+    Standings standings = entry.at_hub ? hub : Standings{};
+    Standings before = standings;
+    Arrival arrival = Arriving(entry.file, "X.vlg");
+    arrival.link = entry.link;
+    TossResult result = TossInto(standings, entry.at_hub ? HubConfig() : MemberConfig(), {arrival});
+    ASSERT_EQ(result.notes.size(), 1u) << entry.what;
+    EXPECT_EQ(result.notes[0].outcome, entry.outcome) << entry.what;
+    EXPECT_EQ(result.notes[0].folder, arrival.folder) << entry.what;
+    if (entry.outcome == Outcome::kSetAside) {
+      EXPECT_EQ(result.notes[0].reason, entry.reason) << entry.what;
+      EXPECT_FALSE(result.changed) << entry.what;
+      EXPECT_EQ(Points(standings), Points(before)) << entry.what;
+      EXPECT_EQ(standings.sequence, before.sequence) << entry.what;
+    } else {
+      EXPECT_TRUE(result.changed) << entry.what;
+    }
+  }
 }
 
 TEST(LeagueMergeTest, AMemberTakesTheHubsStandingsWhole) {

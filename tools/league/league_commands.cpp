@@ -112,15 +112,28 @@ void LogNote(const TossNote& note) {
   }
 }
 
+// Every link's box, each file tied to its link, then the plain secure
+// inbound, whose files no session vouches for.
+std::vector<Arrival> SecureArrivals(const LeagueConfig& config) {
+  std::vector<Arrival> arrivals;
+  for (const LinkBox& box : LinkBoxes(config))
+    for (Arrival& arrival : ReadArrivals(box.folder, LeagueFilesIn(box.folder))) {
+      arrival.link = box.address;
+      arrivals.push_back(std::move(arrival));
+    }
+  for (Arrival& arrival : ReadArrivals(config.inbound, LeagueFilesIn(config.inbound)))
+    arrivals.push_back(std::move(arrival));
+  return arrivals;
+}
+
 int Toss(const LeagueConfig& config) {
   Standings standings = LoadStandings(config);
   ReportNonsecure(config);
-  TossResult result =
-      TossInto(standings, config, ReadArrivals(config.inbound, LeagueFilesIn(config.inbound)));
+  TossResult result = TossInto(standings, config, SecureArrivals(config));
   bool set_aside = false;
   for (const TossNote& note : result.notes) {
     if (note.outcome != Outcome::kSetAside) continue;
-    SetAside(config.inbound, note.file, note.reason);
+    SetAside(note.folder, note.file, note.reason);
     set_aside = true;
   }
   std::string saved;
@@ -131,7 +144,7 @@ int Toss(const LeagueConfig& config) {
   for (const TossNote& note : result.notes) {
     if (note.outcome == Outcome::kSetAside) continue;
     LogNote(note);
-    RemoveFile((fs::path(config.inbound) / note.file).string());
+    RemoveFile((fs::path(note.folder) / note.file).string());
   }
   if (result.whole_asked) {
     ExportState state = LoadExportState();

@@ -2,6 +2,7 @@
 #include "league_config.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "league_file.h"
 #include "platform/text.h"
@@ -87,11 +88,66 @@ std::string ApplyMember(LeagueConfig& config, const std::vector<std::string>& wo
   std::optional<FtnAddress> address = ParseFtnAddress(words[1]);
   if (!address) return "a member's address is zone:net/node or zone:net/node.point";
   if (!ValidBoardTag(words[2])) return "a member's tag is 1 to 8 upper-case letters or digits";
-  config.members.push_back({*address, words[2], words.size() == 4 ? words[3] : ""});
+  config.members.push_back({*address, words[2], words.size() == 4 ? words[3] : "", ""});
   return "";
 }
 
-std::string Missing(const LeagueConfig& config) {
+// An "inbox ADDRESS DIR" line, kept until every member is known.
+struct BoxLine {
+  int number;
+  FtnAddress address;
+  std::string folder;
+};
+
+std::string ReadBoxLine(const std::vector<std::string>& words, int number,
+                        std::vector<BoxLine>& boxes) {
+  if (words.size() != 3) return "inbox ADDRESS DIR";
+  std::optional<FtnAddress> address = ParseFtnAddress(words[1]);
+  if (!address) return "an inbox's address is zone:net/node or zone:net/node.point";
+  boxes.push_back({number, *address, words[2]});
+  return "";
+}
+
+// Each box on its link: the member's hub, or one of the hub's members.
+std::string AttachBox(LeagueConfig& config, const BoxLine& box) {
+  std::string fault = "line " + std::to_string(box.number) + ": ";
+  if (config.role == LeagueRole::kMember) {
+    if (box.address != config.hub) return fault + "an inbox is for the hub's address";
+    config.hub_box = box.folder;
+    return "";
+  }
+  for (MemberBoard& member : config.members) {
+    if (member.address != box.address) continue;
+    member.in_box = box.folder;
+    return "";
+  }
+  return fault + "an inbox is for a member's address";
+}
+
+bool SamePlace(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  return fs::path(a).lexically_normal() / "" == fs::path(b).lexically_normal() / "";
+}
+
+// Every link has a box of its own, apart from the plain inbounds: a file's
+// box is the only witness of the session that brought it.
+std::string BoxFault(const LeagueConfig& config) {
+  std::vector<LinkBox> boxes = LinkBoxes(config);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    if (boxes[i].folder.empty()) return "no inbox for " + boxes[i].address;
+    std::vector<std::string> others = {config.inbound, config.inbound_nonsecure};
+    for (size_t j = 0; j < i; ++j) others.push_back(boxes[j].folder);
+    for (const std::string& other : others)
+      if (!other.empty() && SamePlace(boxes[i].folder, other))
+        return "the inbox of " + boxes[i].address +
+               " is an inbound or another link's box, not a folder of its own";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string MissingFromConfig(const LeagueConfig& config) {
   if (config.league.empty()) return "no league";
   if (config.tag.empty()) return "no tag";
   if (config.address.zone == 0) return "no address";
@@ -103,10 +159,8 @@ std::string Missing(const LeagueConfig& config) {
     for (const MemberBoard& member : config.members) needs_outbound |= member.file_box.empty();
   }
   if (needs_outbound && config.outbound.empty()) return "no outbound";
-  return "";
+  return BoxFault(config);
 }
-
-}  // namespace
 
 std::string FlowExtension(Flavour flavour) {
   for (const FlavourName& entry : kFlavours)
@@ -114,8 +168,32 @@ std::string FlowExtension(Flavour flavour) {
   return ".clo";
 }
 
+std::vector<LinkBox> LinkBoxes(const LeagueConfig& config) {
+  if (config.role == LeagueRole::kMember) return {{FormatFtnAddress(config.hub), config.hub_box}};
+  std::vector<LinkBox> boxes;
+  for (const MemberBoard& member : config.members)
+    boxes.push_back({FormatFtnAddress(member.address), member.in_box});
+  return boxes;
+}
+
+std::string DefaultLinkBox(const std::string& inbound, const FtnAddress& link) {
+  std::string name = "league-from-" + FormatFtnAddress(link);
+  for (char& c : name)
+    if (c == ':' || c == '/') c = '.';
+  return (std::filesystem::path(inbound) / name).string();
+}
+
 ConfigRead ParseLeagueConfig(std::string_view text) {
+  ConfigRead read = ParseLeagueConfigLines(text);
+  if (!read.config) return read;
+  if (std::string missing = MissingFromConfig(*read.config); !missing.empty())
+    return {std::nullopt, missing};
+  return read;
+}
+
+ConfigRead ParseLeagueConfigLines(std::string_view text) {
   LeagueConfig config;
+  std::vector<BoxLine> boxes;
   int number = 0;
   for (const std::string& line : SplitLines(text)) {
     ++number;
@@ -124,6 +202,8 @@ ConfigRead ParseLeagueConfig(std::string_view text) {
     std::string fault;
     if (words[0] == "member") {
       fault = ApplyMember(config, words);
+    } else if (words[0] == "inbox") {
+      fault = ReadBoxLine(words, number, boxes);
     } else if (words.size() != 2) {
       fault = words[0] + " takes one value";
     } else {
@@ -131,7 +211,8 @@ ConfigRead ParseLeagueConfig(std::string_view text) {
     }
     if (!fault.empty()) return {std::nullopt, "line " + std::to_string(number) + ": " + fault};
   }
-  if (std::string missing = Missing(config); !missing.empty()) return {std::nullopt, missing};
+  for (const BoxLine& box : boxes)
+    if (std::string fault = AttachBox(config, box); !fault.empty()) return {std::nullopt, fault};
   return {config, ""};
 }
 
@@ -154,6 +235,8 @@ std::string FormatLeagueConfig(const LeagueConfig& config) {
     if (!member.file_box.empty()) text += " " + member.file_box;
     text += "\n";
   }
+  for (const LinkBox& box : LinkBoxes(config))
+    if (!box.folder.empty()) text += "inbox " + box.address + " " + box.folder + "\n";
   return text;
 }
 

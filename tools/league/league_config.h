@@ -16,12 +16,20 @@ enum class LeagueRole { kMember, kHub };
 enum class Flavour { kNormal, kCrash, kHold, kDirect };
 
 /// A board of the league as the hub knows it; its file box when files for it
-/// go there instead of the outbound.
+/// go there instead of the outbound; its inbound box, where the mailer puts
+/// what that board's own session brings.
 struct MemberBoard {
   FtnAddress address;
   std::string tag;
   std::string file_box;
+  std::string in_box;
   bool operator==(const MemberBoard&) const = default;
+};
+
+/// A link's inbound box: whatever lies there came in that link's session.
+struct LinkBox {
+  std::string address;  // the link's, as a league file's origin names it
+  std::string folder;
 };
 
 struct LeagueConfig {
@@ -35,6 +43,7 @@ struct LeagueConfig {
   std::string inbound_nonsecure;  // only looked at to report what lies there
   Flavour flavour = Flavour::kCrash;
   std::string file_box;  // a member's box for the hub, instead of the outbound
+  std::string hub_box;   // a member's inbound box for its hub's session
   int64_t first_season = 1;
   std::vector<MemberBoard> members;  // the hub's
   bool operator==(const LeagueConfig&) const = default;
@@ -48,7 +57,18 @@ struct ConfigRead {
 
 /// "key value" lines; "#" starts a comment line. Every value is checked.
 ConfigRead ParseLeagueConfig(std::string_view text);
+/// The lines alone, not yet checked for what a whole configuration needs
+/// (setup fills in the boxes it derives first).
+ConfigRead ParseLeagueConfigLines(std::string_view text);
+/// What a configuration lacks, in words, or empty.
+std::string MissingFromConfig(const LeagueConfig& config);
 std::string FormatLeagueConfig(const LeagueConfig& config);
+
+/// Each link's inbound box: a member's hub, or every member at the hub.
+std::vector<LinkBox> LinkBoxes(const LeagueConfig& config);
+
+/// The box setup gives a link: a folder of the secure inbound named for it.
+std::string DefaultLinkBox(const std::string& inbound, const FtnAddress& link);
 
 /// The flow file's extension of a flavour (".clo", ...).
 std::string FlowExtension(Flavour flavour);

@@ -167,6 +167,9 @@ std::string RejectionText(LeagueRejection rejection) {
     case LeagueRejection::kForeignLeague: return "from another league";
     case LeagueRejection::kUnknownSender: return "from a board this league does not know";
     case LeagueRejection::kSeasonNotBegun: return "from a season the hub has not begun";
+    case LeagueRejection::kOutsideLinkBox:
+      return "not in a link's inbound box, so no session of that board is known to have sent it";
+    case LeagueRejection::kCarriedByAnother: return "sent by another board than its origin";
   }
   return "rejected";
 }

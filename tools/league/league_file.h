@@ -59,6 +59,8 @@ enum class LeagueRejection {
   kForeignLeague,
   kUnknownSender,
   kSeasonNotBegun,
+  kOutsideLinkBox,    // in the plain secure inbound: no link's session is known to have brought it
+  kCarriedByAnother,  // its origin is not the link whose box it came in
 };
 
 /// The rejection in words, for the log.

@@ -14,8 +14,9 @@ namespace {
 
 constexpr const char* kHelp = R"(Usage: vistrels-league COMMAND [--game-dir=DIR]
   export [--whole]   make this board's league file and queue it for the hub
-  toss               check and merge the league files in the secure inbound;
-                     the hub then queues the standings for every member
+  toss               check and merge the league files in each link's inbound
+                     box (a file counts only from its origin's own box); the
+                     hub then queues the standings for every member
   standings          print the league top ten; write LEAGUE.BLT and LEAGUEG.BLT
   new-season         (hub) begin the next season: standings emptied, sent out
   setup --key=value...  write league.cfg and print the binkd.conf lines:
@@ -23,12 +24,15 @@ constexpr const char* kHelp = R"(Usage: vistrels-league COMMAND [--game-dir=DIR]
       --role=member --hub=Z:N/F --outbound=DIR | --filebox=DIR
       --role=hub --outbound=DIR --member=Z:N/F,TAG[,FILEBOX] ...
       [--inbound-nonsecure=DIR] [--flavour=normal|crash|hold|direct]
-      [--season=N] [--password=PW] [--hub-host=HOST:PORT] [--program=PATH]
+      [--season=N] [--hub-host=HOST:PORT] [--program=PATH]
+      [--password=WORD (member) | --password=ADDRESS:WORD ... (hub)]
+      without one, each link's session password is made at random; a member
+      also takes it from VISTRELS_LEAGUE_PASSWORD (kept off the command line)
   --help             this text
 
-The game directory (default: the current one) holds league.cfg, the
-standings league.std, the export state league.exp, league.log and the
-folders league/out and league/bad.
+The game directory (default: the current one) holds league.cfg (never a
+password), the standings league.std, the export state league.exp,
+league.log and the folders league/out and league/bad.
 
 Exit status: 0 done, 1 no or a wrong league.cfg, 2 wrong usage, 3 a league
 file set aside (the rest applied), 4 the league's own files damaged,

@@ -8,9 +8,20 @@ namespace vistrels {
 namespace {
 
 struct Checked {
-  std::string file;
+  std::string file, folder, link;
   LeagueFile league;
 };
+
+// A file is its origin's only when that origin's own session brought it.
+std::optional<std::string> NotItsLinks(const Checked& entry) {
+  if (entry.link.empty())
+    return RejectionText(LeagueRejection::kOutsideLinkBox) + " (origin " + entry.league.origin +
+           ")";
+  if (entry.league.origin != entry.link)
+    return RejectionText(LeagueRejection::kCarriedByAnother) + " (origin " + entry.league.origin +
+           ", carried by " + entry.link + ")";
+  return std::nullopt;
+}
 
 bool KnownSender(const LeagueFile& file, const LeagueConfig& config) {
   if (config.role == LeagueRole::kMember)
@@ -68,11 +79,12 @@ TossResult TossInto(Standings& standings, const LeagueConfig& config,
   for (Arrival& arrival : arrivals) {
     LeagueParse parsed = ParseLeagueFile(arrival.bytes);
     if (const auto* failure = std::get_if<LeagueParseFailure>(&parsed)) {
-      result.notes.push_back({arrival.file, Outcome::kSetAside,
+      result.notes.push_back({arrival.file, arrival.folder, Outcome::kSetAside,
                               RejectionText(failure->rejection) + " (" + failure->detail + ")"});
       continue;
     }
-    checked.push_back({arrival.file, std::move(std::get<LeagueFile>(parsed))});
+    checked.push_back(
+        {arrival.file, arrival.folder, arrival.link, std::move(std::get<LeagueFile>(parsed))});
     arrival.bytes.clear();
   }
   std::stable_sort(checked.begin(), checked.end(), [](const Checked& a, const Checked& b) {
@@ -81,18 +93,20 @@ TossResult TossInto(Standings& standings, const LeagueConfig& config,
   });
   for (const Checked& entry : checked) {
     const LeagueFile& file = entry.league;
-    if (std::optional<std::string> refusal = Refusal(file, config, standings)) {
-      result.notes.push_back({entry.file, Outcome::kSetAside, *refusal});
+    std::optional<std::string> refusal = NotItsLinks(entry);
+    if (!refusal) refusal = Refusal(file, config, standings);
+    if (refusal) {
+      result.notes.push_back({entry.file, entry.folder, Outcome::kSetAside, *refusal});
       continue;
     }
     if (file.season < standings.season) {
-      result.notes.push_back({entry.file, Outcome::kOlderSeason,
+      result.notes.push_back({entry.file, entry.folder, Outcome::kOlderSeason,
                               "season " + std::to_string(file.season) + " is over"});
       continue;
     }
     int64_t last = standings.seen.contains(file.origin) ? standings.seen[file.origin] : 0;
     if (file.sequence <= last) {
-      result.notes.push_back({entry.file, Outcome::kDuplicate,
+      result.notes.push_back({entry.file, entry.folder, Outcome::kDuplicate,
                               "file " + std::to_string(file.sequence) + " from " + file.origin +
                                   " was applied already"});
       continue;
@@ -108,7 +122,7 @@ TossResult TossInto(Standings& standings, const LeagueConfig& config,
       result.whole_asked |=
           new_season || standings.wanted.contains(FormatFtnAddress(config.address));
     }
-    result.notes.push_back({entry.file, Outcome::kApplied, gap});
+    result.notes.push_back({entry.file, entry.folder, Outcome::kApplied, gap});
     result.changed = true;
   }
   if (result.changed && config.role == LeagueRole::kHub) ++standings.sequence;

@@ -14,6 +14,8 @@ namespace vistrels {
 struct Arrival {
   std::string file;  // its name
   std::string bytes;
+  std::string folder;  // where it lay
+  std::string link;    // the address of the link whose box it lay in; empty outside every box
 };
 
 enum class Outcome {
@@ -25,6 +27,7 @@ enum class Outcome {
 
 struct TossNote {
   std::string file;
+  std::string folder;
   Outcome outcome;
   std::string reason;  // for kSetAside: why; for kApplied: a gap before it, if any
 };
@@ -36,7 +39,8 @@ struct TossResult {
 };
 
 /// Merges the arrivals into the standings by the configuration's role: the
-/// hub takes member boards' scores, a member takes its hub's standings.
+/// hub takes member boards' scores, a member takes its hub's standings; each
+/// only from the box of the link its origin names.
 TossResult TossInto(Standings& standings, const LeagueConfig& config,
                     std::vector<Arrival> arrivals);
 

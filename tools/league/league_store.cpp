@@ -109,7 +109,7 @@ std::vector<Arrival> ReadArrivals(const std::string& folder,
   for (const std::string& name : names) {
     try {
       if (std::optional<std::string> bytes = ReadFileBytes((fs::path(folder) / name).string()))
-        arrivals.push_back({name, std::move(*bytes)});
+        arrivals.push_back({name, std::move(*bytes), folder, ""});
     } catch (const RuntimeError&) {
       LogLeague("toss: " + name + ": cannot be read, left in the inbound");
     }
