@@ -10,16 +10,12 @@ import socket
 import subprocess
 import time
 
-import pyte
-
 from game_files import SOURCE_DIR, VISTRELS
-from session import CallerSession
-from tmux_session import Tmux
+from telnet_session import TELNET, PaneCall, PaneClient
 from waits import WAIT, wait_until
 
 UNIT_DIR = os.path.join(SOURCE_DIR, "packaging", "systemd")
 RLOGIN = shutil.which("rsh-redone-rlogin") or shutil.which("rlogin")
-TELNET = shutil.which("inetutils-telnet") or shutil.which("telnet")
 
 
 def unit_path(name):
@@ -75,20 +71,15 @@ def wait_listening(port):
     wait_until(listening, "saw the door server listen on port %d" % port)
 
 
-class PaneClient:
-    """The caller's end: a client program in a tmux pane, started once the
-    server listens; what it writes to its terminal is read from the pane's log."""
+class ServerClient(PaneClient):
+    """A client program in a tmux pane dialling the door server, started once
+    the server listens."""
 
     def __init__(self, game, port, client):
-        self.port, self.client = port, client
-        self.game = game
-        self.screen_log = game.file("client-screen.log")
-        open(self.screen_log, "wb").close()
-        self.tmux = Tmux(80, 25)
-        self.fd = None  # read from the pane's log, typed into with tmux
+        super().__init__(game, "client-screen.log", "the client")
+        self.port, self.client, self.game = port, client, game
         self.stdin = self.stdout = subprocess.DEVNULL
         self.pass_fds = ()
-        self.log_read = 0
 
     def door_started(self):
         wait_listening(self.port)
@@ -98,32 +89,16 @@ class PaneClient:
         self.tmux.pipe_to(self.screen_log)
         self.tmux.keys("Enter")
 
-    def read(self):
-        with open(self.screen_log, "rb") as log:
-            log.seek(self.log_read)
-            data = log.read()
-        self.log_read += len(data)
-        return data
-
     def gone(self):
         return self.tmux.format("#{pane_dead}") == "1"
 
-    def report(self):
-        return ["the client's pane (tmux):\n" + self.tmux.shown()]
 
-    def hang_up(self):
-        self.tmux.kill()
-
-    def close(self):
-        self.tmux.kill()
-
-
-class PaneSession(CallerSession):
+class PaneSession(PaneCall):
     """A call through a real client in tmux to a door server: `server` is the
     server's command line, `client` the client's (its port filled in)."""
 
     def __init__(self, game, server, client, port, encoding="utf-8"):
-        self.client = PaneClient(game, port, client)
+        self.client = ServerClient(game, port, client)
         self.tmux = self.client.tmux
         try:
             super().__init__(game, command=server, line=self.client, encoding=encoding)
@@ -132,26 +107,9 @@ class PaneSession(CallerSession):
                 self.kill()  # a server whose client never dialled is not left serving
             self.client.close()
             raise
-        self.terminal = pyte.Screen(80, 25)  # the client's terminal answers the door itself
-        self.stream = pyte.Stream(self.terminal)
-
-    def read_some(self, seconds):
-        time.sleep(seconds)
-        data = self.client.read()
-        self.received += data
-        self.stream.feed(self.decoder.decode(data))
-        return True
-
-    pump = read_some
 
     def door_ended(self):
         return self.client.gone()
-
-    def type(self, text):
-        self.tmux.text(text)
-
-    def press(self, *keys):
-        self.tmux.keys(*keys)
 
     def wait_client_gone(self):
         deadline = time.monotonic() + WAIT
