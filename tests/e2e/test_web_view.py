@@ -49,7 +49,9 @@ class WebViewInABrowser(DoorTest):
     def assert_page_shows_the_callers_screen(self, moment):
         self.call.settle()
         caller = [self.call.row(r) for r in range(1, 26)]
-        expression = "JSON.stringify(%s) === %s" % (ROWS, json.dumps(json.dumps(caller)))
+        # Written as JSON.stringify writes it: no blanks between items, every glyph as it is.
+        written = json.dumps(caller, ensure_ascii=False, separators=(",", ":"))
+        expression = "JSON.stringify(%s) === %s" % (ROWS, json.dumps(written))
         try:
             self.browser.wait_for(expression, "the caller's screen " + moment)
         except AssertionError:
