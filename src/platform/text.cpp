@@ -1,5 +1,7 @@
-// Small text helpers every area uses: trimming blanks, upper case, lines.
+// Small text helpers every area uses: trimming blanks, upper case, lines, words.
 #include "platform/text.h"
+
+#include <algorithm>
 
 namespace vistrels {
 
@@ -34,6 +36,19 @@ std::vector<std::string> SplitLines(std::string_view text) {
     start = end + 1;
   }
   return lines;
+}
+
+std::vector<std::string> SplitWords(std::string_view line) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < line.size()) {
+    size_t start = line.find_first_not_of(" \t", at);
+    if (start == std::string_view::npos) break;
+    size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    words.emplace_back(line.substr(start, end - start));
+    at = end;
+  }
+  return words;
 }
 
 }  // namespace vistrels

@@ -1,4 +1,4 @@
-// Small text helpers every area uses: trimming blanks, upper case, lines.
+// Small text helpers every area uses: trimming blanks, upper case, lines, words.
 #pragma once
 #include <string>
 #include <string_view>
@@ -15,6 +15,8 @@ std::string UpperCase(std::string_view text);
 /// The lines of a text, each ended by CR LF or LF alone (the end not kept);
 /// a last line without an end counts too.
 std::vector<std::string> SplitLines(std::string_view text);
+/// The words of a line: the runs of text between blanks and tabs.
+std::vector<std::string> SplitWords(std::string_view line);
 
 inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;

@@ -10,19 +10,6 @@
 namespace vistrels {
 namespace {
 
-std::vector<std::string> Words(std::string_view line) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (at < line.size()) {
-    size_t start = line.find_first_not_of(" \t", at);
-    if (start == std::string_view::npos) break;
-    size_t end = std::min(line.find_first_of(" \t", start), line.size());
-    words.emplace_back(line.substr(start, end - start));
-    at = end;
-  }
-  return words;
-}
-
 // The line's board added to `boards`, or what is wrong with the line.
 std::string TakeLine(const std::vector<std::string>& words, MemberBoards& boards) {
   std::optional<std::string> tag = BoardTag(words[0]);
@@ -61,7 +48,7 @@ MemberBoardsRead ParseMemberBoards(std::string_view text, std::string_view file_
   MemberBoards boards;
   std::vector<std::string> lines = SplitLines(text);
   for (size_t number = 1; number <= lines.size(); ++number) {
-    std::vector<std::string> words = Words(lines[number - 1]);
+    std::vector<std::string> words = SplitWords(lines[number - 1]);
     if (words.empty() || words[0][0] == '#') continue;
     std::string fault = TakeLine(words, boards);
     if (!fault.empty()) {

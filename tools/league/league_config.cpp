@@ -31,19 +31,6 @@ std::string_view FlavourText(Flavour flavour) {
   return "crash";
 }
 
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t start = text.find_first_not_of(" \t", at);
-    if (start == std::string_view::npos) break;
-    size_t end = text.find_first_of(" \t", start);
-    words.emplace_back(text.substr(start, end - start));
-    at = end == std::string_view::npos ? text.size() : end;
-  }
-  return words;
-}
-
 // One line's value set on the configuration; the fault, or empty.
 std::string Apply(LeagueConfig& config, const std::string& key, const std::string& value) {
   if (key == "league") {
@@ -197,7 +184,7 @@ ConfigRead ParseLeagueConfigLines(std::string_view text) {
   int number = 0;
   for (const std::string& line : SplitLines(text)) {
     ++number;
-    std::vector<std::string> words = Words(line);
+    std::vector<std::string> words = SplitWords(line);
     if (words.empty() || words[0].starts_with('#')) continue;
     std::string fault;
     if (words[0] == "member") {
