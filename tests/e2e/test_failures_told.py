@@ -12,7 +12,6 @@ import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -21,7 +20,8 @@ from caller_lines import Pty, SocketPair  # noqa: E402
 from diagnosis import DoorTest  # noqa: E402
 from game_files import GameFiles  # noqa: E402
 from session import CallerSession  # noqa: E402
-from test_write_failures import fill_the_disk, mount_small_filesystem, read_only  # noqa: E402
+from test_write_failures import (fill_the_disk, game_on_a_small_filesystem,  # noqa: E402
+                                 read_only, run_each)
 
 NOBODY = 65534
 START_FAILED = "The door could not start. The sysop has been told."
@@ -233,30 +233,18 @@ class FailuresTold(DoorTest):
         runs += [(CASES[0], "inetd", SYSTEM_LOG_OFF), (CASES[6], "pty", SYSTEM_LOG_OFF),
                  (CASES[0], "pty-joined", {}), (CASES[4], "pty-joined", {})]
         paths = [q.make_game_dir() for _ in runs]
-        small = mount_small_filesystem()
-        if small:
-            game = os.path.join(small, "game")
-            os.mkdir(game)
-            paths.append(q.make_game_dir(game))
-            runs.append((FULL_DISK, "pty", {}))
         failures = []
-        try:
-            threads = [threading.Thread(target=self.run_case, args=(p, *run, failures))
-                       for p, run in zip(paths, runs)]
-            for thread in threads:
-                thread.start()
-            for thread in threads:
-                thread.join()
-            self.assertEqual(failures, [], "\n".join("%s: %s" % f for f in failures))
-        finally:
-            for path in paths:
-                subprocess.run(["chmod", "-R", "u+rwx", path])
-                shutil.rmtree(path, ignore_errors=True)
-            if small:
-                subprocess.run(["umount", small])
-                os.rmdir(small)
-        if not small:
-            print("no small filesystem could be mounted: the full-disk case was skipped")
+        with game_on_a_small_filesystem() as small_game:
+            if small_game:
+                paths.append(small_game)
+                runs.append((FULL_DISK, "pty", {}))
+            try:
+                run_each(self.run_case, [(p, *run, failures) for p, run in zip(paths, runs)])
+                self.assertEqual(failures, [], "\n".join("%s: %s" % f for f in failures))
+            finally:
+                for path in paths:
+                    subprocess.run(["chmod", "-R", "u+rwx", path])
+                    shutil.rmtree(path, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """A write that fails at each write of a call (a read-only file, a file-size
 limit, a full disk): the error is logged, the old files stay whole, the door
 exits with the status of a failure and leaves no temporary file."""
+import contextlib
 import os
 import shutil
 import subprocess
@@ -68,6 +69,33 @@ def mount_small_filesystem():
     return point
 
 
+@contextlib.contextmanager
+def game_on_a_small_filesystem():
+    """A game directory on a 128 KiB tmpfs, unmounted afterwards; None (and a
+    line saying the full-disk case was skipped) where mounting is not allowed."""
+    point = mount_small_filesystem()
+    if not point:
+        yield None
+        print("no small filesystem could be mounted: the full-disk case was skipped")
+        return
+    try:
+        game = os.path.join(point, "game")
+        os.mkdir(game)
+        yield q.make_game_dir(game)
+    finally:
+        subprocess.run(["umount", point])
+        os.rmdir(point)
+
+
+def run_each(target, argument_lists):
+    """target(*arguments) for each list at once, a thread each; returns when all have."""
+    threads = [threading.Thread(target=target, args=arguments) for arguments in argument_lists]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
 class WriteFailures(DoorTest):
     def run_scenario(self, path, scenario, failures):
         name, sabotage, stage, code, kept, options = scenario
@@ -100,29 +128,18 @@ class WriteFailures(DoorTest):
     def test_each_write_failing(self):
         paths = [q.make_game_dir() for _ in SCENARIOS]
         failures = []
-        small = mount_small_filesystem()
         scenarios = list(SCENARIOS)
-        if small:
-            game = os.path.join(small, "game")
-            os.mkdir(game)
-            paths.append(q.make_game_dir(game))
-            scenarios.append(("full disk at the quit", fill_the_disk, "quit", 61, "Wexlan.BLT", {}))
-        try:
-            threads = [threading.Thread(target=self.run_scenario, args=(p, s, failures))
-                       for p, s in zip(paths, scenarios)]
-            for thread in threads:
-                thread.start()
-            for thread in threads:
-                thread.join()
-            self.assertEqual(failures, [])
-        finally:
-            for path in paths:
-                shutil.rmtree(path, ignore_errors=True)
-            if small:
-                subprocess.run(["umount", small])
-                os.rmdir(small)
-        if not small:
-            print("no small filesystem could be mounted: the full-disk case was skipped")
+        with game_on_a_small_filesystem() as small_game:
+            if small_game:
+                paths.append(small_game)
+                scenarios.append(("full disk at the quit", fill_the_disk, "quit", 61,
+                                  "Wexlan.BLT", {}))
+            try:
+                run_each(self.run_scenario, [(p, s, failures) for p, s in zip(paths, scenarios)])
+                self.assertEqual(failures, [])
+            finally:
+                for path in paths:
+                    shutil.rmtree(path, ignore_errors=True)
 
 
 if __name__ == "__main__":
