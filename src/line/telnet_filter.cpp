@@ -108,6 +108,14 @@ void TelnetFilter::OnEvent(telnet_t*, telnet_event_t* event, void* self) {
   }
 }
 
+// A command after IAC (other than SB) is kept for libtelnet with its IAC;
+// WILL to DONT are followed by an option.
+void TelnetFilter::KeepCommand(unsigned char byte, std::string& kept) {
+  scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
+  command_ = byte;
+  kept += static_cast<char>(TELNET_IAC);
+}
+
 // The received bytes without their subnegotiations: none is for the door,
 // and libtelnet would act on some (a compression start makes it inflate the
 // rest of the stream) and read the rest of one longer than its buffer as
@@ -129,9 +137,7 @@ std::string TelnetFilter::WithoutSubnegotiations(std::string_view bytes) {
           scan_ = Scan::kSubnegotiationOption;
           continue;
         }
-        scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
-        command_ = byte;
-        kept += static_cast<char>(TELNET_IAC);
+        KeepCommand(byte, kept);
         break;
       case Scan::kOption:
         // libtelnet reports no refusal of an offer; this one is waited for.
@@ -173,9 +179,7 @@ std::string TelnetFilter::WithoutSubnegotiations(std::string_view bytes) {
           scan_ = Scan::kSubnegotiationOption;
           continue;
         }
-        scan_ = byte >= TELNET_WILL && byte <= TELNET_DONT ? Scan::kOption : Scan::kData;
-        command_ = byte;
-        kept += static_cast<char>(TELNET_IAC);
+        KeepCommand(byte, kept);
         break;
     }
     kept += c;

@@ -68,6 +68,7 @@ class TelnetFilter {
 
   static void OnEvent(telnet_t* telnet, telnet_event_t* event, void* self);
   std::string WithoutSubnegotiations(std::string_view bytes);
+  void KeepCommand(unsigned char byte, std::string& kept);
   void KeepData(std::string_view bytes);
   void NoteAnswer(unsigned char answered_command, unsigned char option);
   void NoteEnvironment(const telnet_event_t& event);
