@@ -5,16 +5,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/score_file.h"
+#include "median_time.h"
 
 namespace {
 
@@ -22,19 +20,6 @@ const vistrels::GameFiles kHomeFiles = vistrels::GameFilesFor("", "Wexlan");
 
 constexpr int kRuns = 15;
 constexpr const char* kCaller = "Wanted Caller";
-
-double MedianMilliseconds(const std::function<void()>& body) {
-  std::vector<double> times;
-  for (int run = 0; run < kRuns; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    body();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 void WriteScoreFile(long count) {
   std::ofstream out("wexlan.usr", std::ios::binary);
@@ -69,8 +54,8 @@ int main() {
     vistrels::ScoreRecord found =
         vistrels::FindOrAddCaller(kHomeFiles, kCaller);  // warms the cache
     if (found.number != count) std::printf("wrong record %lld\n", (long long)found.number);
-    double find = MedianMilliseconds([] { vistrels::FindOrAddCaller(kHomeFiles, kCaller); });
-    double read = MedianMilliseconds(ReadThrough);
+    double find = MedianMilliseconds(kRuns, [] { vistrels::FindOrAddCaller(kHomeFiles, kCaller); });
+    double read = MedianMilliseconds(kRuns, ReadThrough);
     std::printf(
         "%8ld score records: find the caller %.2f ms, read the file through %.2f ms "
         "(ratio %.1f)\n",

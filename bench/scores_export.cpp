@@ -6,12 +6,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,23 +16,11 @@
 #include "game/score_export.h"
 #include "game/score_file.h"
 #include "game/score_ranking.h"
+#include "median_time.h"
 
 namespace {
 
 constexpr int kRuns = 9;
-
-double MedianMilliseconds(const std::function<void()>& body) {
-  std::vector<double> times;
-  for (int run = 0; run < kRuns; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    body();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 // Players with scores spread over 0-99,999, in no order.
 void WriteScoreFile(long count) {
@@ -78,11 +63,11 @@ int main() {
   for (long count : {10000L, 1000000L}) {
     WriteScoreFile(count);
     ReadOnce();
-    double floor = MedianMilliseconds(ReadOnce);
-    double ansi = MedianMilliseconds([] { Export(vistrels::ExportFormat::kAnsi); });
-    double html = MedianMilliseconds([] { Export(vistrels::ExportFormat::kHtml); });
-    double json = MedianMilliseconds([] { Export(vistrels::ExportFormat::kJson); });
-    double list = MedianMilliseconds([] {
+    double floor = MedianMilliseconds(kRuns, ReadOnce);
+    double ansi = MedianMilliseconds(kRuns, [] { Export(vistrels::ExportFormat::kAnsi); });
+    double html = MedianMilliseconds(kRuns, [] { Export(vistrels::ExportFormat::kHtml); });
+    double json = MedianMilliseconds(kRuns, [] { Export(vistrels::ExportFormat::kJson); });
+    double list = MedianMilliseconds(kRuns, [] {
       if (vistrels::RankedScores(SIZE_MAX).empty()) std::abort();
     });
     std::printf(
