@@ -125,6 +125,13 @@ class Pipes:
         self.hang_up()
 
 
+
+def free_port():
+    """A loopback TCP port nobody listens on now."""
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
 class Dial:
     """A TCP connection the caller makes to a door server the test starts
     (the command), as soon as it listens on the port."""

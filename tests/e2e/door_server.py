@@ -6,10 +6,10 @@ client (rlogin or telnet) in tmux dialling it, its screen read through pyte."""
 import os
 import shlex
 import shutil
-import socket
 import subprocess
 import time
 
+from caller_lines import free_port
 from game_files import SOURCE_DIR, VISTRELS
 from telnet_session import TELNET, PaneCall, PaneClient
 from waits import WAIT, wait_until
@@ -45,14 +45,6 @@ def admit_member_boards(game, tags, address="127.0.0.1"):
         f.write("# the boards this door server serves\n")
         for tag in tags:
             f.write("%s %s\n" % (tag, address))
-
-
-def free_port():
-    probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    return port
 
 
 def socat_server(port, command, fork=True):

@@ -11,6 +11,7 @@ import socket
 import subprocess
 import tempfile
 
+from caller_lines import free_port
 from game_files import BINARY_DIR, GameDirectory
 from waits import wait_until
 
@@ -19,12 +20,6 @@ BINKD = "/usr/sbin/binkd"
 LEAGUE = "VTL"
 SEASON = 2
 HUB_ADDRESS = "2:250/1"
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def league_tool(game, *args, check=True, env=None):

@@ -4,12 +4,11 @@ end. One node, one call: a second call on a busy node is turned away on
 both sides while the first plays on, a killed door frees its node, and the
 door server's door-node.sh takes the same lock the door holds."""
 import os
-import socket
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from caller_lines import Dial, NoCaller  # noqa: E402
+from caller_lines import Dial, NoCaller, free_port  # noqa: E402
 from diagnosis import DoorTest  # noqa: E402
 from game_files import BINARY_DIR, SOURCE_DIR, GameDirectory, file_text  # noqa: E402
 from session import CallerSession  # noqa: E402
@@ -92,10 +91,7 @@ class NoCallerTest(DoorTest):
 
     def test_the_door_servers_script_holds_the_doors_own_lock(self):
         script = os.path.join(SOURCE_DIR, "data/door-node.sh")
-        probe = socket.socket()
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-        probe.close()
+        port = free_port()
         path = BINARY_DIR + os.pathsep + os.environ.get("PATH", "")
         served = self.call(command=["socat", "TCP-LISTEN:%d,bind=127.0.0.1,reuseaddr" % port,
                                     "EXEC:%s %s 2,nofork" % (script, self.game.path)],

@@ -16,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from caller_lines import Dial, Handle, Pipes  # noqa: E402
+from caller_lines import Dial, Handle, Pipes, free_port  # noqa: E402
 from diagnosis import DoorTest  # noqa: E402
 from game_files import (BINARY_DIR, SOURCE_DIR, VISTRELS, GameDirectory,  # noqa: E402
                         door32_sys_lines, door_sys_lines, write_config, write_lines)
@@ -69,14 +69,6 @@ def guide_script(name):
         if block.startswith("#!/bin/sh\n# /bbs/doors/vistrels/%s " % name):
             return block
     raise AssertionError("the guide gives no script %s" % name)
-
-
-def free_port():
-    probe = socket.socket()
-    probe.bind(("127.0.0.1", 0))
-    port = probe.getsockname()[1]
-    probe.close()
-    return port
 
 
 def node_is_free(lock_path):

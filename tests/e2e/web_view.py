@@ -10,6 +10,7 @@ import struct
 import subprocess
 import time
 
+from caller_lines import free_port
 from game_files import BINARY_DIR
 from waits import WAIT
 
@@ -21,12 +22,6 @@ def readable(connection, seconds):
     poller = select.poll()
     poller.register(connection, select.POLLIN)
     return bool(poller.poll(seconds * 1000))
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def rss_kib(pid):
