@@ -160,6 +160,19 @@ class TelnetLogins(DoorTest):
             b'Trevane: door server login "[a.b]Ann" refused'))
 
 
+def rlogin_call(test, tcp_start=b""):
+    """A raw RLogin caller of test.game through the RLogin unit's command, one
+    connection (socat becomes the door, so its exit status is the door's),
+    sent tcp_start first."""
+    port = free_port()
+    server = socat_server(port, unit_command("vistrels-rlogin@.service"), fork=False)
+    call = CallerSession(test.game, command=server, line=Dial(port), answers=False)
+    test.addCleanup(call.close)
+    if tcp_start:
+        call.write(tcp_start)
+    return call
+
+
 class RloginStarts(DoorTest):
     """One connection each, socat becoming the door, so its exit status is
     the door's; the caller a raw RLogin client."""
@@ -172,13 +185,7 @@ class RloginStarts(DoorTest):
         self.before = set(os.listdir(self.game.path))
 
     def call(self, tcp_start=b""):
-        port = free_port()
-        server = socat_server(port, unit_command("vistrels-rlogin@.service"), fork=False)
-        call = CallerSession(self.game, command=server, line=Dial(port), answers=False)
-        self.addCleanup(call.close)
-        if tcp_start:
-            call.write(tcp_start)
-        return call
+        return rlogin_call(self, tcp_start)
 
     def test_hostile_logins_are_refused_and_nothing_is_written_outside(self):
         cases = [
@@ -258,11 +265,7 @@ class MemberBoards(DoorTest):
         admit_member_boards(self.game, ["AAA", "BBB"])
 
     def call(self, login):
-        port = free_port()
-        server = socat_server(port, unit_command("vistrels-rlogin@.service"), fork=False)
-        call = CallerSession(self.game, command=server, line=Dial(port), answers=False)
-        self.addCleanup(call.close)
-        call.write(b"\0bob\0" + login + b"\0ansi/38400\0")
+        call = rlogin_call(self, b"\0bob\0" + login + b"\0ansi/38400\0")
         call.wait_for("Your Choice? >", row=20)
         return call
 
