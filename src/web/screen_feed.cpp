@@ -21,7 +21,7 @@ std::string RowText(const PcScreen& screen, int row, int first, int last) {
 
 std::string Run(const PcScreen& screen, int row, int first, int last) {
   std::string run = "[" + std::to_string(row) + "," + std::to_string(first) + "," +
-                    JsonString(Cp437Glyphs(RowText(screen, row, first, last))) + ",[";
+                    JsonString(PcGlyphsToUtf8(RowText(screen, row, first, last))) + ",[";
   for (int column = first; column <= last; ++column) {
     if (column > first) run += ',';
     run += std::to_string(screen.At(row, column).attr);

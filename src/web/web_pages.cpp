@@ -132,7 +132,7 @@ std::string TopTenPage(const std::optional<TopTenList>& list) {
   if (!list) return Layout("Vistrels: top ten", "<p>There is no top ten yet.</p>");
   std::string body = "<table id=\"top-ten\"><tr><th>Place</th><th>Name</th><th>Points</th></tr>";
   for (size_t i = 0; i < kTopTenPlaces; ++i)
-    body += "<tr>" + TableCell(std::to_string(i + 1)) + TableCell(Cp437Glyphs(list->names[i])) +
+    body += "<tr>" + TableCell(std::to_string(i + 1)) + TableCell(PcGlyphsToUtf8(list->names[i])) +
             TableCell(std::to_string(list->scores[i])) + "</tr>";
   return Layout("Vistrels: top ten", body + "</table>");
 }

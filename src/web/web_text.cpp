@@ -25,12 +25,6 @@ std::string JsonString(std::string_view utf8) {
   return out + "\"";
 }
 
-std::string Cp437Glyphs(std::string_view cp437) {
-  std::string out;
-  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
-  return out;
-}
-
 std::string MaskName(std::string_view cp437, std::string_view name) {
   std::string text(cp437);
   size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');

@@ -31,10 +31,10 @@ TEST(WebText, JsonStringEscapesQuotesControlsAndTags) {
   for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.json;
 }
 
-TEST(WebText, Cp437GlyphsShowsEveryCode) {
-  EXPECT_EQ(Cp437Glyphs("A\xC9\xCD\xBB"), "A╔═╗");
-  EXPECT_EQ(Cp437Glyphs(std::string("\x01\0\x1b", 3)), "☺ ←");
-  EXPECT_EQ(Cp437Glyphs("\x81"), "ü");
+TEST(WebText, PcGlyphsShowEveryCode) {
+  EXPECT_EQ(PcGlyphsToUtf8("A\xC9\xCD\xBB"), "A╔═╗");
+  EXPECT_EQ(PcGlyphsToUtf8(std::string("\x01\0\x1b", 3)), "☺ ←");
+  EXPECT_EQ(PcGlyphsToUtf8("\x81"), "ü");
 }
 
 TEST(WebText, MaskNameHidesEveryOccurrenceInAnyCase) {
