@@ -36,9 +36,10 @@ ALLOWED_SYSTEM_HEADERS = {("tools/clue_source.cpp", "iconv.h"), ("tools/csv_rows
                           ("tools/league/sha256.cpp", "openssl/evp.h"),
                           ("tools/league/session_password.cpp", "openssl/rand.h")}
 # JSON is read and written with nlohmann-json: the scores export (which the door
-# runs after a quit too) and the scores tool.
+# runs after a quit too), the hall of fame and the scores tool.
 ALLOWED_SYSTEM_HEADERS |= {(path, "nlohmann/json.hpp") for path in (
-    "src/game/score_export.cpp", "tools/scores/hall_of_fame.cpp", "tools/scores/score_listing.cpp")}
+    "src/game/score_export.cpp", "src/bulletin/hall_of_fame.cpp",
+    "tools/scores/score_listing.cpp")}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 

@@ -97,7 +97,7 @@ std::string SeasonTable(const Season& season) {
   std::string html = "<h2>Season " + std::to_string(season.number) + " (" +
                      HtmlEscaped(season.began) + " to " + HtmlEscaped(season.ended) +
                      ")</h2><table><tr><th>Place</th><th>Name</th><th>Points</th></tr>";
-  for (const SeasonPlace& place : season.top_ten)
+  for (const HallPlace& place : season.top_ten)
     html += "<tr>" + TableCell(std::to_string(place.place)) + TableCell(place.name) +
             TableCell(std::to_string(place.points)) + "</tr>";
   return html + "</table>";

@@ -9,7 +9,7 @@
 
 #include "bulletin/top_ten_data.h"
 #include "monitor/node_list.h"
-#include "web/hall_of_fame.h"
+#include "bulletin/hall_of_fame.h"
 
 namespace vistrels {
 

@@ -211,7 +211,7 @@ std::string Server::HallOfFame() {
   std::optional<std::string> bytes = ReadSmallFile(paths_.hall_of_fame_file);
   if (!bytes) return HallOfFamePage(std::vector<Season>{}, "");
   std::string problem;
-  std::optional<std::vector<Season>> seasons = ParseHallOfFame(*bytes, problem);
+  std::optional<std::vector<Season>> seasons = ParseHallOfFame(*bytes, &problem);
   return HallOfFamePage(seasons, problem);
 }
 

@@ -6,7 +6,7 @@
 
 #include "bulletin/pc_text.h"
 #include "game/score_export.h"
-#include "hall_of_fame.h"
+#include "hall_text.h"
 #include "score_listing.h"
 
 namespace vistrels {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bulletin/pc_text.h"
+#include "hall_text.h"
 
 namespace vistrels {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/score_ranking.h"
-#include "hall_of_fame.h"
+#include "bulletin/hall_of_fame.h"
 
 namespace vistrels {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bulletin/top_ten.h"
-#include "hall_of_fame.h"
+#include "bulletin/hall_of_fame.h"
 #include "platform/clock.h"
 
 namespace vistrels {

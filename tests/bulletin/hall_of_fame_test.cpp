@@ -1,5 +1,5 @@
 // halloffame.json read: its seasons, and the documents refused.
-#include "web/hall_of_fame.h"
+#include "bulletin/hall_of_fame.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ TEST(HallOfFame, ReadsTheSeasonsOldestFirst) {
     {"season":1,"began":"2026-01-01","ended":"2026-03-31",
      "top_ten":[{"place":1,"name":"JOHN SMITH","points":1234},{"place":2,"name":"Zoë","points":99}]},
     {"season":2,"began":"2026-04-01","ended":"2026-06-30","top_ten":[]}]})",
-                                 problem);
+                                 &problem);
   ASSERT_TRUE(seasons) << problem;
   ASSERT_EQ(seasons->size(), 2u);
   EXPECT_EQ((*seasons)[0].number, 1);
@@ -22,7 +22,7 @@ TEST(HallOfFame, ReadsTheSeasonsOldestFirst) {
   EXPECT_EQ((*seasons)[0].top_ten[0].points, 1234);
   EXPECT_EQ((*seasons)[0].top_ten[1].name, "Zoë");
   EXPECT_TRUE((*seasons)[1].top_ten.empty());
-  EXPECT_TRUE(ParseHallOfFame(R"({"version":1,"seasons":[]})", problem)->empty());
+  EXPECT_TRUE(ParseHallOfFame(R"({"version":1,"seasons":[]})", &problem)->empty());
 }
 
 TEST(HallOfFame, RefusesWhatIsNotOfItsShape) {
@@ -38,7 +38,7 @@ TEST(HallOfFame, RefusesWhatIsNotOfItsShape) {
   };
   for (const char* document : documents) {
     std::string problem;
-    EXPECT_FALSE(ParseHallOfFame(document, problem)) << document;
+    EXPECT_FALSE(ParseHallOfFame(document, &problem)) << document;
     EXPECT_FALSE(problem.empty()) << document;
   }
 }

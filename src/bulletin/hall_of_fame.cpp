@@ -1,10 +1,8 @@
-// The hall-of-fame document parsed, checked and written; the seasons as text.
-#include "hall_of_fame.h"
+// The hall-of-fame document parsed (anything not of its shape refused) and
+// written.
+#include "bulletin/hall_of_fame.h"
 
-#include <cstdio>
 #include <nlohmann/json.hpp>
-
-#include "bulletin/pc_text.h"
 
 namespace vistrels {
 namespace {
@@ -12,6 +10,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kVersion = 1;
+
+// An array member; any other value throws as a missing one does.
+const Json& ArrayAt(const Json& object, const char* name) {
+  const Json& value = object.at(name);
+  if (!value.is_array())
+    throw Json::other_error::create(501, std::string(name) + " is no list", &value);
+  return value;
+}
 
 HallPlace PlaceOf(const Json& place) {
   return {place.at("place").get<int>(), place.at("name").get<std::string>(),
@@ -23,28 +29,24 @@ Season SeasonOf(const Json& season) {
               season.at("began").get<std::string>(),
               season.at("ended").get<std::string>(),
               {}};
-  for (const Json& place : season.at("top_ten")) read.top_ten.push_back(PlaceOf(place));
+  for (const Json& place : ArrayAt(season, "top_ten")) read.top_ten.push_back(PlaceOf(place));
   return read;
-}
-
-std::string PlaceLine(const HallPlace& place) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%4d. ", place.place);
-  std::string line = text + PadUtf8(Utf8ForTerminal(place.name), 30);
-  std::snprintf(text, sizeof text, " %11d\n", static_cast<int>(place.points));
-  return line + text;
 }
 
 }  // namespace
 
-std::optional<std::vector<Season>> ParseHallOfFame(std::string_view json) {
+std::optional<std::vector<Season>> ParseHallOfFame(std::string_view json, std::string* problem) {
   try {
     Json document = Json::parse(json);
-    if (document.at("version").get<int>() != kVersion) return std::nullopt;
+    if (document.at("version").get<int>() != kVersion) {
+      if (problem) *problem = "version " + document.at("version").dump() + " is not known";
+      return std::nullopt;
+    }
     std::vector<Season> seasons;
-    for (const Json& season : document.at("seasons")) seasons.push_back(SeasonOf(season));
+    for (const Json& season : ArrayAt(document, "seasons")) seasons.push_back(SeasonOf(season));
     return seasons;
-  } catch (const Json::exception&) {
+  } catch (const Json::exception& error) {
+    if (problem) *problem = error.what();
     return std::nullopt;
   }
 }
@@ -62,18 +64,6 @@ std::string FormatHallOfFame(const std::vector<Season>& seasons) {
   }
   Json document = {{"version", kVersion}, {"seasons", std::move(list)}};
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-}
-
-std::string HallText(const std::vector<Season>& seasons) {
-  if (seasons.empty()) return "No past seasons yet.\n";
-  std::string text;
-  for (const Season& season : seasons) {
-    text += "Season " + std::to_string(season.number) + ", " + Utf8ForTerminal(season.began) +
-            " to " + Utf8ForTerminal(season.ended) + "\n";
-    if (season.top_ten.empty()) text += "      no scores\n";
-    for (const HallPlace& place : season.top_ten) text += PlaceLine(place);
-  }
-  return text;
 }
 
 }  // namespace vistrels

@@ -1,5 +1,6 @@
 // halloffame.json beside the score file: every past season's dates and top
-// ten, oldest first, read and written with nlohmann-json.
+// ten, oldest first, read and written with nlohmann-json, for the scores tool
+// that archives a season and the web view that shows them.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -29,12 +30,9 @@ struct Season {
 
 /// The seasons of a hall-of-fame document, oldest first; nullopt when the
 /// text is not one (bad JSON, another version, a field missing or of the
-/// wrong type).
-std::optional<std::vector<Season>> ParseHallOfFame(std::string_view json);
+/// wrong type), with the reason in `problem` when one is given.
+std::optional<std::vector<Season>> ParseHallOfFame(std::string_view json,
+                                                   std::string* problem = nullptr);
 std::string FormatHallOfFame(const std::vector<Season>& seasons);
-
-/// The seasons as text for a terminal: each season's line, then its places.
-/// No byte of a name acts as a terminal control.
-std::string HallText(const std::vector<Season>& seasons);
 
 }  // namespace vistrels
