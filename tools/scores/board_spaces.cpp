@@ -1,10 +1,9 @@
 // Board spaces found under boards/ and entered one at a time.
 #include "board_spaces.h"
 
-#include <algorithm>
 #include <optional>
 
-#include "scores_command_line.h"
+#include "files/board_space.h"
 
 namespace vistrels {
 
@@ -18,15 +17,9 @@ std::optional<std::vector<BoardSpace>> SelectBoards(const std::string& tag, bool
     missing = directory.string();
     return std::nullopt;
   }
-  std::vector<BoardSpace> spaces;
-  std::error_code none;
-  for (const fs::directory_entry& entry : fs::directory_iterator(kBoardsDirectory, none)) {
-    std::string name = entry.path().filename().string();
-    if (entry.is_directory() && IsBoardTag(name)) spaces.push_back({name, entry.path()});
-  }
-  std::sort(spaces.begin(), spaces.end(),
-            [](const BoardSpace& a, const BoardSpace& b) { return a.tag < b.tag; });
-  spaces.insert(spaces.begin(), {"", "."});
+  std::vector<BoardSpace> spaces{{"", "."}};
+  for (const std::string& board : BoardTags())
+    spaces.push_back({board, fs::path(kBoardsDirectory) / board});
   return spaces;
 }
 

@@ -15,9 +15,6 @@ struct BoardSpace {
   std::filesystem::path directory;
 };
 
-/// "boards": the member boards' spaces below the game directory.
-inline constexpr const char* kBoardsDirectory = "boards";
-
 /// The board of --board (tag "" for none), or with all_boards the game
 /// directory's own and every boards/<TAG>/ space (tags sorted). A space not
 /// there is an error: nullopt, with `missing` naming it.

@@ -3,10 +3,9 @@
 #include "scores_command_line.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
-#include "platform/text.h"
+#include "files/board_space.h"
 
 namespace vistrels {
 namespace {
@@ -48,9 +47,9 @@ std::string SetOption(const std::string& name, const std::string& value, ScoresC
   if (name == "--game-dir") command.game_directory = value;
   if (name == "--output") command.output = value;
   if (name == "--board") {
-    command.board = UpperCase(value);
-    if (!IsBoardTag(command.board))
-      return "a board's tag is 1 to 8 letters or digits, not \"" + value + "\"";
+    std::optional<std::string> tag = BoardTag(value);
+    if (!tag) return "a board's tag is 1 to 8 letters or digits, not \"" + value + "\"";
+    command.board = *tag;
   }
   if (name == "--format") {
     std::optional<ExportFormat> format = ParseExportFormat(value);
@@ -92,12 +91,6 @@ std::string Mismatch(const ScoresCommand& command, bool has_format) {
 }
 
 }  // namespace
-
-bool IsBoardTag(const std::string& tag) {
-  return !tag.empty() && tag.size() <= 8 && std::all_of(tag.begin(), tag.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-  });
-}
 
 ScoresCommandRead ReadScoresCommand(const std::vector<std::string>& arguments) {
   ScoresCommandRead read;

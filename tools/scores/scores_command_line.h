@@ -32,7 +32,4 @@ struct ScoresCommandRead {
 
 ScoresCommandRead ReadScoresCommand(const std::vector<std::string>& arguments);
 
-/// 1 to 8 letters or digits.
-bool IsBoardTag(const std::string& tag);
-
 }  // namespace vistrels
