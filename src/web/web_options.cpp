@@ -4,6 +4,9 @@
 
 #include <charconv>
 
+#include "files/board_space.h"
+#include "settings/command_line.h"
+
 namespace vistrels {
 namespace {
 
@@ -26,24 +29,6 @@ std::optional<int> Port(std::string_view text) {
   if (error != std::errc{} || end != text.data() + text.size() || port < 1 || port > 65535)
     return std::nullopt;
   return port;
-}
-
-// A member board's tag: 1 to 8 letters or digits, upper-cased.
-std::optional<std::string> BoardTag(std::string_view text) {
-  if (text.empty() || text.size() > 8) return std::nullopt;
-  std::string tag;
-  for (char c : text) {
-    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter && (c < '0' || c > '9')) return std::nullopt;
-    tag += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return tag;
-}
-
-std::optional<bool> YesNo(std::string_view text) {
-  if (text == "yes" || text == "y" || text == "on" || text == "1") return true;
-  if (text == "no" || text == "n" || text == "off" || text == "0") return false;
-  return std::nullopt;
 }
 
 // The value of "--name=value" or of "--name value" (advancing i); nullopt
@@ -93,7 +78,7 @@ WebArguments ParseWebArguments(const std::vector<std::string>& arguments) {
       if (!address) return fail("--listen takes a loopback HOST:PORT or unix:/PATH, not");
       options.listen = *address;
     } else if (auto show = Value(arguments, i, "--show-names")) {
-      std::optional<bool> yes = YesNo(*show);
+      std::optional<bool> yes = ParseYesNo(*show);
       if (!yes) return fail("--show-names takes yes or no, not");
       options.show_names = *yes;
     } else if (auto game = Value(arguments, i, "--game-dir")) {

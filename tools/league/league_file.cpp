@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "files/board_space.h"
 #include "sha256.h"
 
 namespace vistrels {
@@ -175,10 +176,8 @@ std::string RejectionText(LeagueRejection rejection) {
 }
 
 bool ValidBoardTag(std::string_view tag) {
-  if (tag.empty() || tag.size() > 8) return false;
-  for (char c : tag)
-    if (!IsUpperOrDigit(c)) return false;
-  return true;
+  std::optional<std::string> written = BoardTag(tag);
+  return written && *written == tag;  // as the door writes tags: upper case
 }
 
 bool ValidLeagueId(std::string_view league) {
